@@ -1,0 +1,36 @@
+// The Game record: every table and global of the running game. Each subsystem owns one base
+// record in its own folder; inheriting them all keeps the game's own flat names (g.humans,
+// g.blocks, g.cam_yaw) while each header stays with its subsystem. It is created once at start
+// and nothing in it allocates afterwards.
+#pragma once
+
+#include "common/settings.h"
+#include "game/ai/ai_state.h"
+#include "game/human/human.h"
+#include "game/map/map_state.h"
+#include "game/math/random.h"
+#include "game/mission/mission_state.h"
+#include "game/render/render_state.h"
+#include "game/shell/platform.h"
+#include "game/shell/shell_state.h"
+#include "game/world/world_state.h"
+
+namespace korvane {
+
+struct Game : ShellState,
+              InputState,
+              MapState,
+              MissionState,
+              HumanState,
+              AiState,
+              WorldState,
+              RenderState {
+    Platform* platform = nullptr;
+    Settings settings = {};
+    Random rng;
+    // Folder holding data/ and config.dat; paths of the data files ("./data/...") are relative
+    // to it. Empty means the working directory.
+    char game_dir[256] = {};
+};
+
+}  // namespace korvane

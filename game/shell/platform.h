@@ -1,0 +1,46 @@
+// Everything the pure game needs from outside comes through this one interface. The real game
+// implements it with SDL, OpenGL and SDL_mixer; korvane-sim and the tests with a null or
+// recording backend (null_platform.h).
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+// How a texture slot's picture is turned into a texture: the load parameters the slot tables
+// give for each file.
+struct TextureParams {
+    int mip_levels = 1;        // 0 = a full chain
+    bool linear_filter = true; // false = point sampling
+    bool has_alpha = true;     // 32-bit with alpha, or 24-bit colour
+    uint32_t color_key = 0;    // ARGB made transparent; 0 = none
+};
+
+class Platform {
+public:
+    virtual ~Platform() = default;
+
+    // A modal notice with a caption and a text, acknowledged by the player.
+    virtual void show_error(const char* caption, const char* text) = 0;
+
+    // The 256-byte key snapshot indexed by Windows virtual-key code, bit 0x80 = down; codes 1 and
+    // 2 are the mouse buttons; byte 0 is never down.
+    virtual void read_keyboard(uint8_t keys[256]) = 0;
+
+    // The cursor in the 640 x 480 logical coordinates the game is laid out in.
+    virtual void get_cursor(int& x, int& y) = 0;
+    virtual void set_cursor(int x, int y) = 0;
+
+    // Texture slot table. A load that fails leaves the slot empty (it draws as no texture).
+    virtual bool load_texture(int slot, const char* path, const TextureParams& params) = 0;
+    virtual void release_texture(int slot) = 0;
+
+    // The map's per-texture vertex data changed or went away; the renderer drops what it
+    // uploaded and takes the new arrays from the map state when it next draws the map.
+    virtual void release_block_buffers() = 0;
+
+    // Plays sound id 0..12 at a volume of 0..100.
+    virtual void play_sound(int id, int volume) = 0;
+};
+
+}  // namespace korvane
