@@ -2,7 +2,6 @@
 // file in the same commit that lands the real functions.
 #include "game/human/humans.h"
 #include "game/human/player_control.h"
-#include "game/human/human_tables.h"
 #include "game/world/ground_weapons.h"
 #include "game/world/sound_events.h"
 #include "game/shell/game.h"
@@ -14,9 +13,5 @@ void player_control(Game&) {}
 int add_ground_weapon(Game&, float, float, float, float, int, int, int, float, float, float) { return -1; }
 void update_ground_weapons(Game&) {}
 void add_sound_event(Game&, float, float, float, float, int) {}
-const std::array<HumanType, HUMAN_TYPE_COUNT> human_types{};
-const std::array<const char*, 28> human_skins{};
-const std::array<WeaponSpec, WEAPON_COUNT> weapon_specs{};
-const std::array<const char*, WEAPON_COUNT> weapon_names{};
 
 }  // namespace korvane
