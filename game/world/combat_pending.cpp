@@ -3,8 +3,6 @@
 #include "game/world/bullets.h"
 #include "game/world/grenades.h"
 #include "game/world/small_objects.h"
-#include "game/world/effects.h"
-#include "game/sound/sound.h"
 #include "game/human/humans.h"
 #include "game/shell/game.h"
 
@@ -16,10 +14,6 @@ void add_grenade(Game&, float, float, float, float, float, float, int, int) {}
 void update_grenades(Game&) {}
 int add_small_object(Game&, float, float, float, float, int, int) { return -1; }
 void update_small_objects(Game&) {}
-void add_effect(Game&, float, float, float, float, float, int, int, float, float, float, float, float, float, int,
-                int, int, int) {}
-void update_effects(Game&) {}
-void play_sound_at(Game&, float, float, float, int, int) {}
 void update_human_weapons(Game&, int) {}
 
 }  // namespace korvane

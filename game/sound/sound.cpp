@@ -1,0 +1,32 @@
+#include "game/sound/sound.h"
+
+#include <cmath>
+#include <cstdint>
+
+#include "game/shell/game.h"
+
+namespace korvane {
+
+bool sound_volume_at_distance(float distance, int volume, int& heard) {
+    const float d = distance * 3.0f;
+    // 100 or more is 33.3 units or farther: out of hearing.
+    if (static_cast<int>(d) >= 100) return false;
+    // The loudness is worked out in extended precision with the float value of 0.01
+    // (0.0099999998), so a sound at the camera with base volume 100 plays at 99.
+    const long double product =
+        (100.0L - d) * static_cast<int8_t>(volume) * static_cast<long double>(0.01f);
+    heard = static_cast<int>(product);
+    return true;
+}
+
+void play_sound_at(Game& g, float x, float y, float z, int sound_id, int volume) {
+    if (g.settings.sound == 0 || g.platform == nullptr) return;
+    const float dx = x - g.cam_pos.x;
+    const float dy = y - g.cam_pos.y;
+    const float dz = z - g.cam_pos.z;
+    int heard = 0;
+    if (!sound_volume_at_distance(std::sqrt(dx * dx + dy * dy + dz * dz), volume, heard)) return;
+    g.platform->play_sound(sound_id, heard);
+}
+
+}  // namespace korvane
