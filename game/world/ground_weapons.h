@@ -1,6 +1,8 @@
 // Weapons lying on the ground: the table of 42, their fall and pick-up.
 #pragma once
 
+#include <cstdint>
+
 #include "game/math/vec3.h"
 
 namespace korvane {
@@ -9,7 +11,18 @@ struct Game;
 
 constexpr int MAX_GROUND_WEAPONS = 42;
 
+struct GroundWeapon {
+    Vec3 pos;
+    float draw_yaw = 0;
+    Vec3 vel;
+    uint8_t weapon = 0;  // 0 marks a free slot
+    uint8_t rounds = 0;
+    uint8_t spare = 0;
+    uint8_t falling = 0;  // 1 while it still moves; a resting weapon never moves again
+};
+
 struct GroundWeaponState {
+    GroundWeapon ground_weapons[MAX_GROUND_WEAPONS] = {};
 };
 
 // Returns the slot used, or -1 when the table is full.

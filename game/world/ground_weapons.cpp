@@ -1,0 +1,82 @@
+#include "game/world/ground_weapons.h"
+
+#include <cmath>
+
+#include "game/human/human_tables.h"
+#include "game/map/collision.h"
+#include "game/shell/game.h"
+
+namespace korvane {
+
+int add_ground_weapon(Game& g, float x, float y, float z, float draw_yaw, int weapon, int rounds, int spare,
+                      float direction, float speed, float vy) {
+    for (int i = 0; i < MAX_GROUND_WEAPONS; ++i) {
+        GroundWeapon& w = g.ground_weapons[i];
+        if (w.weapon != 0) continue;
+        w.pos = Vec3{x, y, z};
+        w.draw_yaw = draw_yaw;
+        w.weapon = static_cast<uint8_t>(weapon);
+        w.rounds = static_cast<uint8_t>(rounds);
+        w.spare = static_cast<uint8_t>(spare);
+        w.vel = Vec3{std::sin(direction) * speed, vy, std::cos(direction) * speed};
+        w.falling = 1;
+        return i;
+    }
+    return -1;
+}
+
+namespace {
+
+// Two half-steps of flight; stops for good once something lies 0.08 below.
+void fall(Game& g, GroundWeapon& w) {
+    for (int half = 0; half < 2; ++half) {
+        w.pos.y += w.vel.y * 0.5f;
+        w.pos.x += w.vel.x * 0.5f;
+        w.pos.z += w.vel.z * 0.5f;
+        if (point_in_blocks(g, w.pos.x, w.pos.y, w.pos.z)) {
+            // Against a wall: keep the drop, undo the slide.
+            w.pos.x -= w.vel.x * 0.5f;
+            w.pos.z -= w.vel.z * 0.5f;
+        }
+        if (point_in_blocks(g, w.pos.x, w.pos.y - 0.08f, w.pos.z)) {
+            w.falling = 0;
+            return;
+        }
+        w.vel.y -= 0.015f;
+        if (w.vel.y < -0.18f) w.vel.y = -0.18f;
+        w.vel.x *= 0.98f;
+        w.vel.z *= 0.98f;
+    }
+}
+
+bool can_pick_up(const Human& h, const GroundWeapon& w) {
+    if (h.state != HUMAN_READY) return false;
+    if (h.weapon[h.slot] != WEAPON_NONE) return false;
+    const float dx = w.pos.x - h.pos.x;
+    const float dz = w.pos.z - h.pos.z;
+    if (!(std::sqrt(dx * dx + dz * dz) < 0.38f)) return false;
+    const float dy = w.pos.y - h.pos.y;
+    if (!(dy > -0.1f && dy < 2.0f)) return false;
+    return human_types[h.type].kind != KIND_ZOMBIE;
+}
+
+}  // namespace
+
+void update_ground_weapons(Game& g) {
+    for (GroundWeapon& w : g.ground_weapons) {
+        if (w.weapon == 0) continue;
+        if (w.falling == 1) fall(g, w);
+        for (Human& h : g.humans) {
+            if (!can_pick_up(h, w)) continue;
+            h.weapon[h.slot] = w.weapon;
+            h.rounds[h.slot] = w.rounds;
+            h.spare[h.slot] = w.spare;
+            w.weapon = 0;
+            h.state = HUMAN_CHANGING;
+            h.state_time = 0;
+            break;
+        }
+    }
+}
+
+}  // namespace korvane

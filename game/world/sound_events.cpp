@@ -1,0 +1,17 @@
+#include "game/world/sound_events.h"
+
+#include "game/shell/game.h"
+
+namespace korvane {
+
+void add_sound_event(Game& g, float x, float y, float z, float radius, int team_tag) {
+    for (SoundEvent& e : g.sound_events) {
+        if (e.team_tag != 0) continue;
+        e.pos = Vec3{x, y, z};
+        e.radius = radius;
+        e.team_tag = static_cast<uint8_t>(team_tag);
+        return;
+    }
+}
+
+}  // namespace korvane
