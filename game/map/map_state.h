@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "game/math/plane.h"
 #include "game/math/vec3.h"
 
 namespace korvane {
@@ -29,11 +30,6 @@ static_assert(sizeof(Block) == BLOCK_RECORD_SIZE, "Block is the 316-byte file re
 // Corner numbers of each face: a, b, c, d.
 constexpr int face_corners[6][4] = {
     {0, 1, 2, 3}, {7, 6, 5, 4}, {4, 5, 1, 0}, {5, 6, 2, 1}, {6, 7, 3, 2}, {7, 4, 0, 3},
-};
-
-// Plane n.p + w = 0, the layout of the classic four-float plane.
-struct Plane {
-    float a = 0, b = 0, c = 0, d = 0;
 };
 
 // One shaded map vertex (map units), 24 bytes: position, ARGB colour, texture coordinates.
