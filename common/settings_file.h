@@ -1,0 +1,78 @@
+// config.dat: the defaults, reading it into a Settings copy, and writing it so that a crash or a
+// full disk never leaves a truncated file behind.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+
+#include "common/settings.h"
+
+namespace korvane {
+
+constexpr uint8_t DEFAULT_SENSITIVITY = 25;
+constexpr uint8_t DEFAULT_BRIGHTNESS = 3;
+constexpr const char* DEFAULT_PLAYER_NAME = "korvaneplayer";
+constexpr int SETTINGS_NAME_LENGTH = SETTINGS_NAME_SIZE - 1;  // characters the name may hold
+
+// Ranges of the values as the settings tool offers them (the game takes whatever is stored).
+constexpr uint8_t SENSITIVITY_MIN = 10;
+constexpr uint8_t SENSITIVITY_MAX = 50;
+constexpr uint8_t BRIGHTNESS_MAX = 8;
+
+// Default key index of each action slot.
+extern const std::array<uint8_t, ACTION_COUNT> default_keys;
+
+// The tool's defaults. The name is printed into its field, so the bytes after its terminating
+// zero keep whatever they held.
+void set_default_settings(Settings& settings);
+
+// The 45 file bytes of a Settings copy, field by field in file order.
+void settings_to_bytes(const Settings& settings, uint8_t out[SETTINGS_FILE_SIZE]);
+// Stores the first `count` file bytes (at most 45) into their fields; the fields past them keep
+// their contents, as a short file leaves them.
+void settings_from_bytes(Settings& settings, const uint8_t* bytes, size_t count);
+
+// Reads up to 45 bytes of an open file into the copy; returns how many were read.
+size_t read_settings_stream(std::FILE* file, Settings& settings);
+// Opens, reads up to 45 bytes, closes. False (copy untouched) when the file cannot be opened.
+bool read_settings_file(const char* path, Settings& settings);
+// The settings tool's reading: the file when it opens (true), else the defaults (false).
+bool read_settings_or_defaults(const char* path, Settings& settings);
+
+// Name of a key index as the tool shows it; "NONE" for an index that names no key.
+const char* key_name_or_none(uint8_t index);
+
+enum class CreateResult { CREATED, EXISTS, FAILED };
+
+// The few file operations the writer needs. The settings tool provides them with POSIX calls;
+// tests with a recording fake that can fail at any step.
+class SettingsFiles {
+public:
+    virtual ~SettingsFiles() = default;
+    // A number that differs between processes writing at the same time (the process id).
+    virtual unsigned unique_tag() = 0;
+    // Creates `path` for writing; EXISTS when something of that name is already there.
+    virtual CreateResult create_new(const char* path) = 0;
+    // Writes all of `bytes` to the file just created.
+    virtual bool write_all(const uint8_t* bytes, size_t size) = 0;
+    // Forces the file's bytes onto the disk and closes it.
+    virtual bool sync_and_close() = 0;
+    // Closes the file if it is still open and removes `path`.
+    virtual void discard(const char* path) = 0;
+    // Renames `from` over `to` in one step.
+    virtual bool replace(const char* from, const char* to) = 0;
+    // Makes the rename itself durable; failures here do not matter to the result.
+    virtual void sync_folder(const char* folder) = 0;
+    // Why the last failed operation failed.
+    virtual const char* error_text() = 0;
+};
+
+// Writes the 45 bytes to a temporary file beside `path`, syncs it and renames it over `path`.
+// On any failure nothing is left behind (the old file, if any, is untouched), `reason` says
+// what went wrong and the result is false.
+bool write_settings_file(SettingsFiles& files, const char* path, const Settings& settings,
+                         char* reason, size_t reason_size);
+
+}  // namespace korvane
