@@ -85,6 +85,10 @@ inline bool human_alive(const Human& h) {
 struct HumanState {
     Human humans[MAX_HUMANS] = {};
     int player_index = -1;
+    // The player's mouse movement of this frame in pixels, each -127..127: mouse_dx is positive
+    // to the left, mouse_dy up (down with invert_mouse). Written by player_control.
+    int8_t mouse_dx = 0;
+    int8_t mouse_dy = 0;
 };
 
 }  // namespace korvane
