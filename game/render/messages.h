@@ -1,13 +1,20 @@
 // Timed on-screen messages.
 #pragma once
 
+#include "game/render/render_state.h"
+
 namespace korvane {
 
 struct Game;
+struct DrawList;
 
-constexpr int MAX_MESSAGES = 5;
-
+// Frees every entry.
 void clear_messages(Game& g);
+// Takes the first free entry (the text cut to 63 characters); a full table drops the message.
 void add_message(Game& g, int x, int y, int w, int h, const char* text, int r, int green, int b);
+// Draws every message and ages it by one frame; an entry is freed after its 127th frame.
+void draw_messages(Game& g, DrawList& list);
+// Alpha of a message in its n-th drawn frame: fades in over 31 frames, stays, fades out.
+int message_alpha(int n);
 
 }  // namespace korvane

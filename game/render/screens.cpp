@@ -1,0 +1,335 @@
+#include "game/render/screens.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "game/human/human_tables.h"
+#include "game/mission/missions.h"
+#include "game/render/camera.h"
+#include "game/render/draw_2d.h"
+#include "game/render/draw_list.h"
+#include "game/render/messages.h"
+#include "game/render/resources.h"
+#include "game/render/world_draw.h"
+#include "game/shell/game.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr uint32_t WHITE = 0xFFFFFFFF;
+
+const Mission* mission_row(int index) {
+    if (index < 0 || index >= MISSION_COUNT) return nullptr;
+    return &missions[index];
+}
+
+int selected_weapon(const Human& h) {
+    if (h.slot > 1) return WEAPON_NONE;
+    const int w = h.weapon[h.slot];
+    return w < WEAPON_COUNT ? w : WEAPON_NONE;
+}
+
+int reserve_weapon(const Human& h) {
+    if (h.slot > 1) return WEAPON_NONE;
+    const int w = h.weapon[1 - h.slot];
+    return w < WEAPON_COUNT ? w : WEAPON_NONE;
+}
+
+void fill_screen(DrawList& list, int r, int g, int b, int a) {
+    fill_rect(list, 0, 0, 640, 480, r, g, b, a);
+}
+
+DrawMatrix to_draw(const Matrix& m) {
+    DrawMatrix d;
+    std::memcpy(d.m, m.m, sizeof(d.m));
+    return d;
+}
+
+struct Credit {
+    int counter;
+    int x, y;
+    const char* text;
+    int r, g, b;
+};
+
+constexpr Credit credits[] = {
+    {20, 130, 340, "team QUORIL presents", 255, 255, 255},
+    {160, 60, 150, "GRAPHIC", 255, 255, 255},
+    {180, 100, 180, "DRAVEK", 255, 255, 255},
+    {240, 380, 300, "PROGRAM", 255, 255, 255},
+    {260, 420, 330, "Elswin", 255, 255, 255},
+    {410, 200, 230, "Korvane", 255, 0, 0},
+};
+
+void draw_opening(Game& g, DrawList& list) {
+    draw_sky(g, list);  // fog stays off for the rest of the opening
+    draw_map(g, list);
+    draw_humans(g, list);
+    draw_ground_weapons(g, list);
+    list.set_vertex_format(VERTEX_3D);
+    draw_effects(g, list);
+    list.set_vertex_format(VERTEX_2D);
+
+    fill_rect(list, 0, 0, 640, 40, 0, 0, 0, 255);
+    fill_rect(list, 0, 440, 640, 480, 0, 0, 0, 255);
+
+    const int c = g.state_counter;
+    if (c < 64) fill_screen(list, 0, 0, 0, 255 - 4 * c);
+    if (c >= 372 && c < 500) fill_screen(list, 0, 0, 0, 2 * (c - 372));
+    if (c >= 500) fill_screen(list, 0, 0, 0, 255);
+
+    for (const Credit& credit : credits)
+        if (c == credit.counter)
+            add_message(g, credit.x, credit.y, 20, 20, credit.text, credit.r, credit.g, credit.b);
+
+    draw_messages(g, list);
+}
+
+void draw_menu(Game& g, DrawList& list) {
+    draw_map(g, list);
+    draw_humans(g, list);
+    list.set_fog_enable(false);
+    list.set_vertex_format(VERTEX_2D);
+    int x = 0, y = 0;
+    if (g.platform != nullptr) g.platform->get_cursor(x, y);
+
+    fill_rect(list, 280, 140, 640, 440, 10, 30, 20, 100);
+
+    for (int i = 0; i < 8; i++) {
+        const int m = g.state_counter + i;
+        const Mission* row = mission_row(m);
+        if (row == nullptr) continue;
+        draw_text(list, row->menu_name, TEX_GLYPHS, 280, static_cast<float>(170 + 30 * i), 20, 25,
+                  m == g.mission_index ? 0xFFFF0000 : 0xFFFF00FF);
+    }
+    // The arrows' labels hide at the ends of the list; their click zones stay.
+    if (g.state_counter != 0)
+        draw_text(list, "<  UP  >", TEX_GLYPHS, 280, 140, 25, 25, g.mission_index == -2 ? 0xFFFFFF00 : WHITE);
+    if (g.state_counter != 25)
+        draw_text(list, "< DOWN >", TEX_GLYPHS, 280, 410, 25, 25, g.mission_index == -3 ? 0xFFFFFF00 : WHITE);
+
+    draw_text(list, "0.90", TEX_GLYPHS, 522, 76, 20, 20, 0x78141414);
+    draw_text(list, "0.90", TEX_GLYPHS, 520, 74, 20, 20, WHITE);
+
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    draw_line(list, 0, fy, 640, fy, 0xC8FF0000);
+    draw_line(list, fx, 0, fx, 480, 0xC8FF0000);
+    fill_rect(list, fx - 1, 0, fx + 2, 480, 255, 0, 0, 60);
+    fill_rect(list, 0, fy - 1, 640, fy + 2, 255, 0, 0, 60);
+
+    draw_picture(list, 20, 20, 500, 100, 255, TEX_TITLE);
+
+    if (g.menu_fade < 255) {
+        fill_screen(list, 0, 0, 0, 255 - g.menu_fade);
+        g.menu_fade += 4;
+    }
+
+    draw_messages(g, list);
+}
+
+void draw_briefing(Game& g, DrawList& list) {
+    list.set_fog_enable(false);
+    list.set_vertex_format(VERTEX_2D);
+
+    draw_picture(list, 0, 0, 640, 480, 80, TEX_TITLE);
+    fill_rect(list, 10, 10, 630, 470, 0, 0, 0, 200);
+
+    // The heading pulses once every 25 frames.
+    draw_text_centred(list, "BRIEFING", TEX_GLYPHS, 0, 640, 30, 60, 40,
+                      argb(255 - 8 * (g.frame_count % 25), 240, 220, 20));
+    if (const Mission* row = mission_row(g.mission_index))
+        draw_text_centred(list, row->title, TEX_GLYPHS, 0, 640, 90, 18, 24, 0xFFFF6414);
+    draw_text(list, "LEFT CLICK TO BEGIN", TEX_GLYPHS, 250, 420, 18, 24, 0xFFFAFAFA);
+
+    if (g.state_counter == 1) {
+        draw_picture(list, 50, 130, 200, 280, 240, TEX_BRIEFING_1);
+        draw_picture(list, 50, 300, 200, 450, 240, TEX_BRIEFING_2);
+    } else {
+        draw_picture(list, 50, 180, 200, 330, 240, TEX_BRIEFING_1);
+    }
+
+    draw_messages(g, list);
+}
+
+void draw_hud_full(DrawList& list, const Human& h) {
+    struct PanelRow {
+        int x, y;
+        const char* glyphs;
+    };
+    static constexpr PanelRow panel[] = {
+        {15, 375, "\xB3\xB4\xB4\xB4\xB4\xB4\xB4\xB5"},     {15, 407, "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC5"},
+        {15, 425, "\xB3\xB4\xB4\xB6\xB7\xB7\xB7\xB8\xB9"}, {15, 457, "\xC3\xC4\xC4\xC6\xC7\xC7\xC7\xC8\xC9"},
+        {385, 382, "\xB0\xB1\xB1\xB1\xB1\xB1\xB1\xB2"},    {385, 414, "\xC0\xC1\xC1\xC1\xC1\xC1\xC1\xC2"},
+        {385, 446, "\xD0\xD1\xD1\xD1\xD1\xD1\xD1\xD2"},
+    };
+    for (const PanelRow& row : panel)
+        draw_text(list, row.glyphs, TEX_GLYPHS, static_cast<float>(row.x), static_cast<float>(row.y), 32, 32,
+                  0x96FFFFFF);
+
+    const int slot = h.slot > 1 ? 0 : h.slot;
+    char ammo[16];
+    std::snprintf(ammo, sizeof(ammo), "\xBB%d \xBA%d", h.rounds[slot], h.spare[slot]);
+    draw_text(list, ammo, TEX_GLYPHS, 23, 385, 24, 24, WHITE);
+
+    const uint32_t colour = health_colour(h.hp, 255);
+    draw_text(list, "STATE", TEX_GLYPHS, 23, 435, 18, 24, colour);
+    draw_text_centred(list, health_word(h.hp), TEX_GLYPHS, 120, 270, 435, 18, 24, colour);
+    draw_text(list, weapon_names[selected_weapon(h)], TEX_GLYPHS, 394, 386, 16, 20, WHITE);
+}
+
+void draw_hud_minimal(DrawList& list, const Human& h) {
+    const uint32_t colour = health_colour(h.hp, 160);
+    draw_line(list, 0, 0, 639, 0, colour);
+    draw_line(list, 0, 479, 639, 479, colour);
+    draw_line(list, 0, 0, 0, 479, colour);
+    draw_line(list, 639, 0, 639, 479, colour);
+    fill_rect(list, 8, 448, 228, 474, 10, 10, 10, 60);
+    draw_text(list, weapon_names[selected_weapon(h)], TEX_GLYPHS, 10, 450, 18, 22, WHITE);
+}
+
+void draw_crosshair(const Game& g, DrawList& list, const Human& h) {
+    const WeaponSpec& spec = weapon_specs[selected_weapon(h)];
+    if (spec.scope == 2) {
+        if (g.zoomed == 0) return;
+        draw_line(list, 0, 240, 640, 240, 0xFF000000);
+        draw_line(list, 320, 0, 320, 480, 0xFF000000);
+        fill_rect(list, 0, 239, 640, 242, 0, 0, 0, 60);
+        fill_rect(list, 319, 0, 322, 480, 0, 0, 0, 60);
+    } else if (spec.scope == 1 && g.zoomed != 0) {
+        draw_line(list, 316, 240, 270, 240, 0xFF000000);
+        draw_line(list, 320, 236, 320, 190, 0xFF000000);
+        draw_line(list, 324, 240, 370, 240, 0xFF000000);
+        draw_line(list, 320, 244, 320, 290, 0xFF000000);
+        fill_rect(list, 270, 239, 370, 242, 0, 0, 0, 60);
+        fill_rect(list, 319, 190, 322, 290, 0, 0, 0, 60);
+    } else if (spec.magazine > 0) {
+        // The brackets open with the spread; they use the glyph sheet the banner left set.
+        const int s = h.move_spread + h.shot_spread - spec.spread_min;
+        draw_glyph(list, 0xBD, static_cast<float>(305 - s), 225, 32, 32, 0x50FFFFFF);
+        draw_glyph(list, 0xBE, static_cast<float>(304 + s), 225, 32, 32, 0x50FFFFFF);
+        draw_line(list, 317, 240, 306, 240, 0xFFFF0000);
+        draw_line(list, 320, 237, 320, 226, 0xFFFF0000);
+        draw_line(list, 323, 240, 334, 240, 0xFFFF0000);
+        draw_line(list, 320, 243, 320, 254, 0xFFFF0000);
+    }
+}
+
+void draw_weapon_view(const Game& g, DrawList& list, const Human& h) {
+    list.set_vertex_format(VERTEX_3D);
+    list.clear(CLEAR_ZBUFFER, 0, 1.0f);
+    list.set_view(to_draw(matrix_look_at_lh({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f})));
+    list.set_projection(to_draw(matrix_perspective_fov_lh(1.0471973f, 1.3333334f, 0.1f, 10.0f)));
+
+    const int reserve = reserve_weapon(h);
+    if (reserve != WEAPON_NONE) {
+        const WeaponSpec& spec = weapon_specs[reserve];
+        draw_mesh(list, 1.5f, -1.3f, 2.5f, 0.0f, HALF_PI_F, 0.0f,
+                  static_cast<float>(spec.weapon_scale) * 0.005f, spec.weapon_texture, spec.weapon_mesh);
+    }
+    list.clear(CLEAR_ZBUFFER, 0, 1.0f);
+    const int selected = selected_weapon(h);
+    if (selected != WEAPON_NONE) {
+        // One turn every 180 frames.
+        const WeaponSpec& spec = weapon_specs[selected];
+        const float turn = static_cast<float>(2 * (g.frame_count % 180)) * DEG_TO_RAD;
+        draw_mesh(list, 1.1f, -1.2f, 2.5f, 0.0f, turn, 0.0f, static_cast<float>(spec.weapon_scale) * 0.01f,
+                  spec.weapon_texture, spec.weapon_mesh);
+    }
+}
+
+void draw_mission(Game& g, DrawList& list) {
+    if (g.sky_number != 0) {
+        draw_sky(g, list);
+        list.set_fog_enable(true);
+    }
+    draw_map(g, list);
+    draw_humans(g, list);
+    draw_ground_weapons(g, list);
+    list.set_vertex_format(VERTEX_3D);
+    draw_effects(g, list);
+    list.set_fog_enable(false);
+    list.set_vertex_format(VERTEX_2D);
+
+    const Mission* row = mission_row(g.mission_index);
+    if (row != nullptr && row->night_flag[0] == '1') fill_screen(list, 0, 0, 20, 60);
+
+    if (g.state_counter < 255) {
+        fill_screen(list, 0, 0, 0, 255 - g.state_counter);
+        g.state_counter += 4;
+    }
+    if (g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE) {
+        fill_screen(list, 0, 0, 0, g.state_counter);
+        g.state_counter += 2;
+    }
+
+    if (g.zoomed == 1 && g.first_person == 1) draw_picture(list, 0, 0, 640, 480, 255, TEX_SCOPE);
+
+    Human* h = g.player_index >= 0 && g.player_index < MAX_HUMANS ? &g.humans[g.player_index] : nullptr;
+    if (h != nullptr) {
+        if (g.hud_mode == 0) draw_hud_full(list, *h);
+        if (g.hud_mode == 1) draw_hud_minimal(list, *h);
+
+        const char* word = "";
+        if (h->state == HUMAN_RELOADING) word = "RELOADING";
+        if (h->state == HUMAN_CHANGING) word = "CHANGING";
+        draw_text_centred(list, word, TEX_GLYPHS, 0, 646, 303, 32, 32, 0x78000000);
+        draw_text_centred(list, word, TEX_GLYPHS, 0, 640, 300, 32, 32, WHITE);
+    }
+
+    draw_messages(g, list);
+
+    if (h != nullptr) {
+        if (g.first_person == 1) draw_crosshair(g, list, *h);
+        if (g.hud_mode == 0) draw_weapon_view(g, list, *h);
+
+        // Each hit flashes for one frame; a killing hit does not flash.
+        if (h->hit_from != HIT_FROM_NONE && h->hp > 0) {
+            list.set_vertex_format(VERTEX_2D);
+            fill_screen(list, 255, 0, 0, 200);
+            h->hit_from = HIT_FROM_NONE;
+        }
+    }
+    list.set_vertex_format(VERTEX_2D);
+}
+
+}  // namespace
+
+uint32_t health_colour(int hp, int a) {
+    if (hp >= 100) return argb(a, 0, 255, 0);
+    if (hp >= 50) return argb(a, static_cast<int>((100 - hp) * 5.1), 255, 0);
+    if (hp >= 1) return argb(a, 255, static_cast<int>(hp * 5.1), 0);
+    return argb(a, 255, 0, 0);
+}
+
+const char* health_word(int hp) {
+    if (hp >= 80) return "FINE";
+    if (hp >= 40) return "CAUTION";
+    if (hp >= 1) return "DANGER";
+    return "DEAD";
+}
+
+void draw_screen(Game& g, DrawList& list) {
+    switch (g.game_state) {
+        case STATE_OPENING:
+            draw_opening(g, list);
+            break;
+        case STATE_MENU:
+            draw_menu(g, list);
+            break;
+        case STATE_BRIEFING:
+            draw_briefing(g, list);
+            break;
+        case STATE_MISSION:
+            draw_mission(g, list);
+            break;
+        default:
+            list.set_vertex_format(VERTEX_2D);
+            break;
+    }
+    // Brightness, over everything: white at 0 to 40 alpha for the allowed settings.
+    fill_screen(list, 255, 255, 255, 5 * g.settings.brightness);
+}
+
+}  // namespace korvane

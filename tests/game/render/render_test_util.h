@@ -1,0 +1,143 @@
+// Helpers for tests that read a draw list: a readable trace of its commands and the texts its
+// glyph runs spell.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/render/draw_list.h"
+#include "game/shell/game.h"
+#include "game/shell/null_platform.h"
+
+namespace korvane::render_test {
+
+struct Fixture {
+    std::unique_ptr<Game> g = std::make_unique<Game>();
+    std::unique_ptr<DrawList> list = std::make_unique<DrawList>();
+    NullPlatform platform;
+    Fixture() { g->platform = &platform; }
+};
+
+// One glyph run: the consecutive glyphs drawn after one texture setting.
+struct TextRun {
+    std::string text;
+    float x = 0, y = 0, w = 0, h = 0;
+    uint32_t color = 0;
+    int first = 0;  // index of its first glyph command
+};
+
+inline std::vector<TextRun> text_runs(const DrawList& list) {
+    std::vector<TextRun> runs;
+    bool open = false;
+    for (int i = 0; i < list.count; i++) {
+        const DrawCommand& c = list.commands[i];
+        if (c.op == DRAW_RECT && c.rect.kind == RECT_GLYPH) {
+            if (!open || c.rect.color != runs.back().color || c.rect.y1 != runs.back().y) {
+                runs.push_back({"", c.rect.x1, c.rect.y1, c.rect.x2 - c.rect.x1, c.rect.y2 - c.rect.y1,
+                                c.rect.color, i});
+                open = true;
+            }
+            runs.back().text.push_back(static_cast<char>(c.rect.glyph));
+        } else {
+            open = false;
+        }
+    }
+    return runs;
+}
+
+inline const TextRun* find_text(const std::vector<TextRun>& runs, const std::string& text) {
+    for (const TextRun& r : runs)
+        if (r.text == text) return &r;
+    return nullptr;
+}
+
+inline std::string hex(uint32_t v) {
+    char b[16];
+    std::snprintf(b, sizeof(b), "%08X", v);
+    return b;
+}
+
+// A short word per command: "clear:3", "tex:30", "mesh:26", "rect:fill:FF000000", "glyph:A", ...
+// Glyph runs are folded into one "text:..." word.
+inline std::vector<std::string> trace(const DrawList& list) {
+    std::vector<std::string> out;
+    for (int i = 0; i < list.count; i++) {
+        const DrawCommand& c = list.commands[i];
+        switch (c.op) {
+            case DRAW_CLEAR:
+                out.push_back("clear:" + std::to_string(c.clear.flags));
+                break;
+            case DRAW_SET_STATES:
+                out.push_back("states");
+                break;
+            case DRAW_SET_FOG_ENABLE:
+                out.push_back(c.enable ? "fog:on" : "fog:off");
+                break;
+            case DRAW_SET_FOG:
+                out.push_back("fog:" + hex(c.fog.color));
+                break;
+            case DRAW_SET_PROJECTION:
+                out.push_back("projection");
+                break;
+            case DRAW_SET_VIEW:
+                out.push_back("view");
+                break;
+            case DRAW_SET_WORLD:
+                out.push_back("world");
+                break;
+            case DRAW_SET_TEXTURE:
+                out.push_back("tex:" + std::to_string(c.texture));
+                break;
+            case DRAW_SET_VERTEX_FORMAT:
+                out.push_back(c.format == VERTEX_3D ? "3d" : "2d");
+                break;
+            case DRAW_MESH:
+                out.push_back("mesh:" + std::to_string(c.mesh.mesh));
+                break;
+            case DRAW_MAP_SLOT:
+                out.push_back("map:" + std::to_string(c.map.slot));
+                break;
+            case DRAW_EFFECT_QUAD:
+                out.push_back("effect");
+                break;
+            case DRAW_RECT:
+                if (c.rect.kind == RECT_GLYPH) {
+                    std::string t;
+                    while (i < list.count && list.commands[i].op == DRAW_RECT &&
+                           list.commands[i].rect.kind == RECT_GLYPH)
+                        t.push_back(static_cast<char>(list.commands[i++].rect.glyph));
+                    i--;
+                    out.push_back("text:" + t);
+                } else {
+                    out.push_back(std::string(c.rect.kind == RECT_FILL ? "fill:" : "picture:") +
+                                  hex(c.rect.color));
+                }
+                break;
+            case DRAW_LINE:
+                out.push_back("line:" + hex(c.line.color));
+                break;
+            case DRAW_FONT_TEXT:
+                out.push_back("font:" + std::string(list.text + c.text.offset, c.text.length));
+                break;
+            default:
+                out.push_back("?");
+                break;
+        }
+    }
+    return out;
+}
+
+inline int count_of(const std::vector<std::string>& t, const std::string& word) {
+    int n = 0;
+    for (const std::string& s : t) n += s == word ? 1 : 0;
+    return n;
+}
+
+inline int index_of(const std::vector<std::string>& t, const std::string& word, int from = 0) {
+    for (int i = from; i < static_cast<int>(t.size()); i++)
+        if (t[i] == word) return i;
+    return -1;
+}
+
+}  // namespace korvane::render_test
