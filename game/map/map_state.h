@@ -12,7 +12,8 @@ constexpr int MAX_BLOCKS = 120;
 constexpr int BLOCK_TEXTURE_COUNT = 10;
 constexpr int BLOCK_TEXTURE_NAME_SIZE = 31;
 constexpr int COLLISION_SLOTS = 200;
-constexpr int BLOCK_FILE_HEADER_SIZE = BLOCK_TEXTURE_COUNT * BLOCK_TEXTURE_NAME_SIZE + 2;
+constexpr int BLOCK_TEXTURE_NAMES_SIZE = BLOCK_TEXTURE_COUNT * BLOCK_TEXTURE_NAME_SIZE;
+constexpr int BLOCK_FILE_HEADER_SIZE = BLOCK_TEXTURE_NAMES_SIZE + 2;
 constexpr int BLOCK_RECORD_SIZE = 316;
 
 // One convex six-sided block, as stored in a .bd1 file (map units).
