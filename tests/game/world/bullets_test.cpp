@@ -9,6 +9,7 @@
 #include "game/world/small_objects.h"
 #include "game/world/sound_events.h"
 #include "tests/support/combat_game.h"
+#include "tests/support/map_builder.h"
 
 namespace korvane {
 namespace {
@@ -422,6 +423,126 @@ TEST(Bullets, WhizNearTheCamera) {
         update_bullets(f.g);
         EXPECT_EQ(f.sounds_with_id(SOUND_HYU), c.whizzes) << c.what;
     }
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+using test::CombatGame;
+
+// A wall across the bullets' path along +z, from z0 to z1, 10 wide and 5 high.
+void build_wall(Game& g, float z0, float z1) {
+    test::clear_map(g);
+    test::add_box_block(g, {-5.0f, -1.0f, z0}, {5.0f, 5.0f, z1});
+    test::finish_map(g);
+}
+
+TEST(BulletBlocks, AWallStopsABulletWithoutPierce) {
+    CombatGame f;
+    build_wall(f.g, 2.0f, 3.0f);
+    f.g.cam_pos = {0, 1.0f, 2.0f};
+    add_bullet(f.g, 0, 1.0f, 0.1f, 0, 0, 13, 40, 44, 0, 0);
+    update_bullets(f.g);
+    const Bullet& b = f.g.bullets[0];
+    EXPECT_EQ(b.life, 0);
+    EXPECT_GT(b.pos.z, 2.0f);
+    EXPECT_LT(b.pos.z, 2.0f + 0.25f + 1e-5f) << "stopped at the first sub-step inside";
+    ASSERT_EQ(f.active_effects(), 1);
+    const Effect& puff = f.g.effects[0];
+    EXPECT_EQ(puff.texture, EFFECT_TEXTURE_SMOKE);
+    EXPECT_FLOAT_EQ(puff.size, 0.15f);
+    EXPECT_EQ(puff.darkness, 20);
+    EXPECT_EQ(puff.lifetime, 20);
+    EXPECT_FLOAT_EQ(puff.vel.z, -0.12f * 0.25f) << "thrown back toward the shooter";
+    ASSERT_EQ(f.platform.sounds.size(), 1u);
+    EXPECT_TRUE(f.platform.sounds[0].id == SOUND_HIT1 || f.platform.sounds[0].id == SOUND_HIT3);
+    bool impact_noise = false;
+    for (const SoundEvent& e : f.g.sound_events) impact_noise |= e.team_tag == 255 && e.radius == 3.0f;
+    EXPECT_TRUE(impact_noise);
+}
+
+TEST(BulletBlocks, PierceIsPaidAtEverySubStepInside) {
+    struct Case {
+        const char* what;
+        float thickness;
+        int pierce;
+        bool through;
+        int power_after, pierce_after;
+    };
+    const Case cases[] = {
+        // Sub-step points z = 2.1, 2.35, ...: a 0.2 wall holds one of them.
+        {"thin wall, pierce 1: through at x0.4", 0.2f, 1, true, 28, 0},
+        {"thin wall, pierce 0: stopped", 0.2f, 0, false, 70, 0},
+        // A 1.0 wall holds four sub-step points: 2.1, 2.35, 2.6, 2.85.
+        {"thick wall, pierce 4: through", 1.0f, 4, true, 1, 0},
+        {"thick wall, pierce 3: stopped at the fourth point", 1.0f, 3, false, 4, 0},
+    };
+    for (const Case& c : cases) {
+        CombatGame f;
+        build_wall(f.g, 2.0f, 2.0f + c.thickness);
+        add_bullet(f.g, 0, 1.0f, 0.1f, 0, 0, 13, 40, 70, c.pierce, 0);
+        update_bullets(f.g);
+        const Bullet& b = f.g.bullets[0];
+        EXPECT_EQ(b.life != 0, c.through) << c.what;
+        EXPECT_EQ(b.power, c.power_after) << c.what;
+        EXPECT_EQ(b.pierce, c.pierce_after) << c.what;
+    }
+}
+
+TEST(BulletBlocks, ExitPuffFliesOnward) {
+    CombatGame f;
+    build_wall(f.g, 2.0f, 2.2f);
+    add_bullet(f.g, 0, 1.0f, 0.1f, 0, 0, 13, 40, 70, 1, 0);
+    update_bullets(f.g);
+    ASSERT_EQ(f.active_effects(), 2);
+    EXPECT_FLOAT_EQ(f.g.effects[0].vel.z, -0.12f * 0.25f);
+    EXPECT_FLOAT_EQ(f.g.effects[1].vel.z, 0.25f * 0.25f);
+    EXPECT_FLOAT_EQ(f.g.effects[1].vel.y, 0.01f);
+}
+
+TEST(BulletBlocks, SilentBulletMakesNoImpactButStillPaysAndIsHeard) {
+    CombatGame f;
+    build_wall(f.g, 2.0f, 2.2f);
+    f.g.cam_pos = {0, 1.0f, 2.0f};
+    add_bullet(f.g, 0, 1.0f, 0.1f, 0, 0, 13, 40, 70, 1, BULLET_TEAM_SILENT);
+    update_bullets(f.g);
+    EXPECT_EQ(f.platform.sounds.size(), 0u);
+    ASSERT_EQ(f.active_effects(), 1) << "the exit puff only";
+    EXPECT_FLOAT_EQ(f.g.effects[0].vel.z, 0.25f * 0.25f);
+    EXPECT_EQ(f.g.bullets[0].power, 28);
+    bool impact_noise = false;
+    for (const SoundEvent& e : f.g.sound_events) impact_noise |= e.radius == 3.0f;
+    EXPECT_TRUE(impact_noise);
+}
+
+TEST(BulletBlocks, OnlyAFrameWhoseSegmentEntersABlockLooksForBlocks) {
+    // Starting inside the wall, the frame's segment enters no face: the bullet flies out of it
+    // untouched. Starting before it, the same wall stops it.
+    struct Case {
+        float start_z;
+        bool stopped;
+    };
+    for (const Case c : {Case{0.5f, false}, Case{-0.5f, true}}) {
+        CombatGame f;
+        build_wall(f.g, 0.0f, 2.0f);
+        add_bullet(f.g, 0, 1.0f, c.start_z, 0, 0, 10, 40, 44, 0, 0);
+        update_bullets(f.g);
+        EXPECT_EQ(f.g.bullets[0].life == 0, c.stopped) << c.start_z;
+        EXPECT_EQ(f.active_effects(), c.stopped ? 1 : 0) << c.start_z;
+    }
+}
+
+TEST(BulletBlocks, HumansBeforeTheWallAreHitFirst) {
+    CombatGame f;
+    build_wall(f.g, 2.0f, 3.0f);
+    Human& h = f.place(0, 0, 0, 1.0f, 1);
+    add_bullet(f.g, 0, 1.3f, 0.1f, 0, 0, 13, 40, 44, 1, 0);
+    update_bullets(f.g);
+    EXPECT_LT(h.hp, 100);
+    EXPECT_EQ(f.g.bullets[0].life, 0) << "through the human, stopped by the wall";
 }
 
 }  // namespace

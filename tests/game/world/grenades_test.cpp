@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "game/sound/sound.h"
 #include "game/world/effects.h"
 #include "game/world/small_objects.h"
 #include "game/world/sound_events.h"
 #include "tests/support/combat_game.h"
+#include "tests/support/map_builder.h"
 
 namespace korvane {
 namespace {
@@ -218,6 +221,99 @@ TEST(Grenades, SmallObjectsInReach) {
     EXPECT_EQ(f.platform.sounds[0].id, SOUND_CAN);
     EXPECT_EQ(f.platform.sounds[0].volume, 91);  // 92 heard at the can
     EXPECT_EQ(f.platform.sounds[1].id, SOUND_DAN);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+using test::CombatGame;
+
+TEST(GrenadeBlocks, ThrownAtAWallComesBackAtHalfSpeed) {
+    CombatGame f;
+    test::clear_map(f.g);
+    test::add_box_block(f.g, {-5.0f, -1.0f, 0.5f}, {5.0f, 5.0f, 1.5f});
+    test::finish_map(f.g);
+    f.g.cam_pos = {0, 2.0f, 0};
+    add_grenade(f.g, 0, 2.0f, 0, 0, 0, 0.8f, 100, 1);
+    update_grenades(f.g);
+    const Grenade& n = f.g.grenades[0];
+    EXPECT_NEAR(n.pos.z, 0.0f, 1e-6f) << "kept where it was this frame";
+    EXPECT_NEAR(n.vel.z, -0.4f * 0.98f, 1e-5f);
+    EXPECT_NEAR(n.vel.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(n.vel.y, -0.017f * 0.98f, 1e-5f);
+    ASSERT_EQ(f.platform.sounds.size(), 1u);
+    EXPECT_EQ(f.platform.sounds[0].id, SOUND_CCO);
+}
+
+TEST(GrenadeBlocks, DroppedOnAFloorBouncesLowerUntilTheClinkStops) {
+    CombatGame f;
+    test::clear_map(f.g);
+    test::add_box_block(f.g, {-50.0f, -2.0f, -50.0f}, {50.0f, 0.0f, 50.0f});
+    test::finish_map(f.g);
+    f.g.cam_pos = {0, 1.0f, 0};
+    add_grenade(f.g, 0, 30.0f, 0, 0, 0, 0.0f, 0, 1);
+    std::vector<float> impact_speeds;
+    std::vector<float> peaks;
+    float peak = -1.0f;
+    bool rising = false;
+    for (int frame = 0; frame < 255; ++frame) {
+        const Grenade before = f.g.grenades[0];
+        const size_t sounds = f.platform.sounds.size();
+        update_grenades(f.g);
+        const Grenade& n = f.g.grenades[0];
+        ASSERT_GE(n.pos.y, 0.0f) << frame;
+        if (before.vel.y < 0 && n.vel.y > 0) {
+            const float speed = std::fabs(before.vel.y);
+            impact_speeds.push_back(speed);
+            EXPECT_EQ(f.platform.sounds.size() - sounds, speed > 0.4f ? 1u : 0u) << "bounce at " << speed;
+            if (peak >= 0) peaks.push_back(peak);
+            peak = n.pos.y;
+            rising = true;
+        }
+        if (rising) peak = std::max(peak, n.pos.y);
+    }
+    ASSERT_GE(impact_speeds.size(), 3u);
+    EXPECT_GT(impact_speeds[0], 0.4f) << "the first impact clinks";
+    EXPECT_LE(impact_speeds.back(), 0.4f) << "the last ones are silent";
+    for (size_t i = 1; i < peaks.size(); ++i) EXPECT_LT(peaks[i], peaks[i - 1]);
+}
+
+// Human at the origin, grenade at `at`, hp 1000; returns the damage taken.
+int blast_damage_with_wall(const Vec3& wall_min, const Vec3& wall_max, const Vec3& at) {
+    CombatGame f;
+    test::clear_map(f.g);
+    test::add_box_block(f.g, wall_min, wall_max);
+    test::finish_map(f.g);
+    Human& h = f.place(0, 0, 0, 0, 1);
+    h.hp = 1000;
+    add_grenade(f.g, at.x, at.y, at.z, 0, 0, 0.0f, 1, 1);
+    update_grenades(f.g);
+    return 1000 - h.hp;
+}
+
+TEST(GrenadeBlocks, WallsHideTheTestsTheyStandIn) {
+    // A low wall between grenade and feet: only the high test, trunc((8 - 3.2696) x -12.5).
+    EXPECT_EQ(blast_damage_with_wall({-5, -1, 1.0f}, {5, 1.0f, 1.5f}, {0, 0.5f, 3.0f}), 59);
+    // The same grenade without the wall: both tests.
+    EXPECT_EQ(blast_damage_with_wall({-5, -1, 20.0f}, {5, 1.0f, 21.0f}, {0, 0.5f, 3.0f}), 59 + 49);
+    // A full wall: a grenade 1 unit away on the other side does nothing.
+    EXPECT_EQ(blast_damage_with_wall({-5, -1, 0.5f}, {5, 5.0f, 1.0f}, {0, 1.0f, 1.5f}), 0);
+}
+
+TEST(GrenadeBlocks, WallsShieldSmallObjects) {
+    CombatGame f;
+    test::clear_map(f.g);
+    test::add_box_block(f.g, {-5, -1, 1.0f}, {5, 5.0f, 1.5f});
+    test::finish_map(f.g);
+    add_small_object(f.g, 0, 1.0f, 3.0f, 0, 0, 0);   // behind the wall
+    add_small_object(f.g, 0, 1.0f, -3.0f, 0, 0, 0);  // in the open
+    add_grenade(f.g, 0, 1.0f, 0, 0, 0, 0.0f, 1, 1);
+    update_grenades(f.g);
+    EXPECT_EQ(f.g.small_objects[0].hp, 8);
+    EXPECT_EQ(f.g.small_objects[1].hp, SMALL_OBJECT_DESTROYED);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/combat_game.h"
+#include "tests/support/map_builder.h"
 
 namespace korvane {
 namespace {
@@ -88,6 +89,41 @@ TEST(SmallObjects, IntactObjectsNeverMove) {
     for (int i = 0; i < 50; ++i) update_small_objects(f.g);
     EXPECT_FLOAT_EQ(f.g.small_objects[0].pos.y, 1.0f);
     EXPECT_EQ(f.g.small_objects[0].hp, 60);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+using test::CombatGame;
+
+TEST(SmallObjects, StandsOnAFloorWithinOneUnitBelow) {
+    struct Case {
+        const char* what;
+        int type;
+        float y;
+        int on_floor;
+        float expected_y;
+    };
+    const Case cases[] = {
+        {"can 0.5 above the floor: on it, lifted 0.1", 0, 0.5f, 1, 0.1f},
+        {"chair 0.5 above: lifted 0.56", 7, 0.5f, 1, 0.56f},
+        {"1.5 above: out of reach, stays", 0, 1.5f, 1, 1.5f},
+        {"on_floor 0 stays", 0, 0.5f, 0, 0.5f},
+    };
+    for (const Case& c : cases) {
+        CombatGame f;
+        test::clear_map(f.g);
+        test::add_box_block(f.g, {-5.0f, -1.0f, -5.0f}, {5.0f, 0.0f, 5.0f});
+        test::finish_map(f.g);
+        ASSERT_EQ(add_small_object(f.g, 1.0f, c.y, 2.0f, 0, c.type, c.on_floor), 0);
+        const SmallObject& o = f.g.small_objects[0];
+        EXPECT_NEAR(o.pos.y, c.expected_y, 1e-4f) << c.what;
+        EXPECT_NEAR(o.pos.x, 1.0f, 1e-4f) << c.what;
+        EXPECT_NEAR(o.pos.z, 2.0f, 1e-4f) << c.what;
+    }
 }
 
 }  // namespace
