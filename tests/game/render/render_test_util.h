@@ -60,9 +60,11 @@ inline std::string hex(uint32_t v) {
 
 // A short word per command: "clear:3", "tex:30", "mesh:26", "rect:fill:FF000000", "glyph:A", ...
 // Glyph runs are folded into one "text:..." word.
-inline std::vector<std::string> trace(const DrawList& list) {
+// where[k] receives the index of the first command of word k.
+inline std::vector<std::string> trace(const DrawList& list, std::vector<int>* where = nullptr) {
     std::vector<std::string> out;
     for (int i = 0; i < list.count; i++) {
+        if (where != nullptr) where->push_back(i);
         const DrawCommand& c = list.commands[i];
         switch (c.op) {
             case DRAW_CLEAR:
@@ -103,9 +105,12 @@ inline std::vector<std::string> trace(const DrawList& list) {
                 break;
             case DRAW_RECT:
                 if (c.rect.kind == RECT_GLYPH) {
+                    // One word per run of glyphs of the same colour on the same line.
                     std::string t;
+                    const DrawRect first = c.rect;
                     while (i < list.count && list.commands[i].op == DRAW_RECT &&
-                           list.commands[i].rect.kind == RECT_GLYPH)
+                           list.commands[i].rect.kind == RECT_GLYPH &&
+                           list.commands[i].rect.color == first.color && list.commands[i].rect.y1 == first.y1)
                         t.push_back(static_cast<char>(list.commands[i++].rect.glyph));
                     i--;
                     out.push_back("text:" + t);
@@ -132,6 +137,15 @@ inline int count_of(const std::vector<std::string>& t, const std::string& word) 
     int n = 0;
     for (const std::string& s : t) n += s == word ? 1 : 0;
     return n;
+}
+
+// The command index of the first command of the first word equal to `word`.
+inline int command_of(const DrawList& list, const std::string& word) {
+    std::vector<int> where;
+    const std::vector<std::string> t = trace(list, &where);
+    for (size_t i = 0; i < t.size(); i++)
+        if (t[i] == word) return where[i];
+    return -1;
 }
 
 inline int index_of(const std::vector<std::string>& t, const std::string& word, int from = 0) {
