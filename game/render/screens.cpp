@@ -66,6 +66,7 @@ void draw_opening(Game& g, DrawList& list) {
     draw_sky(g, list);  // fog stays off for the rest of the opening
     draw_map(g, list);
     draw_humans(g, list);
+    draw_bullets(g, list);
     draw_ground_weapons(g, list);
     list.set_vertex_format(VERTEX_3D);
     draw_effects(g, list);
@@ -246,7 +247,10 @@ void draw_mission(Game& g, DrawList& list) {
     }
     draw_map(g, list);
     draw_humans(g, list);
+    draw_grenades(g, list);
+    draw_bullets(g, list);
     draw_ground_weapons(g, list);
+    draw_small_objects(g, list);
     list.set_vertex_format(VERTEX_3D);
     draw_effects(g, list);
     list.set_fog_enable(false);

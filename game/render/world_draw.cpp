@@ -115,6 +115,30 @@ void draw_humans(const Game& g, DrawList& list) {
     }
 }
 
+void draw_bullets(const Game& g, DrawList& list) {
+    for (const Bullet& b : g.bullets) {
+        if (b.life == 0 || b.team == BULLET_TEAM_SILENT) continue;
+        draw_mesh(list, b.pos.x, b.pos.y, b.pos.z, b.pitch, b.yaw + PI_F, 0.0f, 0.1f, TEX_BULLET,
+                  MESH_BULLET);
+    }
+}
+
+void draw_grenades(const Game& g, DrawList& list) {
+    for (const Grenade& n : g.grenades) {
+        if (n.active == 0) continue;
+        draw_mesh(list, n.pos.x, n.pos.y, n.pos.z, 0.0f, n.draw_yaw, HALF_PI_F, 0.79999995f, TEX_GRENADE,
+                  MESH_GRENADE);
+    }
+}
+
+void draw_small_objects(const Game& g, DrawList& list) {
+    for (const SmallObject& o : g.small_objects) {
+        if (o.hp == 0 || o.type < 0 || o.type >= SMALL_OBJECT_TYPE_COUNT) continue;
+        const SmallObjectType& type = small_object_types[static_cast<size_t>(o.type)];
+        draw_mesh(list, o.pos.x, o.pos.y, o.pos.z, o.rot_x, o.rot_y, 0.0f, 0.5f, type.texture, type.mesh);
+    }
+}
+
 void draw_ground_weapons(const Game& g, DrawList& list) {
     for (const GroundWeapon& w : g.ground_weapons) {
         if (w.weapon == WEAPON_NONE || w.weapon >= WEAPON_COUNT) continue;

@@ -25,7 +25,12 @@ void draw_map(const Game& g, DrawList& list);
 // everything else draws over it. Fog stays off.
 void draw_sky(const Game& g, DrawList& list);
 void draw_humans(const Game& g, DrawList& list);
+// Silent bullets are never drawn.
+void draw_bullets(const Game& g, DrawList& list);
+void draw_grenades(const Game& g, DrawList& list);
 void draw_ground_weapons(const Game& g, DrawList& list);
+// Intact and flying objects (hp not 0).
+void draw_small_objects(const Game& g, DrawList& list);
 void draw_effects(const Game& g, DrawList& list);
 
 // The order draw_effects draws in: all 60 records by distance in front of the camera, farthest

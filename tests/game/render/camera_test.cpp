@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "render_test_util.h"
+#include "tests/support/map_builder.h"
 
 namespace korvane {
 namespace {
@@ -205,6 +206,40 @@ TEST(Camera, ViewLooksAlongTheCameraAngles) {
     ASSERT_EQ(f.list->count, 1);
     EXPECT_EQ(f.list->commands[0].op, DRAW_SET_VIEW);
     for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(f.list->commands[0].matrix.m[i], v.m[i / 4][i % 4]);
+}
+
+TEST(Camera, WallBehindThePlayerPullsTheEyeToItsSurface) {
+    Fixture f;
+    Game& g = *f.g;
+    test::clear_map(g);
+    // A wall whose near face is 0.8 behind the player (the player faces +z).
+    test::add_box_block(g, {-5.0f, -1.0f, -3.0f}, {5.0f, 5.0f, -0.8f});
+    test::finish_map(g);
+    Human& h = g.humans[0];
+    g.player_index = 0;
+    h.state = HUMAN_READY;
+    h.pos = {0, 0, 0};
+    h.yaw = 0;
+    h.pitch = 0;
+    g.first_person = 0;
+    g.last_view_mode = 0;
+    g.cam_pitch_offset = 0;
+    for (int i = 0; i < 100; i++) camera_step(g);  // settled
+    // Unblocked the eye would be 1.4 behind the head; the wall stops it at its surface on the
+    // line from the head.
+    EXPECT_NEAR(g.cam_pos.z, -0.8f, 1e-4);
+    EXPECT_NEAR(g.cam_pos.x, 0.0f, 1e-4);
+    Vec3 o = {0, 0.3f, -1.4f};
+    rotate_roll_pitch_yaw(o, 0, g.cam_pitch, g.cam_yaw);
+    const float t = (-0.8f - 0.0f) / o.z;  // fraction of the way from the head
+    EXPECT_NEAR(g.cam_pos.y, 1.9f + t * o.y, 1e-4);
+
+    // Without the wall the eye takes its full distance.
+    test::clear_map(g);
+    test::finish_map(g);
+    camera_step(g);
+    EXPECT_NEAR(g.cam_pos.z, o.z, 1e-4);
+    EXPECT_NEAR(g.cam_pos.y, 1.9f + o.y, 1e-4);
 }
 
 }  // namespace

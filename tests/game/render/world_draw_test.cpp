@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "game/human/human_tables.h"
+#include "game/render/build_frame.h"
 #include "game/render/resources.h"
 #include "render_test_util.h"
 
@@ -342,6 +343,109 @@ TEST(DrawEffects, SquareFacesTheCamera) {
     const Vec3 o = transform_coord({0, 0, 0}, world);
     const Vec3 n = transform_coord({0, 0, 1}, world) - o;
     EXPECT_NEAR(std::fabs(vec3_dot(n, forward)), 1.0f, 1e-5);
+}
+
+std::vector<int> mesh_ids(const DrawList& list) {
+    std::vector<int> out;
+    for (int i = 0; i < list.count; i++)
+        if (list.commands[i].op == DRAW_MESH) out.push_back(list.commands[i].mesh.mesh);
+    return out;
+}
+
+TEST(DrawBullets, SilentBulletsAreNeverDrawn) {
+    Fixture f;
+    Game& g = *f.g;
+    Bullet& loud = g.bullets[1];
+    loud.life = 10;
+    loud.team = 2;
+    loud.pos = {1, 2, 3};
+    loud.yaw = 0.6f;
+    loud.pitch = 0.1f;
+    Bullet& silent = g.bullets[2];
+    silent.life = 10;
+    silent.team = BULLET_TEAM_SILENT;
+    g.bullets[3].team = 1;  // free: life 0
+    f.list->begin();
+    draw_bullets(g, *f.list);
+    const std::vector<std::string> expected = {"world", "tex:18", "mesh:12"};
+    EXPECT_EQ(trace(*f.list), expected);
+    Matrix world;
+    std::memcpy(world.m, f.list->commands[0].matrix.m, sizeof(world.m));
+    const Matrix want = mesh_world_matrix(1, 2, 3, 0.1f, 0.6f + PI_F, 0, 0.1f);
+    for (int r = 0; r < 4; r++)
+        for (int c = 0; c < 4; c++) EXPECT_FLOAT_EQ(world.m[r][c], want.m[r][c]);
+}
+
+TEST(DrawGrenades, ActiveOnesOnTheirSide) {
+    Fixture f;
+    Game& g = *f.g;
+    g.grenades[2].active = 1;
+    g.grenades[2].pos = {4, 5, 6};
+    g.grenades[2].draw_yaw = 2.0f;
+    f.list->begin();
+    draw_grenades(g, *f.list);
+    const std::vector<std::string> expected = {"world", "tex:32", "mesh:23"};
+    EXPECT_EQ(trace(*f.list), expected);
+    const Matrix want = mesh_world_matrix(4, 5, 6, 0, 2.0f, HALF_PI_F, 0.79999995f);
+    for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(f.list->commands[0].matrix.m[i], want.m[i / 4][i % 4]);
+}
+
+TEST(DrawSmallObjects, IntactAndFlyingWithTheirTypesMeshAndTexture) {
+    Fixture f;
+    Game& g = *f.g;
+    g.small_objects[0].hp = 8;
+    g.small_objects[0].type = 0;  // can
+    g.small_objects[0].pos = {1, 0, 1};
+    g.small_objects[0].rot_x = 0.3f;
+    g.small_objects[0].rot_y = 1.2f;
+    g.small_objects[1].hp = 0;  // free
+    g.small_objects[1].type = 7;
+    g.small_objects[2].hp = -10;  // flying after its destruction
+    g.small_objects[2].type = 9;
+    f.list->begin();
+    draw_small_objects(g, *f.list);
+    const std::vector<std::string> expected = {"world", "tex:41", "mesh:37", "world", "tex:52", "mesh:39"};
+    EXPECT_EQ(trace(*f.list), expected);
+    const Matrix want = mesh_world_matrix(1, 0, 1, 0.3f, 1.2f, 0, 0.5f);
+    for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(f.list->commands[0].matrix.m[i], want.m[i / 4][i % 4]);
+}
+
+TEST(DrawWorld, MissionDrawsEveryKindInOrder) {
+    Fixture f;
+    Game& g = *f.g;
+    g.game_state = STATE_MISSION;
+    g.state_counter = 256;
+    g.texture_face_counts[0] = 1;
+    g.humans[0].state = HUMAN_READY;
+    g.humans[0].type = 13;  // unarmed: body 0
+    g.humans[0].anim_frame = -1;
+    g.bullets[0].life = 5;
+    g.grenades[0].active = 1;
+    g.ground_weapons[0].weapon = WEAPON_MP5;
+    g.small_objects[0].hp = 5;
+    g.small_objects[0].type = 8;
+    g.effects[0].lifetime = 3;
+    g.effects[0].pos = {0, 0, 4};
+    build_frame(g, *f.list);
+    // body, legs, arms; grenade; bullet; ground weapon; small object.
+    const std::vector<int> expected = {0, 1, 27, 23, 12, 11, 46};
+    EXPECT_EQ(mesh_ids(*f.list), expected);
+    const auto t = trace(*f.list);
+    EXPECT_LT(index_of(t, "map:0"), index_of(t, "mesh:0"));
+    EXPECT_LT(index_of(t, "mesh:46"), index_of(t, "effect"));
+}
+
+TEST(DrawWorld, OpeningDrawsBulletsButNoGrenadesOrSmallObjects) {
+    Fixture f;
+    Game& g = *f.g;
+    g.game_state = STATE_OPENING;
+    g.state_counter = 100;
+    g.bullets[0].life = 5;
+    g.grenades[0].active = 1;
+    g.small_objects[0].hp = 5;
+    build_frame(g, *f.list);
+    const std::vector<int> expected = {MESH_SKY, MESH_BULLET};
+    EXPECT_EQ(mesh_ids(*f.list), expected);
 }
 
 }  // namespace
