@@ -30,10 +30,14 @@ const WeaponSpec& spec_of(int weapon) {
     return weapon_specs[static_cast<size_t>(weapon)];
 }
 
-float random_rotation(Game& g) { return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD; }
+float random_rotation(Game& g) {
+    return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD;
+}
 
 // A deviation of the aim, uniform in -s..s spread steps.
-int deviation(Game& g, int s) { return g.rng.rand() % (2 * s + 1) - s; }
+int deviation(Game& g, int s) {
+    return g.rng.rand() % (2 * s + 1) - s;
+}
 
 // A point on the weapon (offset in hundredths from the shoulder), turned by the aim and the body.
 Vec3 weapon_point(const Human& h, const int16_t offset[3]) {
@@ -62,16 +66,16 @@ void fire(Game& g, int index) {
     add_sound_event(g, p.x, p.y, p.z, w.silenced == 0 ? 12.0f : 3.0f, h.team + 1);
     add_effect(g, p.x, p.y, p.z, random_rotation(g), flash_size, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                EFFECT_TEXTURE_MFLASH);
-    add_effect(g, p.x, p.y, p.z, random_rotation(g), static_cast<float>(w.damage) * 0.0015f, 40, 105, 0, 0.01f, 0,
-               0, 0, 0.01f, 0, -7, 15, EFFECT_TEXTURE_SMOKE);
+    add_effect(g, p.x, p.y, p.z, random_rotation(g), static_cast<float>(w.damage) * 0.0015f, 40, 105, 0,
+               0.01f, 0, 0, 0, 0.01f, 0, -7, 15, EFFECT_TEXTURE_SMOKE);
 
     // The bullet leaves from the body's axis, 1.9 above the feet, with the spread before recoil.
     const int s = h.move_spread + h.shot_spread;
     const int d1 = deviation(g, s);
     const int d2 = deviation(g, s);
     add_bullet(g, h.pos.x, h.pos.y + 1.9f, h.pos.z, h.yaw + static_cast<float>(d2) * SPREAD_STEP,
-               h.pitch + static_cast<float>(d1) * SPREAD_STEP, w.bullet_speed, BULLET_LIFE, w.damage, w.penetration,
-               h.team);
+               h.pitch + static_cast<float>(d1) * SPREAD_STEP, w.bullet_speed, BULLET_LIFE, w.damage,
+               w.penetration, h.team);
 
     const Vec3 e = weapon_point(h, w.eject_offset);
     Vec3 u;
@@ -81,8 +85,8 @@ void fire(Game& g, int index) {
     rotate_roll_pitch_yaw(u, 0, h.tilt + h.pitch, h.yaw);
     const float rotation = random_rotation(g);
     const float spin = static_cast<float>(g.rng.rand() % 25 - 12) * DEG_TO_RAD;
-    add_effect(g, e.x, e.y, e.z, rotation, static_cast<float>(w.damage) * 0.0006f, 0, 255, u.x, u.y, u.z, spin,
-               -0.015f, 0, 0, 0, 25, EFFECT_TEXTURE_CASING);
+    add_effect(g, e.x, e.y, e.z, rotation, static_cast<float>(w.damage) * 0.0006f, 0, 255, u.x, u.y, u.z,
+               spin, -0.015f, 0, 0, 0, 25, EFFECT_TEXTURE_CASING);
 
     if (w.scope == 2) {
         h.pitch += (3.0f + 0.1f * static_cast<float>(g.rng.rand() % 13 - 6)) * DEG_TO_RAD;
@@ -132,8 +136,9 @@ void update_human_weapons(Game& g, int index) {
     // 1. Throwing the weapon away: it flies forward at 0.15 per frame.
     if ((h.input & IN_DROP_WEAPON) != 0 && h.weapon[h.slot] != WEAPON_NONE && h.state == HUMAN_READY) {
         const int slot = h.slot;
-        add_ground_weapon(g, h.pos.x + 0.5f * std::sin(h.yaw), h.pos.y + 1.6f, h.pos.z + 0.5f * std::cos(h.yaw),
-                          h.yaw + PI_F, h.weapon[slot], h.rounds[slot], h.spare[slot], h.yaw, 0.15f, 0);
+        add_ground_weapon(g, h.pos.x + 0.5f * std::sin(h.yaw), h.pos.y + 1.6f,
+                          h.pos.z + 0.5f * std::cos(h.yaw), h.yaw + PI_F, h.weapon[slot], h.rounds[slot],
+                          h.spare[slot], h.yaw, 0.15f, 0);
         h.weapon[slot] = WEAPON_NONE;
         h.rounds[slot] = 0;
         h.spare[slot] = 0;
@@ -198,8 +203,10 @@ void update_human_weapons(Game& g, int index) {
 
     // 9. Fire mode: the one pistol with two modes, in every frame the bit is set.
     if ((h.input & IN_FIRE_MODE) != 0) {
-        if (h.weapon[h.slot] == WEAPON_GLOCK18_SEMI) h.weapon[h.slot] = WEAPON_GLOCK18_FULL;
-        else if (h.weapon[h.slot] == WEAPON_GLOCK18_FULL) h.weapon[h.slot] = WEAPON_GLOCK18_SEMI;
+        if (h.weapon[h.slot] == WEAPON_GLOCK18_SEMI)
+            h.weapon[h.slot] = WEAPON_GLOCK18_FULL;
+        else if (h.weapon[h.slot] == WEAPON_GLOCK18_FULL)
+            h.weapon[h.slot] = WEAPON_GLOCK18_SEMI;
     }
 
     // 10. Aim recovery, bounded by the weapon.

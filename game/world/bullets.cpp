@@ -34,7 +34,9 @@ constexpr HitZone hit_zones[3] = {
     {0.15f, 1.75f, 2.04f, 15, 0.6f, 75, 6.0f, 0.14f, 0.05f, 0.5f, 2},
 };
 
-float random_rotation(Game& g) { return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD; }
+float random_rotation(Game& g) {
+    return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD;
+}
 
 // Direction the shot came from, in whole degrees in (-180, 180].
 int16_t bearing_of_shot(float yaw) {
@@ -58,12 +60,12 @@ void hit_effects(Game& g, const Bullet& b, const Human& victim, const HitZone& z
             const float vy = 0.03f + 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
             const float vz = 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
             const int lifetime = 17 + g.rng.rand() % 11;
-            add_effect(g, p.x, p.y, p.z, rotation, size, 0, 255, vx, vy, vz, 0, -0.01f, 0.01f, 0, -5, lifetime,
-                       EFFECT_TEXTURE_BLOOD);
+            add_effect(g, p.x, p.y, p.z, rotation, size, 0, 255, vx, vy, vz, 0, -0.01f, 0.01f, 0, -5,
+                       lifetime, EFFECT_TEXTURE_BLOOD);
         }
     } else {
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.2f, 20, 120, -0.12f * step.x, 0.01f - 0.12f * step.y,
-                   -0.12f * step.z, 0, 0, 0.05f, 0, -5, 24, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.2f, 20, 120, -0.12f * step.x,
+                   0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.05f, 0, -5, 24, EFFECT_TEXTURE_SMOKE);
     }
 }
 
@@ -75,9 +77,12 @@ bool hit_human(Game& g, Bullet& b, int j, int zone_id, const Vec3& step) {
     hit_effects(g, b, victim, zone, step);
 
     int r = 0;
-    if (zone_id == ZONE_LEGS) r = g.rng.rand() % 8;
-    else if (zone_id == ZONE_BODY) r = g.rng.rand() % 11;
-    else r = g.rng.rand() % 21;
+    if (zone_id == ZONE_LEGS)
+        r = g.rng.rand() % 8;
+    else if (zone_id == ZONE_BODY)
+        r = g.rng.rand() % 11;
+    else
+        r = g.rng.rand() % 21;
     victim.hp = hit_points_after_hit(zone_id, victim.hp, b.power, r);
 
     victim.shot_spread = zone.spread;
@@ -128,10 +133,12 @@ void test_small_objects(Game& g, Bullet& b, const Vec3& step) {
         const float oz = o.pos.z - b.pos.z;
         if (std::sqrt(ox * ox + oy * oy + oz * oz) > static_cast<float>(t.size) * 0.013f) continue;
         const Vec3& p = b.pos;
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.1f, 10, 160, -0.12f * step.x, 0.01f - 0.12f * step.y,
-                   -0.12f * step.z, 0, 0, 0.01f, 0, -12, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.1f, 10, 160, 0.12f * step.x, 0.01f + 0.12f * step.y,
-                   0.12f * step.z, 0, 0, 0.01f, 0, -12, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.1f, 10, 160, -0.12f * step.x,
+                   0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.01f, 0, -12, EFFECT_LIFETIME_ENDLESS,
+                   EFFECT_TEXTURE_SMOKE);
+        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.1f, 10, 160, 0.12f * step.x,
+                   0.01f + 0.12f * step.y, 0.12f * step.z, 0, 0, 0.01f, 0, -12, EFFECT_LIFETIME_ENDLESS,
+                   EFFECT_TEXTURE_SMOKE);
         o.hp = static_cast<int8_t>(o.hp + static_cast<int>(static_cast<float>(b.power) * -0.25f));
         if (o.hp <= 0) {
             o.hp = SMALL_OBJECT_DESTROYED;
@@ -147,8 +154,8 @@ void test_small_objects(Game& g, Bullet& b, const Vec3& step) {
 bool hit_block(Game& g, Bullet& b, const Vec3& step) {
     const Vec3& p = b.pos;
     if (b.team != BULLET_TEAM_SILENT) {
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.15f, 20, 160, -0.12f * step.x, 0.01f - 0.12f * step.y,
-                   -0.12f * step.z, 0, 0, 0.01f, 0, -8, 20, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.15f, 20, 160, -0.12f * step.x,
+                   0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.01f, 0, -8, 20, EFFECT_TEXTURE_SMOKE);
         play_sound_at(g, p.x, p.y, p.z, g.rng.rand() % 3 == 1 ? SOUND_HIT3 : SOUND_HIT1, 80);
     }
     add_sound_event(g, p.x, p.y, p.z, 3.0f, 255);

@@ -4,8 +4,8 @@
 
 namespace korvane {
 
-void add_effect(Game& g, float x, float y, float z, float rotation, float size, int darkness, int opacity, float vx,
-                float vy, float vz, float spin, float accel_y, float growth, int darkness_change,
+void add_effect(Game& g, float x, float y, float z, float rotation, float size, int darkness, int opacity,
+                float vx, float vy, float vz, float spin, float accel_y, float growth, int darkness_change,
                 int opacity_change, int lifetime, int texture) {
     for (Effect& e : g.effects) {
         if (e.lifetime != 0) continue;

@@ -23,8 +23,8 @@ constexpr int EFFECT_LIFETIME_ENDLESS = 255;
 // A camera-facing textured square that moves, falls, spins, grows, darkens and fades.
 struct Effect {
     Vec3 pos;
-    float rotation = 0;  // turn in the view plane, radians
-    float size = 0;      // half the width of the square
+    float rotation = 0;    // turn in the view plane, radians
+    float size = 0;        // half the width of the square
     uint8_t darkness = 0;  // drawn with colour 255 - darkness
     uint8_t opacity = 0;
     Vec3 vel;
@@ -43,8 +43,8 @@ struct EffectState {
 
 // Takes the lowest free record; a full table drops the effect. The byte arguments keep their
 // low 8 bits.
-void add_effect(Game& g, float x, float y, float z, float rotation, float size, int darkness, int opacity, float vx,
-                float vy, float vz, float spin, float accel_y, float growth, int darkness_change,
+void add_effect(Game& g, float x, float y, float z, float rotation, float size, int darkness, int opacity,
+                float vx, float vy, float vz, float spin, float accel_y, float growth, int darkness_change,
                 int opacity_change, int lifetime, int texture);
 void update_effects(Game& g);
 

@@ -13,7 +13,9 @@ namespace korvane {
 
 namespace {
 
-float random_rotation(Game& g) { return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD; }
+float random_rotation(Game& g) {
+    return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD;
+}
 
 float distance(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x;
@@ -32,11 +34,11 @@ void blast_human(Game& g, const Vec3& at, Human& h, float lift, float damage_fac
     const float reach = GRENADE_BLAST_RADIUS - d;
     h.hp = static_cast<int16_t>(h.hp + static_cast<int>(reach * damage_factor));
     if (g.settings.blood != 0) {
-        add_effect(g, point.x, point.y, point.z, random_rotation(g), 0.2f, 0, 240, 0, 0, 0, 0, 0, 0.08f, 0, -20,
-                   EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_BLOOD);
+        add_effect(g, point.x, point.y, point.z, random_rotation(g), 0.2f, 0, 240, 0, 0, 0, 0, 0, 0.08f, 0,
+                   -20, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_BLOOD);
     } else {
-        add_effect(g, h.pos.x, h.pos.y + 1.8f, h.pos.z, random_rotation(g), 0.3f, 0, 120, 0, 0, 0, 0, 0, 0.03f, 0,
-                   -10, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, h.pos.x, h.pos.y + 1.8f, h.pos.z, random_rotation(g), 0.3f, 0, 120, 0, 0, 0, 0, 0,
+                   0.03f, 0, -10, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
     }
     // Driven away from the grenade.
     Vec3 u = {at.x - point.x, at.y - point.y, at.z - point.z};
@@ -67,7 +69,8 @@ void explode(Game& g, const Vec3 at) {
         const float vx = 0.01f * static_cast<float>(g.rng.rand() % 7 - 3);
         const float vy = 0.01f + 0.01f * static_cast<float>(g.rng.rand() % 5 - 2);
         const float vz = 0.01f * static_cast<float>(g.rng.rand() % 7 - 3);
-        add_effect(g, x, y, z, rotation, size, 0, 100, vx, vy, vz, 0, 0, 0.01f, 0, -1, 100, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, x, y, z, rotation, size, 0, 100, vx, vy, vz, 0, 0, 0.01f, 0, -1, 100,
+                   EFFECT_TEXTURE_SMOKE);
     }
 
     // Living and dying humans alike, the thrower and its team included.
@@ -82,9 +85,10 @@ void explode(Game& g, const Vec3 at) {
         const float d = distance(at, o.pos);
         if (!(d < GRENADE_BLAST_RADIUS)) continue;
         if (segment_hits_blocks(g, at, o.pos, nullptr) != -1) continue;
-        add_effect(g, o.pos.x, o.pos.y, o.pos.z, random_rotation(g), 0.25f, 10, 180, 0, 0.01f, 0, 0, 0, 0.04f, 0,
-                   -12, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
-        play_sound_at(g, o.pos.x, o.pos.y, o.pos.z, small_object_types[static_cast<size_t>(o.type)].hit_sound, 92);
+        add_effect(g, o.pos.x, o.pos.y, o.pos.z, random_rotation(g), 0.25f, 10, 180, 0, 0.01f, 0, 0, 0, 0.04f,
+                   0, -12, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
+        play_sound_at(g, o.pos.x, o.pos.y, o.pos.z, small_object_types[static_cast<size_t>(o.type)].hit_sound,
+                      92);
         o.hp = static_cast<int8_t>(o.hp + static_cast<int>((GRENADE_BLAST_RADIUS - d) * -12.5f));
         if (o.hp <= 0) o.hp = SMALL_OBJECT_DESTROYED;
     }
@@ -124,12 +128,14 @@ void update_grenade(Game& g, Grenade& n) {
 
 }  // namespace
 
-void add_grenade(Game& g, float x, float y, float z, float yaw, float pitch, float speed, int fuse, int active) {
+void add_grenade(Game& g, float x, float y, float z, float yaw, float pitch, float speed, int fuse,
+                 int active) {
     for (Grenade& n : g.grenades) {
         if (n.active != 0) continue;
         const float cos_pitch = std::cos(pitch);
         n.pos = {x, y, z};
-        n.vel = {speed * (std::sin(yaw) * cos_pitch), speed * std::sin(pitch), speed * (std::cos(yaw) * cos_pitch)};
+        n.vel = {speed * (std::sin(yaw) * cos_pitch), speed * std::sin(pitch),
+                 speed * (std::cos(yaw) * cos_pitch)};
         n.draw_yaw = yaw + PI_F;
         n.fuse = static_cast<uint8_t>(fuse);
         n.active = static_cast<uint8_t>(active);

@@ -26,7 +26,8 @@ struct GrenadeState {
     Grenade grenades[MAX_GRENADES] = {};
 };
 
-void add_grenade(Game& g, float x, float y, float z, float yaw, float pitch, float speed, int fuse, int active);
+void add_grenade(Game& g, float x, float y, float z, float yaw, float pitch, float speed, int fuse,
+                 int active);
 void update_grenades(Game& g);
 
 }  // namespace korvane

@@ -28,7 +28,8 @@ struct CombatGame {
 
     // A ready human of `type` at (x, y, z) facing `yaw`, with `weapon` in slot 1 and a full
     // magazine and two spare, as a mission adds it.
-    Human& place(int index, float x, float y, float z, int team, int weapon = 0, int type = 0, float yaw = 0.0f) {
+    Human& place(int index, float x, float y, float z, int team, int weapon = 0, int type = 0,
+                 float yaw = 0.0f) {
         Human& h = g.humans[index];
         h = Human{};
         h.pos = {x, y, z};

@@ -424,8 +424,8 @@ TEST(WeaponHandling, AimRecoveryHeldBetweenTheWeaponsBounds) {
         int before, after;
     };
     const Case cases[] = {
-        {WEAPON_MP5, 10, 9}, {WEAPON_MP5, 2, 2}, {WEAPON_MP5, 0, 2}, {WEAPON_MP5, 40, 21},
-        {WEAPON_NONE, 15, 0}, {WEAPON_PSG1, 20, 19},
+        {WEAPON_MP5, 10, 9},  {WEAPON_MP5, 2, 2},   {WEAPON_MP5, 0, 2},
+        {WEAPON_MP5, 40, 21}, {WEAPON_NONE, 15, 0}, {WEAPON_PSG1, 20, 19},
     };
     for (const Case& c : cases) {
         CombatGame f;

@@ -104,9 +104,9 @@ TEST(Bullets, HitFromIsTheShotsBearingInWholeDegrees) {
     };
     const Case cases[] = {
         // 3.141592 x 57.29579 is 180 in float arithmetic, and -3.141592 gives -180, stored as 180.
-        {0.0f, 180}, {1.570796f, -90}, {-1.570796f, 90}, {3.141592f, 0}, {-6.283184f, 180},
-        {6.283184f * 3.0f + 1.0f, -122}, {0.5f, -151}
-    };
+        {0.0f, 180},    {1.570796f, -90},  {-1.570796f, 90},
+        {3.141592f, 0}, {-6.283184f, 180}, {6.283184f * 3.0f + 1.0f, -122},
+        {0.5f, -151}};
     for (const Case& c : cases) {
         CombatGame f;
         Human& victim = f.place(0, 0, 0, 0, 1);
@@ -340,7 +340,8 @@ TEST(Bullets, StepVectorFollowsYawAndPitch) {
 
 TEST(Bullets, TableOfThirtyTakesTheLowestFreeSlot) {
     CombatGame f;
-    for (int i = 0; i < MAX_BULLETS; ++i) add_bullet(f.g, static_cast<float>(i), 0, 0, 0, 0, 10, 40, 44, 0, 0);
+    for (int i = 0; i < MAX_BULLETS; ++i)
+        add_bullet(f.g, static_cast<float>(i), 0, 0, 0, 0, 10, 40, 44, 0, 0);
     add_bullet(f.g, 99.0f, 0, 0, 0, 0, 10, 40, 44, 0, 0);
     for (const Bullet& b : f.g.bullets) EXPECT_NE(b.pos.x, 99.0f);
     f.g.bullets[12].life = 0;

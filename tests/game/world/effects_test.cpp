@@ -9,7 +9,9 @@
 namespace korvane {
 namespace {
 
-std::unique_ptr<Game> make_game() { return std::make_unique<Game>(); }
+std::unique_ptr<Game> make_game() {
+    return std::make_unique<Game>();
+}
 
 void add_plain(Game& g, int opacity, int opacity_change, int lifetime) {
     add_effect(g, 0, 0, 0, 0, 1.0f, 0, opacity, 0, 0, 0, 0, 0, 0, 0, opacity_change, lifetime, 12);
@@ -67,8 +69,10 @@ int drawn_frames(int opacity, int opacity_change, int lifetime) {
     for (int frame = 0; frame < 2000; ++frame) {
         update_effects(*g);
         if (frame == 0) add_plain(*g, opacity, opacity_change, lifetime);
-        if (g->effects[0].lifetime != 0) ++drawn;
-        else if (frame > 0) break;
+        if (g->effects[0].lifetime != 0)
+            ++drawn;
+        else if (frame > 0)
+            break;
     }
     return drawn;
 }
@@ -112,8 +116,8 @@ TEST(Effects, MovesThenAcceleratesGrowsSpinsAndWrapsBytes) {
     EXPECT_FLOAT_EQ(e.vel.y, 0.125f);
     EXPECT_FLOAT_EQ(e.rotation, 0.125f);
     EXPECT_FLOAT_EQ(e.size, 0.6f);
-    EXPECT_EQ(e.darkness, 4);   // 250 + 10 wraps
-    EXPECT_EQ(e.opacity, 44);   // 200 + 100 wraps; the fade test saw 300, not faded
+    EXPECT_EQ(e.darkness, 4);  // 250 + 10 wraps
+    EXPECT_EQ(e.opacity, 44);  // 200 + 100 wraps; the fade test saw 300, not faded
     EXPECT_EQ(e.lifetime, 9);
     update_effects(*g);
     EXPECT_FLOAT_EQ(e.pos.y, 1.375f);

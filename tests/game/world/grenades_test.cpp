@@ -19,7 +19,9 @@ namespace {
 using test::CombatGame;
 
 // A grenade lying still at (x, y, z) that explodes in the next update.
-void explode_at(Game& g, float x, float y, float z) { add_grenade(g, x, y, z, 0, 0, 0.0f, 1, 1); }
+void explode_at(Game& g, float x, float y, float z) {
+    add_grenade(g, x, y, z, 0, 0, 0.0f, 1, 1);
+}
 
 TEST(Grenades, AddSetsVelocityFromTheAim) {
     CombatGame f;
@@ -209,9 +211,9 @@ TEST(Grenades, BloodOrSmokeOnEachTest) {
 TEST(Grenades, SmallObjectsInReach) {
     CombatGame f;
     f.g.cam_pos = {0, 1.0f, 3.0f};
-    add_small_object(f.g, 0, 1.0f, 3.0f, 0, 0, 0);   // can, 3 away: 8 - 62 -> destroyed
-    add_small_object(f.g, 0, 1.0f, 7.5f, 0, 7, 0);   // chair, 7.5 away: 50 - 6
-    add_small_object(f.g, 0, 1.0f, 8.0f, 0, 7, 0);   // chair, 8.0 away: untouched
+    add_small_object(f.g, 0, 1.0f, 3.0f, 0, 0, 0);  // can, 3 away: 8 - 62 -> destroyed
+    add_small_object(f.g, 0, 1.0f, 7.5f, 0, 7, 0);  // chair, 7.5 away: 50 - 6
+    add_small_object(f.g, 0, 1.0f, 8.0f, 0, 7, 0);  // chair, 8.0 away: untouched
     explode_at(f.g, 0, 1.0f, 0);
     update_grenades(f.g);
     EXPECT_EQ(f.g.small_objects[0].hp, SMALL_OBJECT_DESTROYED);
