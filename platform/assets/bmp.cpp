@@ -18,8 +18,6 @@ constexpr uint32_t BI_JPEG = 4;
 constexpr uint32_t BI_PNG = 5;
 constexpr uint32_t BI_ALPHABITFIELDS = 6;
 
-constexpr size_t FILE_HEADER_SIZE = 14;
-
 struct Header {
     uint32_t header_size = 0;
     int64_t width = 0;
