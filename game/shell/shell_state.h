@@ -37,7 +37,18 @@ struct ShellState {
     int first_person = 1;
     int hud_mode = 0;
     float mouse_scale = 0.25f;
+    // Set by korvane-sim --autoplay: the AI steers the player's human too. The shell then does
+    // not run player_control (the keys would overwrite the AI's command bits every frame), and
+    // update_ai drives player_index like every other human instead of skipping it.
+    int autoplay = 0;
 };
+
+// The mission table row whose world is running: the demo's own row behind the menu (where
+// mission_index is the hovered entry), mission_index in every other state. Anything that reads
+// the mission table during the world steps uses this.
+inline int world_mission(const ShellState& s) {
+    return s.game_state == STATE_MENU ? s.demo_mission : s.mission_index;
+}
 
 // The key snapshot of this frame and the previous one, indexed by Windows virtual-key code.
 struct InputState {

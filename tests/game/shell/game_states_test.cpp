@@ -1,0 +1,331 @@
+// The four states under scripted input: the opening and its end, the menu's hit boxes and
+// scrolling, the briefing, the mission, Escape everywhere and F12.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "game/mission/missions.h"
+#include "game/render/draw_list.h"
+#include "game/shell/frame.h"
+#include "game/shell/game_states.h"
+#include "tests/game/mission/mission_fixture.h"
+
+namespace korvane {
+namespace {
+
+using test::file_point;
+using test::MissionFixture;
+
+constexpr int KEY_F12 = 0x7B;
+
+std::vector<Point> two_teams() {
+    return {
+        file_point(0, 0, 0, 0, POINT_HUMAN, 100, 100, 0),    // the player (the menu camera's human)
+        file_point(30, 0, 40, 0, POINT_HUMAN, 101, 100, 1),  // an enemy
+        file_point(0, 0, 0, 0, 4, 2, 1, 100),
+        file_point(0, 0, 0, 0, 4, 3, 2, 101),
+    };
+}
+
+// A game directory holding every demo and the opening, plus the missions a test chooses.
+class StateFlow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        for (int m = FIRST_DEMO_MISSION; m <= OPENING_MISSION; ++m) f.write_mission(m, two_teams());
+        start_opening(g(), 99);
+    }
+    Game& g() { return f.g(); }
+    void press(int key) { f.platform.keys[static_cast<size_t>(key)] = 0x80; }
+    void release(int key) { f.platform.keys[static_cast<size_t>(key)] = 0; }
+    void frame() { frame_step(g(), list); }
+    // A frame with the key down, then one with it up again.
+    void tap(int key) {
+        press(key);
+        frame();
+        release(key);
+        frame();
+    }
+    // One frame with the left button newly down at (x, y); the button is up again afterwards.
+    void click_at(int x, int y) {
+        f.platform.cursor_x = x;
+        f.platform.cursor_y = y;
+        press(KEY_MOUSE_LEFT);
+        frame();
+        release(KEY_MOUSE_LEFT);
+        frame_without_click();
+    }
+    void frame_without_click() {
+        // The release frame runs with the cursor parked where nothing is hit.
+        f.platform.cursor_x = 0;
+        f.platform.cursor_y = 0;
+        const int state = g().game_state;
+        if (state == STATE_MENU || state == STATE_BRIEFING) frame();
+    }
+    void to_menu() {
+        tap(KEY_ENTER);
+        ASSERT_EQ(g().game_state, STATE_MENU);
+    }
+    void scroll_down(int times) {
+        for (int i = 0; i < times; ++i) click_at(300, 420);
+    }
+
+    MissionFixture f;
+    DrawList list;
+};
+
+TEST_F(StateFlow, StartUpSetsUpTheOpening) {
+    EXPECT_EQ(g().game_state, STATE_OPENING);
+    EXPECT_EQ(g().mission_index, OPENING_MISSION);
+    EXPECT_EQ(g().sky_number, 1);
+    EXPECT_EQ(g().player_index, -1);
+    EXPECT_EQ(g().state_counter, 0);
+    EXPECT_EQ(g().menu_fade, 0);
+    EXPECT_EQ(g().cam_pos.x, -0.5f);
+    EXPECT_EQ(g().cam_pos.y, 5.8f);
+    EXPECT_EQ(g().cam_pos.z, 2.9f);
+    EXPECT_EQ(g().cam_yaw, -2.0245814f);
+    EXPECT_EQ(g().cam_pitch, 0.20943947f);
+    EXPECT_EQ(g().cam_roll, 0.0f);
+    EXPECT_EQ(g().humans[0].state, HUMAN_READY);
+    EXPECT_EQ(f.platform.texture_paths[35], f.dir + "/./data/sky/sky1.bmp");
+    EXPECT_EQ(f.platform.error_count, 0);
+}
+
+TEST_F(StateFlow, TheOpeningEndsByItselfAt550) {
+    for (int i = 0; i < 549; ++i) frame();
+    EXPECT_EQ(g().game_state, STATE_OPENING);
+    EXPECT_EQ(g().state_counter, 549);
+    frame();
+    EXPECT_EQ(g().game_state, STATE_MENU);
+    EXPECT_EQ(g().state_counter, 0);
+    EXPECT_GE(g().demo_mission, FIRST_DEMO_MISSION);
+    EXPECT_LE(g().demo_mission, FIRST_DEMO_MISSION + DEMO_MISSION_COUNT - 1);
+    EXPECT_EQ(g().player_index, -1);
+    EXPECT_EQ(g().frame_count, 550);
+}
+
+TEST_F(StateFlow, TheOpeningCameraTurnsThenSinks) {
+    // A frame is named by the counter before its step: turning in 101..179, sinking from 141.
+    for (int i = 0; i <= 100; ++i) frame();
+    EXPECT_EQ(g().cam_yaw, -2.0245814f);
+    EXPECT_EQ(g().cam_pos.y, 5.8f);
+    frame();  // n = 101
+    EXPECT_EQ(g().cam_yaw, -2.0245814f - 0.01570796f);
+    EXPECT_EQ(g().cam_pitch, 0.20943947f - 0.010471974f);
+    EXPECT_EQ(g().cam_pos.y, 5.8f);
+    while (g().state_counter <= 141) frame();  // through n = 141
+    EXPECT_EQ(g().cam_pos.y, 5.8f - 0.005f);
+    EXPECT_EQ(g().cam_pos.z, 2.9f + 0.008f);
+    while (g().state_counter < 300) frame();
+    float yaw = -2.0245814f;
+    for (int n = 101; n < 180; ++n) yaw = yaw - 0.01570796f;
+    EXPECT_EQ(g().cam_yaw, yaw);
+}
+
+TEST_F(StateFlow, EnterClickOrEscapeLeaveTheOpeningAtOnce) {
+    for (int key : {KEY_ENTER, KEY_MOUSE_LEFT, KEY_ESCAPE}) {
+        SCOPED_TRACE(key);
+        start_opening(g(), 5);
+        for (int i = 0; i < 10; ++i) frame();
+        press(key);
+        frame();
+        release(key);
+        EXPECT_EQ(g().game_state, STATE_MENU);
+        EXPECT_EQ(g().running, 1);
+        frame();
+    }
+}
+
+TEST_F(StateFlow, AHeldKeyIsNewlyPressedOnlyOnce) {
+    press(KEY_ESCAPE);
+    frame();  // leaves the opening
+    EXPECT_EQ(g().game_state, STATE_MENU);
+    for (int i = 0; i < 5; ++i) frame();  // still held: the menu does not quit
+    EXPECT_EQ(g().running, 1);
+    release(KEY_ESCAPE);
+    frame();
+    press(KEY_ESCAPE);
+    frame();
+    EXPECT_EQ(g().running, 0);
+}
+
+TEST(MenuHitTest, RowsGapsNamesAndArrows) {
+    struct Case {
+        int scroll, x, y, expected;
+    };
+    // Mission 0 "DUEL_TRAINING" is 13 characters: x up to 280 + 260, exclusive.
+    const Case cases[] = {
+        {0, 281, 171, 0},
+        {0, 280, 180, MENU_NOTHING},
+        {0, 539, 180, 0},
+        {0, 540, 180, MENU_NOTHING},
+        {0, 300, 170, MENU_NOTHING},
+        {0, 300, 194, 0},
+        {0, 300, 195, MENU_NOTHING},
+        {0, 300, 197, MENU_NOTHING},  // the gap between rows 0 and 1
+        {0, 300, 200, MENU_NOTHING},
+        {0, 300, 201, 1},
+        {0, 300, 390, 7},
+        {0, 300, 405, MENU_NOTHING},
+        // "BUILDING_EXT" (row 1) is 12 characters: 520 is past its end.
+        {0, 519, 210, 1},
+        {0, 520, 210, MENU_NOTHING},
+        {0, 300, 141, MENU_UP},
+        {0, 300, 164, MENU_UP},
+        {0, 300, 140, MENU_NOTHING},
+        {0, 300, 165, MENU_NOTHING},
+        {0, 639, 150, MENU_UP},  // the arrow zones reach right across
+        {0, 280, 150, MENU_NOTHING},
+        {0, 300, 411, MENU_DOWN},
+        {0, 300, 434, MENU_DOWN},
+        {0, 300, 435, MENU_NOTHING},
+        {25, 300, 150, MENU_UP},
+        {25, 300, 420, MENU_DOWN},  // the zones stay active where the arrows are not drawn
+        // At the last offset: row 0 is mission 25, row 7 mission 32 "SCHOOL_EXT2" (11 characters).
+        {25, 300, 180, 25},
+        {25, 499, 390, 32},
+        {25, 500, 390, MENU_NOTHING},
+        {10, 300, 300, 14},
+        {0, -5, 180, MENU_NOTHING},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.scroll << " " << c.x << "," << c.y);
+        EXPECT_EQ(menu_hit_test(c.scroll, c.x, c.y), c.expected);
+    }
+}
+
+TEST_F(StateFlow, TheMenuScrollsWithinItsLimits) {
+    to_menu();
+    EXPECT_EQ(g().state_counter, 0);
+    click_at(300, 150);  // UP at offset 0
+    EXPECT_EQ(g().state_counter, 0);
+    scroll_down(30);
+    EXPECT_EQ(g().state_counter, MENU_SCROLL_MAX);
+    click_at(300, 150);
+    EXPECT_EQ(g().state_counter, MENU_SCROLL_MAX - 1);
+}
+
+TEST_F(StateFlow, HoveringChangesTheEntryButNotTheDemo) {
+    to_menu();
+    const int demo = g().demo_mission;
+    f.platform.cursor_x = 300;
+    f.platform.cursor_y = 180;
+    frame();
+    EXPECT_EQ(g().mission_index, 0);
+    f.platform.cursor_y = 420;
+    frame();
+    EXPECT_EQ(g().mission_index, MENU_DOWN);
+    f.platform.cursor_y = 100;
+    frame();
+    EXPECT_EQ(g().mission_index, MENU_NOTHING);
+    EXPECT_EQ(g().demo_mission, demo);
+    EXPECT_EQ(world_mission(g()), demo);
+    // The camera follows the demo's human from above and behind.
+    const Vec3& p = g().humans[g().menu_human].pos;
+    EXPECT_EQ(g().cam_pos.x, p.x + -0.4f);
+    EXPECT_EQ(g().cam_pos.y, p.y + 2.2f);
+    EXPECT_EQ(g().cam_pos.z, p.z + -1.2f);
+    EXPECT_EQ(g().cam_yaw, 0.785398f);
+    EXPECT_EQ(g().cam_pitch, -0.43633223f);
+}
+
+TEST_F(StateFlow, AClickBetweenRowsOrPastANameSelectsNothing) {
+    to_menu();
+    click_at(300, 197);
+    EXPECT_EQ(g().game_state, STATE_MENU);
+    click_at(545, 180);
+    EXPECT_EQ(g().game_state, STATE_MENU);
+    EXPECT_EQ(g().state_counter, 0);
+}
+
+TEST_F(StateFlow, MenuBriefingMissionAndBackKeepTheScroll) {
+    f.write_mission(12, two_teams());
+    f.write_briefing(12, "town_a\r\n!\r\n2\r\nHold the square.\r\n");
+    to_menu();
+    scroll_down(10);
+    ASSERT_EQ(g().state_counter, 10);
+
+    click_at(300, 260);  // row 3 (y 260 in 260..285 is its top edge: nothing)
+    EXPECT_EQ(g().game_state, STATE_MENU);
+    click_at(300, 261);  // row 3: mission 13, which has no briefing here
+    EXPECT_EQ(g().mission_index, 13);
+    EXPECT_EQ(g().game_state, STATE_BRIEFING);
+    EXPECT_EQ(g().running, 0);  // reported; the game ends after the frame
+    ASSERT_EQ(f.platform.errors.size(), 1u);
+    EXPECT_EQ(f.platform.errors[0], "error: briefing data open failed");
+    g().running = 1;
+    tap(KEY_ESCAPE);
+    ASSERT_EQ(g().game_state, STATE_MENU);
+    EXPECT_EQ(g().state_counter, 10);
+    EXPECT_EQ(g().menu_fade, 0);
+
+    click_at(300, 231);  // row 2: mission 12
+    ASSERT_EQ(g().game_state, STATE_BRIEFING);
+    EXPECT_EQ(g().mission_index, 12);
+    EXPECT_EQ(g().menu_fade, 10);
+    EXPECT_EQ(g().state_counter, 0);
+    EXPECT_EQ(g().sky_number, 2);
+    EXPECT_STREQ(g().briefing_text, "\nHold the square.\r\n");
+    EXPECT_EQ(f.platform.texture_paths[42], f.dir + "/./data/briefing/town_a.bmp");
+    frame();  // the button is up: the briefing stays
+    EXPECT_EQ(g().game_state, STATE_BRIEFING);
+
+    click_at(10, 10);  // anywhere
+    ASSERT_EQ(g().game_state, STATE_MISSION);
+    EXPECT_EQ(g().player_index, 0);
+    EXPECT_EQ(g().mission_index, 12);
+    EXPECT_EQ(f.platform.texture_paths[35], f.dir + "/./data/sky/sky2.bmp");
+
+    tap(KEY_ESCAPE);
+    ASSERT_EQ(g().game_state, STATE_MENU);
+    EXPECT_EQ(g().state_counter, 10);
+    EXPECT_EQ(g().player_index, -1);
+    EXPECT_EQ(g().sky_number, 0);
+}
+
+TEST_F(StateFlow, EscapeInTheMenuEndsTheGame) {
+    to_menu();
+    frame();
+    EXPECT_EQ(g().running, 1);
+    press(KEY_ESCAPE);
+    frame();
+    EXPECT_EQ(g().running, 0);
+    EXPECT_EQ(g().game_state, STATE_MENU);
+}
+
+TEST_F(StateFlow, EscapeAndEnterTogetherInTheOpeningEndTheGame) {
+    // The opening's step goes to the menu first; the global checks then see Escape in the menu.
+    press(KEY_ENTER);
+    press(KEY_ESCAPE);
+    frame();
+    EXPECT_EQ(g().game_state, STATE_MENU);
+    EXPECT_EQ(g().running, 0);
+}
+
+TEST_F(StateFlow, F12RestartsTheMission) {
+    f.write_mission(5, two_teams());
+    f.write_briefing(5, "a\r\n!\r\n0\r\n");
+    to_menu();
+    click_at(300, 321);  // row 5: mission 5
+    ASSERT_EQ(g().mission_index, 5);
+    ASSERT_EQ(g().game_state, STATE_BRIEFING);
+    click_at(10, 10);
+    ASSERT_EQ(g().game_state, STATE_MISSION);
+    for (int i = 0; i < 20; ++i) frame();
+    g().humans[1].state = HUMAN_DEAD;
+    g().humans[0].pos = {50, 50, 50};
+    g().state_counter = 200;
+    press(KEY_F12);
+    frame();
+    release(KEY_F12);
+    EXPECT_EQ(g().game_state, STATE_MISSION);
+    EXPECT_EQ(g().mission_index, 5);
+    EXPECT_EQ(g().humans[1].state, HUMAN_READY);
+    EXPECT_LT(g().humans[0].pos.y, 1.0f);
+    EXPECT_EQ(g().player_index, 0);
+    EXPECT_EQ(g().mission_result, RESULT_RUNNING);
+}
+
+}  // namespace
+}  // namespace korvane
