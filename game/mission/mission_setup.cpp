@@ -25,8 +25,11 @@ bool human_type_valid(int type) { return type >= 0 && type < HUMAN_TYPE_COUNT; }
 void empty_world_tables(Game& g) {
     for (Effect& e : g.effects) e.lifetime = 0;
     for (Human& h : g.humans) h.state = HUMAN_FREE;
+    for (Bullet& b : g.bullets) b.life = 0;
     for (GroundWeapon& w : g.ground_weapons) w.weapon = 0;
     for (SoundEvent& s : g.sound_events) s.team_tag = 0;
+    for (Grenade& n : g.grenades) n.active = 0;
+    for (SmallObject& o : g.small_objects) o.hp = 0;
 }
 
 void place_human(Game& g, Point& p) {
@@ -62,6 +65,8 @@ void place_ground_weapon(Game& g, const Point& p) {
     }
 }
 
+// A type the object table does not have places nothing (add_small_object returns -1, stored
+// as the byte 255).
 void place_small_object(Game& g, Point& p) {
     p.point_id = static_cast<uint8_t>(add_small_object(g, p.pos.x, p.pos.y, p.pos.z, p.angle, p.param1, p.param2));
 }

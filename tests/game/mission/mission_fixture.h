@@ -15,6 +15,7 @@
 #include "game/mission/point_file.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
+#include "tests/support/map_builder.h"
 
 namespace korvane::test {
 
@@ -81,9 +82,16 @@ public:
         write(std::string(missions[mission].map_dir) + "temp.bd1", bd1);
     }
     void write_empty_map(int mission) const { write_map(mission, std::vector<uint8_t>(312, 0)); }
-    // A mission's files: no blocks, these points.
+    // A flat floor whose top is at y 0, 100 x 100 world units around the origin.
+    void write_floor_map(int mission) const {
+        auto map = std::make_unique<MapState>();
+        clear_map(*map);
+        add_box_block(*map, {-50.0f, -1.0f, -50.0f}, {50.0f, 0.0f, 50.0f});
+        write_map(mission, block_file_bytes(*map));
+    }
+    // A mission's files: the floor and these points.
     void write_mission(int mission, const std::vector<Point>& points) const {
-        write_empty_map(mission);
+        write_floor_map(mission);
         write_points(mission, points);
     }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "game/human/human_tables.h"
 #include "game/mission/missions.h"
 #include "game/render/draw_list.h"
 #include "game/shell/frame.h"
@@ -255,10 +256,12 @@ TEST_F(StateFlow, MenuBriefingMissionAndBackKeepTheScroll) {
     ASSERT_EQ(f.platform.errors.size(), 1u);
     EXPECT_EQ(f.platform.errors[0], "error: briefing data open failed");
     g().running = 1;
-    tap(KEY_ESCAPE);
+    press(KEY_ESCAPE);
+    frame();
+    release(KEY_ESCAPE);
     ASSERT_EQ(g().game_state, STATE_MENU);
     EXPECT_EQ(g().state_counter, 10);
-    EXPECT_EQ(g().menu_fade, 0);
+    EXPECT_EQ(g().menu_fade, 4);  // the menu fades in again from black: one frame drawn
 
     click_at(300, 231);  // row 2: mission 12
     ASSERT_EQ(g().game_state, STATE_BRIEFING);
@@ -325,6 +328,127 @@ TEST_F(StateFlow, F12RestartsTheMission) {
     EXPECT_LT(g().humans[0].pos.y, 1.0f);
     EXPECT_EQ(g().player_index, 0);
     EXPECT_EQ(g().mission_result, RESULT_RUNNING);
+}
+
+// Into mission 5 through the menu and its briefing.
+class MissionFlow : public StateFlow {
+protected:
+    void SetUp() override {
+        StateFlow::SetUp();
+        f.write_mission(5, two_teams());
+        f.write_briefing(5, "a\r\n!\r\n0\r\n");
+        to_menu();
+        scroll_down(3);
+        click_at(300, 231);  // row 2: mission 5
+        ASSERT_EQ(g().game_state, STATE_BRIEFING);
+        press(KEY_MOUSE_LEFT);
+        frame();  // the first mission frame: set up, stepped and drawn
+        release(KEY_MOUSE_LEFT);
+        ASSERT_EQ(g().game_state, STATE_MISSION);
+        ASSERT_EQ(g().mission_index, 5);
+    }
+    // Frames until the game is back in the menu, at most `limit`.
+    int frames_until_menu(int limit) {
+        for (int n = 1; n <= limit; ++n) {
+            frame();
+            if (g().game_state == STATE_MENU) return n;
+        }
+        return -1;
+    }
+};
+
+TEST_F(MissionFlow, TheMenuReturns128FramesAfterTheFirstFrameDrawnWithAResult) {
+    for (int i = 0; i < 80; ++i) frame();
+    EXPECT_EQ(g().state_counter, 256);  // the fade-in is over
+    EXPECT_EQ(g().mission_result, RESULT_RUNNING);
+    g().humans[1].state = HUMAN_DEAD;  // the only enemy
+    frame();                            // its check sets the result; drawn with it
+    EXPECT_EQ(g().mission_result, RESULT_SUCCESS);
+    EXPECT_EQ(g().state_counter, 258);
+    EXPECT_EQ(frames_until_menu(400), 128);
+    EXPECT_EQ(g().state_counter, 3);  // the scroll offset the briefing saved
+    EXPECT_EQ(g().player_index, -1);
+}
+
+TEST_F(MissionFlow, AResultDuringTheFadeInStillWaitsForTheCounterToPass510) {
+    for (int i = 0; i < 8; ++i) frame();
+    EXPECT_EQ(g().state_counter, 36);
+    g().humans[0].state = HUMAN_DEAD;  // the player
+    frame();
+    EXPECT_EQ(g().mission_result, RESULT_FAILURE);
+    EXPECT_EQ(g().state_counter, 42);
+    // 35 frames of 6 to 252, one to 258, 127 of 2 to 512, then the step that sees it.
+    EXPECT_EQ(frames_until_menu(400), 35 + 1 + 127 + 1);
+}
+
+TEST_F(MissionFlow, TheTrainingRunsUntilEscape) {
+    f.write_mission(0, two_teams());
+    g().mission_index = 0;
+    start_mission(g());
+    g().humans[1].state = HUMAN_DEAD;
+    EXPECT_EQ(frames_until_menu(700), -1);
+    EXPECT_EQ(g().mission_result, RESULT_ENDLESS);
+    press(KEY_ESCAPE);
+    frame();
+    EXPECT_EQ(g().game_state, STATE_MENU);
+}
+
+TEST_F(MissionFlow, EmptyHandsHoldTheArmsAtSeventyDegreesDown) {
+    Human& p = g().humans[g().player_index];
+    p.weapon[p.slot] = WEAPON_NONE;
+    frame();
+    EXPECT_EQ(p.weapon_kick, -1.2217302f - p.pitch);
+    p.weapon[p.slot] = WEAPON_MP5;
+    p.weapon_kick = 0.5f;
+    frame();
+    EXPECT_NE(p.weapon_kick, -1.2217302f - p.pitch);
+}
+
+TEST_F(MissionFlow, ZoomNeedsAScopeAndIsDroppedWhileReloading) {
+    Human& p = g().humans[g().player_index];
+    p.weapon[p.slot] = WEAPON_AUG;  // scope 1
+    g().zoomed = 1;
+    frame();
+    EXPECT_EQ(g().zoomed, 1);
+    EXPECT_EQ(g().mouse_scale, 25.0f * 0.006f);
+    p.state = HUMAN_RELOADING;
+    frame();
+    EXPECT_EQ(g().zoomed, 0);
+    EXPECT_EQ(g().mouse_scale, 25.0f * 0.01f);
+    p.state = HUMAN_READY;
+    p.weapon[p.slot] = WEAPON_MP5;  // no scope
+    g().zoomed = 1;
+    frame();
+    EXPECT_EQ(g().zoomed, 0);
+}
+
+TEST_F(StateFlow, AMissionWithoutAPlayerRunsAndEndsByItsChain) {
+    f.write_mission(7, {
+                           file_point(0, 0, 0, 0, POINT_HUMAN, 100, 100, 5),
+                           file_point(30, 0, 40, 0, POINT_HUMAN, 101, 100, 6),
+                           file_point(0, 0, 0, 0, 4, 2, 1, 100),
+                           file_point(0, 0, 0, 0, 4, 3, 2, 101),
+                           file_point(0, 0, 0, 0, POINT_STEP_TARGET_DEAD, 6, 90, 156),
+                           file_point(0, 0, 0, 0, POINT_STEP_SUCCESS, 0, 0, 90),
+                       });
+    f.write_briefing(7, "a\r\n!\r\n0\r\n");
+    to_menu();
+    click_at(300, 381);  // row 7: mission 7
+    ASSERT_EQ(g().game_state, STATE_BRIEFING);
+    press(KEY_MOUSE_LEFT);
+    frame();
+    release(KEY_MOUSE_LEFT);
+    ASSERT_EQ(g().game_state, STATE_MISSION);
+    EXPECT_EQ(g().player_index, -1);
+    for (int i = 0; i < 100; ++i) frame();
+    EXPECT_EQ(g().mission_result, RESULT_RUNNING);
+    g().humans[1].state = HUMAN_DEAD;
+    frame();
+    EXPECT_EQ(g().mission_result, RESULT_RUNNING);
+    frame();
+    EXPECT_EQ(g().mission_result, RESULT_SUCCESS);
+    for (int i = 0; i < 200 && g().game_state == STATE_MISSION; ++i) frame();
+    EXPECT_EQ(g().game_state, STATE_MENU);
 }
 
 }  // namespace
