@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
+#include "game/human/player_control.h"
 #include "render_test_util.h"
 #include "tests/support/map_builder.h"
 
@@ -146,6 +148,33 @@ TEST(Camera, ToggledViewResetsTheOffsets) {
     camera_step(g);
     EXPECT_EQ(g.cam_yaw_offset, 0.0f);
     EXPECT_FLOAT_EQ(g.cam_pitch_offset, -0.34906578f);
+}
+
+TEST(Camera, F1TwiceThroughThePlayerControlReturnsToFirstPersonWithOffsetsReset) {
+    constexpr int VK_F1 = 112;
+    Fixture f;
+    Game& g = *f.g;
+    player(g);
+    g.first_person = 1;
+    auto frame = [&](bool f1, bool keypad) {
+        std::memcpy(g.key_before, g.key_now, sizeof(g.key_now));
+        hold(g, VK_F1, f1);
+        hold(g, VK_NUMPAD4, keypad);
+        player_control(g);
+        camera_step(g);
+    };
+    frame(false, false);
+    frame(true, false);  // third person
+    EXPECT_EQ(g.first_person, 0);
+    EXPECT_FLOAT_EQ(g.cam_pitch_offset, -0.34906578f);
+    frame(false, true);
+    frame(false, true);
+    EXPECT_FLOAT_EQ(g.cam_yaw_offset, 2 * 0.034906577f);
+    frame(true, false);  // back to first person
+    EXPECT_EQ(g.first_person, 1);
+    EXPECT_EQ(g.cam_yaw_offset, 0.0f);
+    EXPECT_EQ(g.cam_pitch_offset, 0.0f);
+    EXPECT_FLOAT_EQ(g.cam_yaw, g.humans[3].yaw);
 }
 
 TEST(Camera, DeadPlayerIsOrbitedAndLookedDownOn) {
