@@ -68,7 +68,8 @@ enum CullMode : uint8_t { CULL_NONE = 1, CULL_CW = 2, CULL_CCW = 3 };
 // Blend factors as Direct3D's D3DBLEND values used by the game.
 enum BlendFactor : uint8_t { BLEND_ZERO = 1, BLEND_ONE = 2, BLEND_SRC_ALPHA = 5, BLEND_INV_SRC_ALPHA = 6 };
 
-// The fixed render and texture-stage states every frame sets.
+// The fixed render and texture-stage states every frame sets. Everything else is at Direct3D's
+// defaults: no alpha test, Gouraud shading, textures wrap, the depth buffer is 16 bits or more.
 struct DrawStates {
     uint8_t depth_test;     // D3DRS_ZENABLE: test against the depth buffer (less-equal)
     uint8_t depth_write;    // D3DRS_ZWRITEENABLE
@@ -82,7 +83,10 @@ struct DrawStates {
     // the diffuse alone.
 };
 
-// Linear vertex fog by distance from the eye (D3DFOG_LINEAR in D3DRS_FOGVERTEXMODE).
+// Linear vertex fog (D3DFOG_LINEAR in D3DRS_FOGVERTEXMODE, no range fog): the factor is
+// (end - z) / (end - start) clamped to 0..1, z the vertex's depth in view space; it applies to
+// VERTEX_3D vertices and meshes while DRAW_SET_FOG_ENABLE is on (the game turns it off before any
+// 2D drawing).
 struct DrawFog {
     uint32_t color;  // ARGB
     float start;     // world units
