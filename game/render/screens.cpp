@@ -144,6 +144,13 @@ void draw_briefing(Game& g, DrawList& list) {
         draw_text_centred(list, row->title, TEX_GLYPHS, 0, 640, 90, 18, 24, 0xFFFF6414);
     draw_text(list, "LEFT CLICK TO BEGIN", TEX_GLYPHS, 250, 420, 18, 24, 0xFFFAFAFA);
 
+    // It may run over several lines: the font breaks only at the text's own line ends. The copy
+    // makes sure it is terminated within its buffer.
+    char text[BRIEFING_TEXT_SIZE];
+    std::memcpy(text, g.briefing_text, sizeof(text));
+    text[sizeof(text) - 1] = '\0';
+    draw_font_text(list, text, 240, 180, WHITE, 0);
+
     if (g.state_counter == 1) {
         draw_picture(list, 50, 130, 200, 280, 240, TEX_BRIEFING_1);
         draw_picture(list, 50, 300, 200, 450, 240, TEX_BRIEFING_2);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "game/render/camera.h"
 #include "game/render/messages.h"
 #include "game/render/world_draw.h"
+#include "game/shell/frame.h"
 #include "render_test_util.h"
 
 namespace korvane {
@@ -168,6 +170,34 @@ TEST(MenuArrows, LabelsHiddenAtTheEndsOfTheList) {
     }
 }
 
+TEST(MenuArrows, HiddenLabelsKeepTheirZones) {
+    struct Case {
+        int offset;
+        int cursor_y;
+        int hover;
+        const char* hidden;
+    };
+    const Case cases[] = {{0, 150, -2, "<  UP  >"}, {25, 420, -3, "< DOWN >"}};
+    for (const Case& c : cases) {
+        Fixture f;
+        Game& g = *f.g;
+        g.game_state = STATE_MENU;
+        g.state_counter = c.offset;
+        g.menu_fade = 300;
+        f.platform.cursor_x = 300;
+        f.platform.cursor_y = c.cursor_y;
+        f.platform.keys[1] = 0x80;  // a click on the hidden arrow
+        frame_step(g, *f.list);
+        EXPECT_EQ(g.mission_index, c.hover);
+        EXPECT_EQ(g.state_counter, c.offset);  // already at the end
+        const auto runs = text_runs(*f.list);
+        EXPECT_EQ(find_text(runs, c.hidden), nullptr);
+        // The cursor cross is drawn where the hit test looked.
+        EXPECT_EQ(f.list->commands[command_of(*f.list, "line:C8FF0000")].line.y1,
+                  static_cast<float>(c.cursor_y));
+    }
+}
+
 TEST(MenuArrows, HoveredArrowIsYellow) {
     for (int hover : {-2, -3}) {
         Fixture f;
@@ -191,6 +221,7 @@ TEST(ScreenOrder, BriefingWithOneOrTwoPictures) {
         g.state_counter = two;
         g.mission_index = 4;
         g.frame_count = 27;
+        std::strcpy(g.briefing_text, "\r\nGo north.\r\nFind the case.");
         build_frame(g, *f.list);
         const Trace pictures = two ? Trace{"tex:42", "picture:F0FFFFFF", "tex:43", "picture:F0FFFFFF"}
                                    : Trace{"tex:42", "picture:F0FFFFFF"};
@@ -202,7 +233,7 @@ TEST(ScreenOrder, BriefingWithOneOrTwoPictures) {
                     {"tex:30", "text:LEFT CLICK TO BEGIN"}});
         ASSERT_GE(t.size(), head.size());
         EXPECT_EQ(Trace(t.begin(), t.begin() + static_cast<long>(head.size())), head);
-        const Trace tail = concat({pictures, brightness0});
+        const Trace tail = concat({{"font:\r\nGo north.\r\nFind the case."}, pictures, brightness0});
         EXPECT_EQ(Trace(t.end() - static_cast<long>(tail.size()), t.end()), tail);
 
         const auto runs = text_runs(*f.list);
@@ -212,9 +243,26 @@ TEST(ScreenOrder, BriefingWithOneOrTwoPictures) {
         EXPECT_EQ(title->h, 40.0f);
         const int first = command_of(*f.list, "tex:42") + 1;
         const DrawRect& p = f.list->commands[first].rect;
+        const DrawFontText& text =
+            f.list->commands[command_of(*f.list, "font:\r\nGo north.\r\nFind the case.")].text;
+        EXPECT_EQ(text.x, 240.0f);
+        EXPECT_EQ(text.y, 180.0f);
+        EXPECT_EQ(text.font, 0);
+        EXPECT_EQ(text.color, 0xFFFFFFFFu);
         EXPECT_EQ(p.y1, two ? 130.0f : 180.0f);
         EXPECT_EQ(p.y2, two ? 280.0f : 330.0f);
     }
+}
+
+TEST(ScreenOrder, BriefingTextFillingItsBufferIsCut) {
+    Fixture f;
+    Game& g = *f.g;
+    g.game_state = STATE_BRIEFING;
+    std::memset(g.briefing_text, 'x', sizeof(g.briefing_text));  // no terminator at all
+    build_frame(g, *f.list);
+    const DrawFontText& text =
+        f.list->commands[command_of(*f.list, "font:" + std::string(BRIEFING_TEXT_SIZE - 1, 'x'))].text;
+    EXPECT_EQ(text.length, BRIEFING_TEXT_SIZE - 1);
 }
 
 TEST(ScreenOrder, MissionWithTheFullHud) {
