@@ -15,9 +15,13 @@ namespace korvane {
 
 namespace {
 
-int kind_of(const Human& h) { return human_types[h.type].kind; }
+int kind_of(const Human& h) {
+    return human_types[h.type].kind;
+}
 
-float random_degrees(Game& g) { return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD; }
+float random_degrees(Game& g) {
+    return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD;
+}
 
 void add_bite_blood(Game& g, const Vec3& m) {
     const float rotation = random_degrees(g);

@@ -3,6 +3,7 @@
 
 namespace korvane {
 
+// clang-format off
 // skin, body_mesh, max_hp, ai_level, weapon0, weapon1, kind
 const std::array<HumanType, HUMAN_TYPE_COUNT> human_types{{
     {0, 38, 115, 4, 5, 8, 0},  // 0
@@ -123,5 +124,6 @@ const std::array<const char*, WEAPON_COUNT> weapon_names{
     "M1911",
     "GLOCK17",
 };
+// clang-format on
 
 }  // namespace korvane

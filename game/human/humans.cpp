@@ -20,12 +20,12 @@ constexpr float PITCH_LIMIT = 1.2217302f;  // 70 degrees
 constexpr float QUARTER_PI = 0.785398f;
 
 struct MoveMode {
-    uint8_t mode;      // 0 standing, 1 running, 2 walking
-    float speed;       // velocity added along `angle`
-    float angle;       // also where the legs turn
-    int step;          // added to anim_step
-    int spread;        // move_spread
-    float noise;       // sound-event radius, 0 for none
+    uint8_t mode;  // 0 standing, 1 running, 2 walking
+    float speed;   // velocity added along `angle`
+    float angle;   // also where the legs turn
+    int step;      // added to anim_step
+    int spread;    // move_spread
+    float noise;   // sound-event radius, 0 for none
 };
 
 MoveMode move_mode_of(uint16_t in, float yaw) {
@@ -95,14 +95,21 @@ void animate_legs(Human& h) {
         }
     } else if (h.move_mode == 2) {
         switch (h.anim_step) {
-            case 6: h.anim_frame = 15; break;
-            case 12: h.anim_frame = 16; break;
-            case 18: h.anim_frame = 17; break;
+            case 6:
+                h.anim_frame = 15;
+                break;
+            case 12:
+                h.anim_frame = 16;
+                break;
+            case 18:
+                h.anim_frame = 17;
+                break;
             case 24:
                 h.anim_frame = 18;
                 h.anim_step = 0;
                 break;
-            default: break;
+            default:
+                break;
         }
     } else {
         h.anim_frame = -1;
@@ -130,8 +137,8 @@ void collide_with_blocks(Game& g, int i, const Vec3& start) {
         return slide_out_of_block(g, x, y, z, p.x, p.y, p.z, start.x, start.y, start.z, slot + k, mode);
     };
     if (probe(0, p.x, p.y + 2.0f, p.z, 1) && h.vel_y > 0.0f) h.vel_y = 0.0f;  // the head
-    probe(2, p.x, p.y, p.z, 0);                                                // the feet
-    probe(3, p.x + 0.3f * d.x, p.y + 1.0f, p.z + 0.3f * d.z, 2);               // ahead
+    probe(2, p.x, p.y, p.z, 0);                                               // the feet
+    probe(3, p.x + 0.3f * d.x, p.y + 1.0f, p.z + 0.3f * d.z, 2);              // ahead
     probe(4, p.x + 0.3f * d.z, p.y + 1.0f, p.z + 0.3f * d.x, 2);
     probe(5, p.x - 0.3f * d.z, p.y + 1.0f, p.z - 0.3f * d.x, 2);
     if (extra_body_probes(g)) {
@@ -157,8 +164,8 @@ void fall(Game& g, Human& h) {
         h.pos.y += h.vel_y * 0.33f;
         const float y = h.pos.y - 0.05f;
         const bool under = point_in_blocks(g, h.pos.x, y, h.pos.z) != 0;
-        const bool behind = point_in_blocks(g, h.pos.x - 0.05f * std::sin(h.yaw), y,
-                                            h.pos.z - 0.05f * std::cos(h.yaw)) != 0;
+        const bool behind =
+            point_in_blocks(g, h.pos.x - 0.05f * std::sin(h.yaw), y, h.pos.z - 0.05f * std::cos(h.yaw)) != 0;
         if (under || behind) {
             if (h.vel_y < -0.38f) {
                 const float hurt = (-h.vel_y - 0.38f) * 375.0f + static_cast<float>(g.rng.rand() % 5);

@@ -321,10 +321,10 @@ TEST(Dying, WhichWayItFalls) {
         float first_pitch;
     };
     const Case cases[] = {
-        {0.0f, 0, -0.5f, DEG_TO_RAD, -0.5f - 0.104719736f},       // from the front: backwards
-        {0.0f, 180, 0.0f, -DEG_TO_RAD, -0.104719736f},            // from behind: forwards; pitch 0 sinks
+        {0.0f, 0, -0.5f, DEG_TO_RAD, -0.5f - 0.104719736f},  // from the front: backwards
+        {0.0f, 180, 0.0f, -DEG_TO_RAD, -0.104719736f},       // from behind: forwards; pitch 0 sinks
         {0.0f, HIT_FROM_NONE, 0.3f, -DEG_TO_RAD, 0.3f + 0.104719736f},  // never hit
-        {1.570796f, 90, -1.5f, DEG_TO_RAD, -1.570796f},           // clamped at the floor
+        {1.570796f, 90, -1.5f, DEG_TO_RAD, -1.570796f},                 // clamped at the floor
         {3.0f, 0, 0.1f, -DEG_TO_RAD, 0.1f + 0.104719736f},
         {0.0f, 89, 0.1f, DEG_TO_RAD, 0.1f + 0.104719736f},
         {0.0f, -91, 0.1f, -DEG_TO_RAD, 0.1f + 0.104719736f},

@@ -1,3 +1,5 @@
+#include "game/human/human_tables.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,7 +7,6 @@
 #include <type_traits>
 
 #include "game/human/human.h"
-#include "game/human/human_tables.h"
 
 namespace korvane {
 namespace {
@@ -16,11 +17,9 @@ TEST(HumanTypes, RowsSpotChecked) {
         HumanType row;
     };
     const Case cases[] = {
-        {0, {0, 38, 115, 4, 5, 8, 0}},      {7, {3, 0, 100, 2, 4, 0, 0}},
-        {10, {6, 0, 2500, 4, 6, 12, 1}},    {13, {23, 0, 100, 1, 0, 0, 0}},
-        {18, {13, 35, 90, 1, 0, 0, 0}},     {28, {18, 36, 110, 3, 13, 10, 0}},
-        {32, {22, 35, 1500, 1, 0, 0, 2}},   {35, {25, 0, 95, 2, 17, 0, 0}},
-        {38, {27, 31, 100, 2, 6, 0, 0}},
+        {0, {0, 38, 115, 4, 5, 8, 0}},    {7, {3, 0, 100, 2, 4, 0, 0}},   {10, {6, 0, 2500, 4, 6, 12, 1}},
+        {13, {23, 0, 100, 1, 0, 0, 0}},   {18, {13, 35, 90, 1, 0, 0, 0}}, {28, {18, 36, 110, 3, 13, 10, 0}},
+        {32, {22, 35, 1500, 1, 0, 0, 2}}, {35, {25, 0, 95, 2, 17, 0, 0}}, {38, {27, 31, 100, 2, 6, 0, 0}},
     };
     for (const Case& c : cases) {
         const HumanType& t = human_types[c.type];
@@ -91,8 +90,8 @@ TEST(WeaponSpecs, CombatValuesSpotChecked) {
     struct Case {
         int id;
         const char* name;
-        int16_t damage, penetration, fire_interval, bullet_speed, magazine, reload_time, recoil,
-            spread_min, spread_max, semi_auto, scope, shot_sound, shot_volume, silenced;
+        int16_t damage, penetration, fire_interval, bullet_speed, magazine, reload_time, recoil, spread_min,
+            spread_max, semi_auto, scope, shot_sound, shot_volume, silenced;
     };
     const Case cases[] = {
         {1, "MP5", 44, 0, 4, 10, 30, 50, 7, 2, 21, 0, 0, 0, 92, 0},

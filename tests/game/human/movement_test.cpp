@@ -15,7 +15,7 @@ namespace korvane {
 namespace {
 
 constexpr int SOLDIER = 2;
-constexpr int MISSION_FIVE_PROBES = 1;   // probe_flag "0"
+constexpr int MISSION_FIVE_PROBES = 1;    // probe_flag "0"
 constexpr int MISSION_SEVEN_PROBES = 31;  // probe_flag "1"
 
 struct World {
@@ -67,18 +67,19 @@ TEST(Movement, EveryModeSettlesAtTwiceItsVelocity) {
     struct Case {
         const char* what;
         uint16_t input;
-        float settle;     // distance per frame once settled
-        float angle;      // direction of travel relative to yaw
+        float settle;  // distance per frame once settled
+        float angle;   // direction of travel relative to yaw
         uint8_t mode;
         int8_t spread;
-        float noise;      // 0: no sound event
+        float noise;  // 0: no sound event
     };
     const float q = 0.785398f, r = 1.570796f;
     const Case cases[] = {
         {"forward", IN_MOVE_FORWARD, 0.14f, 0.0f, 1, 8, 4.0f},
         {"forward left", IN_MOVE_FORWARD | IN_MOVE_LEFT, 0.12f, -q, 1, 8, 4.0f},
         {"forward right", IN_MOVE_FORWARD | IN_MOVE_RIGHT, 0.12f, q, 1, 8, 4.0f},
-        {"forward, both sides: left wins", IN_MOVE_FORWARD | IN_MOVE_LEFT | IN_MOVE_RIGHT, 0.12f, -q, 1, 8, 4.0f},
+        {"forward, both sides: left wins", IN_MOVE_FORWARD | IN_MOVE_LEFT | IN_MOVE_RIGHT, 0.12f, -q, 1, 8,
+         4.0f},
         {"back", IN_MOVE_BACK, 0.08f, 3.141592f, 1, 6, 3.0f},
         {"back left", IN_MOVE_BACK | IN_MOVE_LEFT, 0.08f, q + 3.141592f, 1, 6, 3.0f},
         {"back right", IN_MOVE_BACK | IN_MOVE_RIGHT, 0.08f, -q + 3.141592f, 1, 6, 3.0f},

@@ -1,3 +1,5 @@
+#include "game/human/player_control.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -5,17 +7,17 @@
 
 #include "common/settings.h"
 #include "game/human/human_tables.h"
-#include "game/human/player_control.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
+#include "tests/game/mission/mission_fixture.h"
 
 namespace korvane {
 namespace {
 
 // Key indices into key_codes.
-constexpr uint8_t K_UP = 0, K_DOWN = 1, K_LEFT = 2, K_RIGHT = 3, K_SPACE = 17, K_MOUSE_L = 18,
-                  K_MOUSE_R = 19, K_A = 32, K_C = 34, K_D = 35, K_F = 37, K_Q = 48, K_R = 49,
-                  K_S = 50, K_W = 54, K_X = 55, K_1 = 23, K_2 = 24, K_NUM0 = 4;
+constexpr uint8_t K_UP = 0, K_DOWN = 1, K_LEFT = 2, K_RIGHT = 3, K_SPACE = 17, K_MOUSE_L = 18, K_MOUSE_R = 19,
+                  K_A = 32, K_C = 34, K_D = 35, K_F = 37, K_Q = 48, K_R = 49, K_S = 50, K_W = 54, K_X = 55,
+                  K_1 = 23, K_2 = 24, K_NUM0 = 4;
 
 struct Fixture {
     std::unique_ptr<Game> g = std::make_unique<Game>();
@@ -23,8 +25,9 @@ struct Fixture {
 
     Fixture() {
         g->platform = &platform;
-        const uint8_t keys[ACTION_COUNT] = {K_UP, K_DOWN, K_LEFT, K_RIGHT, K_W, K_S, K_A, K_D, K_C,
-                                            K_SPACE, K_R, K_F, K_MOUSE_R, K_X, K_Q, K_1, K_2, K_MOUSE_L};
+        const uint8_t keys[ACTION_COUNT] = {K_UP,      K_DOWN, K_LEFT, K_RIGHT, K_W, K_S,
+                                            K_A,       K_D,    K_C,    K_SPACE, K_R, K_F,
+                                            K_MOUSE_R, K_X,    K_Q,    K_1,     K_2, K_MOUSE_L};
         std::memcpy(g->settings.keys, keys, sizeof keys);
         g->player_index = 4;
         Human& h = g->humans[4];
@@ -49,12 +52,10 @@ TEST(PlayerControl, EachBindingSetsItsBit) {
         uint16_t bit;
     };
     const Case cases[] = {
-        {K_UP, IN_TURN_UP},          {K_DOWN, IN_TURN_DOWN},      {K_LEFT, IN_TURN_LEFT},
-        {K_RIGHT, IN_TURN_RIGHT},    {K_W, IN_MOVE_FORWARD},      {K_S, IN_MOVE_BACK},
-        {K_A, IN_MOVE_LEFT},         {K_D, IN_MOVE_RIGHT},        {K_C, IN_WALK},
-        {K_SPACE, IN_JUMP},          {K_R, IN_RELOAD},            {K_F, IN_DROP_WEAPON},
-        {K_X, IN_FIRE_MODE},         {K_Q, IN_SWITCH_WEAPON},     {K_1, IN_SWITCH_WEAPON},
-        {K_MOUSE_L, IN_FIRE},
+        {K_UP, IN_TURN_UP},     {K_DOWN, IN_TURN_DOWN},  {K_LEFT, IN_TURN_LEFT},  {K_RIGHT, IN_TURN_RIGHT},
+        {K_W, IN_MOVE_FORWARD}, {K_S, IN_MOVE_BACK},     {K_A, IN_MOVE_LEFT},     {K_D, IN_MOVE_RIGHT},
+        {K_C, IN_WALK},         {K_SPACE, IN_JUMP},      {K_R, IN_RELOAD},        {K_F, IN_DROP_WEAPON},
+        {K_X, IN_FIRE_MODE},    {K_Q, IN_SWITCH_WEAPON}, {K_1, IN_SWITCH_WEAPON}, {K_MOUSE_L, IN_FIRE},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -72,8 +73,8 @@ TEST(PlayerControl, HeldAndNewlyPressed) {
         bool while_held;
     };
     const Case cases[] = {
-        {K_W, IN_MOVE_FORWARD, true}, {K_UP, IN_TURN_UP, true},   {K_C, IN_WALK, true},
-        {K_SPACE, IN_JUMP, false},    {K_R, IN_RELOAD, false},    {K_F, IN_DROP_WEAPON, false},
+        {K_W, IN_MOVE_FORWARD, true}, {K_UP, IN_TURN_UP, true},       {K_C, IN_WALK, true},
+        {K_SPACE, IN_JUMP, false},    {K_R, IN_RELOAD, false},        {K_F, IN_DROP_WEAPON, false},
         {K_X, IN_FIRE_MODE, false},   {K_Q, IN_SWITCH_WEAPON, false},
     };
     for (const Case& c : cases) {
@@ -121,8 +122,8 @@ TEST(PlayerControl, WeaponKeysOnlyAskForTheOtherSlot) {
         bool change;
     };
     const Case cases[] = {
-        {0, true, false, false, false}, {1, true, false, false, true},  {0, false, true, false, true},
-        {1, false, true, false, false}, {0, true, false, true, true},   {1, true, false, true, true},
+        {0, true, false, false, false}, {1, true, false, false, true}, {0, false, true, false, true},
+        {1, false, true, false, false}, {0, true, false, true, true},  {1, true, false, true, true},
         {0, true, true, false, true},
     };
     for (const Case& c : cases) {
@@ -195,10 +196,9 @@ TEST(PlayerControl, MouseStepsFromTheCentre) {
         int dx, dy;
     };
     const Case cases[] = {
-        {320, 240, 0, 0, 0},    {310, 230, 0, 10, 10},   {330, 250, 0, -10, -10},
-        {310, 230, 1, 10, -10}, {193, 367, 0, 127, -127}, {192, 368, 0, 127, -127},
-        {0, 0, 0, 127, 127},    {639, 479, 1, -127, 127}, {447, 113, 0, -127, 127},
-        {0, 479, 1, 127, 127},
+        {320, 240, 0, 0, 0},      {310, 230, 0, 10, 10},    {330, 250, 0, -10, -10}, {310, 230, 1, 10, -10},
+        {193, 367, 0, 127, -127}, {192, 368, 0, 127, -127}, {0, 0, 0, 127, 127},     {639, 479, 1, -127, 127},
+        {447, 113, 0, -127, 127}, {0, 479, 1, 127, 127},
     };
     for (const Case& c : cases) {
         Fixture f;
@@ -219,6 +219,53 @@ TEST(PlayerControl, BitsAreWrittenForADyingPlayerToo) {
     f.hold(K_W);
     player_control(*f.g);
     EXPECT_EQ(f.player().input, IN_MOVE_FORWARD);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// F12 sets the current mission up again in the middle of the control step; the mouse step
+// still follows it.
+TEST(PlayerControlRestart, F12RestartsTheMissionAtOnce) {
+    test::MissionFixture f;
+    f.write_mission(3, {
+                           test::file_point(10, 0, 10, 0, POINT_HUMAN, 100, 100, 0),
+                           test::file_point(40, 0, 40, 0, POINT_HUMAN, 101, 100, 1),
+                           test::file_point(0, 0, 0, 0, 4, 2, 1, 100),
+                           test::file_point(0, 0, 0, 0, 4, 3, 2, 101),
+                       });
+    f.start(3);
+    Game& g = f.g();
+    ASSERT_EQ(g.game_state, STATE_MISSION);
+    ASSERT_GE(g.player_index, 0);
+    const int player = g.player_index;
+    g.humans[player].pos = Vec3{7, 7, 7};
+    g.humans[1 - player].state = HUMAN_DEAD;
+    g.hud_mode = 2;
+    g.first_person = 0;
+    g.state_counter = 300;
+    g.key_now[0x7B] = 0x80;
+    f.platform.cursor_x = 300;
+    player_control(g);
+    EXPECT_EQ(g.game_state, STATE_MISSION);
+    EXPECT_EQ(g.state_counter, 0);
+    EXPECT_EQ(g.hud_mode, 0);
+    EXPECT_EQ(g.first_person, 1);
+    // Back at its point (10, 0, 10 in map units), give or take the set-up's jitter.
+    EXPECT_NEAR(g.humans[player].pos.x, 1.0f, 0.1f);
+    EXPECT_NEAR(g.humans[player].pos.z, 1.0f, 0.1f);
+    EXPECT_EQ(g.humans[1 - player].state, HUMAN_READY);
+    // The set-up centres the cursor itself, so the mouse step measures no movement.
+    EXPECT_EQ(g.mouse_dx, 0);
+    EXPECT_EQ(f.platform.cursor_x, 320);
+    // Held into the next frame: no second restart.
+    g.key_before[0x7B] = 0x80;
+    g.humans[player].pos = Vec3{7, 7, 7};
+    player_control(g);
+    EXPECT_FLOAT_EQ(g.humans[player].pos.x, 7.0f);
 }
 
 }  // namespace

@@ -1,3 +1,5 @@
+#include "game/world/ground_weapons.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -5,7 +7,6 @@
 
 #include "game/human/human_tables.h"
 #include "game/shell/game.h"
-#include "game/world/ground_weapons.h"
 
 namespace korvane {
 namespace {
@@ -153,8 +154,8 @@ TEST(GroundWeapons, ReachAboveAndAround) {
         bool taken;
     };
     const Case cases[] = {
-        {0, 1.9f, 0, true},   {0, 2.0f, 0, false},  {0, 2.5f, 0, false},  {0, -0.05f, 0, true},
-        {0, -0.1f, 0, false}, {0, -0.5f, 0, false}, {0.37f, 0, 0, true},  {0.39f, 0, 0, false},
+        {0, 1.9f, 0, true},   {0, 2.0f, 0, false},    {0, 2.5f, 0, false},        {0, -0.05f, 0, true},
+        {0, -0.1f, 0, false}, {0, -0.5f, 0, false},   {0.37f, 0, 0, true},        {0.39f, 0, 0, false},
         {0, 0, -0.37f, true}, {0.3f, 0, 0.3f, false}, {0.26f, 1.0f, 0.26f, true},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,10 @@
+#include "game/world/sound_events.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 
 #include "game/shell/game.h"
-#include "game/world/sound_events.h"
 
 namespace korvane {
 namespace {
