@@ -1,0 +1,246 @@
+// korvane-sim: runs the game's frames without window, GPU or sound card, from recorded input or
+// none, and prints a summary that two runs can be compared by.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/settings_file.h"
+#include "game/mission/briefing.h"
+#include "game/mission/mission_setup.h"
+#include "game/mission/missions.h"
+#include "game/render/draw_list.h"
+#include "game/render/messages.h"
+#include "game/shell/frame.h"
+#include "game/shell/game.h"
+#include "game/shell/game_files.h"
+#include "game/shell/game_states.h"
+#include "game/shell/input_record.h"
+#include "game/shell/null_platform.h"
+#include "game/shell/world_checksum.h"
+
+namespace {
+
+using namespace korvane;
+
+constexpr long DEFAULT_FRAMES = 600;
+
+const char* const USAGE =
+    "usage: korvane-sim [--dir GAME_DIR] [--mission N] [--seed S] [--frames F]\n"
+    "                   [--play FILE] [--record FILE] [--autoplay] [--help]\n"
+    "\n"
+    "Runs the game headless in GAME_DIR (default: the working directory), which holds data/\n"
+    "and, if present, config.dat (otherwise the default settings are used).\n"
+    "\n"
+    "  --mission N    start in mission N (0..38) of the mission table, as if chosen from the\n"
+    "                 menu (its briefing, when there is one, gives the sky); without it the run\n"
+    "                 starts at the opening, as the game does\n"
+    "  --seed S       seed of the random source (default 1)\n"
+    "  --frames F     number of frames to run (default: the records of --play, else 600); the\n"
+    "                 run also ends when the game would end (Escape in the menu, a missing file)\n"
+    "  --play FILE    input records to replay, one per frame (key snapshot and cursor);\n"
+    "                 after the last one, no key is down\n"
+    "  --record FILE  write the input of every frame run, for --play\n"
+    "  --autoplay     the AI steers the player's human too\n"
+    "\n"
+    "At the end it prints the frames run, the state, the mission and its result, the humans\n"
+    "alive per team and a checksum of the world tables; the frame rate and the slowest frame go\n"
+    "to stderr.\n"
+    "Exit status: 0, or 1 when a data file could not be opened, 2 on a bad command line.\n";
+
+struct Options {
+    std::string dir = ".";
+    int mission = -1;
+    uint32_t seed = 1;
+    long frames = -1;
+    std::string play;
+    std::string record;
+    bool autoplay = false;
+};
+
+bool parse_number(const char* text, long min, long max, long& out) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || v < min || v > max) return false;
+    out = static_cast<long>(v);
+    return true;
+}
+
+// 0: go on; otherwise the exit status.
+int parse_options(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(USAGE, stdout);
+            return -1;
+        }
+        if (arg == "--autoplay") {
+            o.autoplay = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "korvane-sim: %s needs a value\n%s", arg.c_str(), USAGE);
+            return 2;
+        }
+        const char* value = argv[++i];
+        long n = 0;
+        if (arg == "--dir") {
+            o.dir = value;
+        } else if (arg == "--play") {
+            o.play = value;
+        } else if (arg == "--record") {
+            o.record = value;
+        } else if (arg == "--mission" && parse_number(value, 0, MISSION_COUNT - 1, n)) {
+            o.mission = static_cast<int>(n);
+        } else if (arg == "--seed" && parse_number(value, 0, 0xFFFFFFFFL, n)) {
+            o.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--frames" && parse_number(value, 0, 1000000000L, n)) {
+            o.frames = n;
+        } else {
+            std::fprintf(stderr, "korvane-sim: bad option %s %s\n%s", arg.c_str(), value, USAGE);
+            return 2;
+        }
+    }
+    return 0;
+}
+
+// The null platform, telling of every notice the game shows.
+class SimPlatform : public NullPlatform {
+public:
+    void show_error(const char* caption, const char* text) override {
+        std::fprintf(stderr, "korvane-sim: %s: %s\n", caption, text);
+        NullPlatform::show_error(caption, text);
+    }
+};
+
+bool read_file(const std::string& path, std::vector<uint8_t>& out) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) return false;
+    uint8_t buffer[65536];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
+    std::fclose(f);
+    return true;
+}
+
+// A chosen mission as the menu would start it: its briefing (for the sky) when it has one,
+// then the set-up. Missions without a briefing file run without a sky.
+void start_chosen_mission(Game& g, int mission, uint32_t seed) {
+    g.rng.seed(seed);
+    clear_messages(g);
+    g.mission_index = mission;
+    g.sky_number = 0;
+    char briefing[512];
+    std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir, missions[mission].file_stem);
+    if (std::FILE* f = open_game_file(g, briefing)) {
+        std::fclose(f);
+        start_briefing(g);
+    }
+    start_mission(g);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    const int parsed = parse_options(argc, argv, o);
+    if (parsed != 0) return parsed < 0 ? 0 : parsed;
+
+    std::vector<uint8_t> play;
+    if (!o.play.empty() && !read_file(o.play, play)) {
+        std::fprintf(stderr, "korvane-sim: cannot read %s\n", o.play.c_str());
+        return 2;
+    }
+    const long play_records = static_cast<long>(play.size() / INPUT_RECORD_SIZE);
+    const long frames = o.frames >= 0 ? o.frames : (o.play.empty() ? DEFAULT_FRAMES : play_records);
+    std::FILE* record = nullptr;
+    if (!o.record.empty() && (record = std::fopen(o.record.c_str(), "wb")) == nullptr) {
+        std::fprintf(stderr, "korvane-sim: cannot write %s\n", o.record.c_str());
+        return 2;
+    }
+
+    auto game = std::make_unique<Game>();
+    auto list = std::make_unique<DrawList>();
+    SimPlatform platform;
+    Game& g = *game;
+    g.platform = &platform;
+    if (o.dir.size() >= sizeof g.game_dir) {
+        std::fprintf(stderr, "korvane-sim: the game directory's name is too long\n");
+        return 2;
+    }
+    std::snprintf(g.game_dir, sizeof g.game_dir, "%s", o.dir.c_str());
+    set_default_settings(g.settings);
+    read_settings_file((o.dir + "/config.dat").c_str(), g.settings);
+
+    if (o.mission >= 0) {
+        start_chosen_mission(g, o.mission, o.seed);
+    } else {
+        start_opening(g, o.seed);
+    }
+    g.autoplay = o.autoplay ? 1 : 0;
+    g.running = 1;
+
+    int first_result = 0;
+    long result_frame = 0;
+    int result_mission = -1;
+    long run = 0;
+    double worst_frame = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (run < frames && g.running && platform.error_count == 0) {
+        InputRecord input;
+        if (run < play_records) {
+            read_input_record(play.data() + static_cast<size_t>(run) * INPUT_RECORD_SIZE, input);
+            platform.cursor_x = input.cursor_x;
+            platform.cursor_y = input.cursor_y;
+        } else {
+            input.cursor_x = static_cast<int16_t>(platform.cursor_x);
+            input.cursor_y = static_cast<int16_t>(platform.cursor_y);
+        }
+        std::memcpy(platform.keys.data(), input.keys, sizeof input.keys);
+        if (record != nullptr) {
+            uint8_t bytes[INPUT_RECORD_SIZE];
+            write_input_record(input, bytes);
+            std::fwrite(bytes, 1, sizeof bytes, record);
+        }
+        const auto frame_start = std::chrono::steady_clock::now();
+        frame_step(g, *list);
+        const double frame_time =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - frame_start).count();
+        if (frame_time > worst_frame) worst_frame = frame_time;
+        ++run;
+        if (first_result == 0 && g.game_state == STATE_MISSION &&
+            (g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE)) {
+            first_result = g.mission_result;
+            result_frame = run;
+            result_mission = g.mission_index;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (record != nullptr) std::fclose(record);
+
+    std::printf("frames %ld\n", run);
+    std::printf("running %d\n", g.running);
+    std::printf("state %d\n", g.game_state);
+    std::printf("mission %d\n", g.game_state == STATE_MENU ? g.demo_mission : g.mission_index);
+    if (first_result != 0) {
+        std::printf("result %d mission %d frame %ld\n", first_result, result_mission, result_frame);
+    } else {
+        std::printf("result %d\n", g.mission_result);
+    }
+    std::map<int, std::pair<int, int>> teams;  // team: alive, present
+    for (const Human& h : g.humans) {
+        if (h.state == HUMAN_FREE) continue;
+        auto& t = teams[h.team];
+        t.second += 1;
+        if (human_alive(h)) t.first += 1;
+    }
+    for (const auto& [team, count] : teams) std::printf("team %d alive %d of %d\n", team, count.first, count.second);
+    std::printf("checksum %016llx\n", static_cast<unsigned long long>(world_checksum(g)));
+    std::fprintf(stderr, "korvane-sim: %ld frames in %.3f s, %.0f frames/s, worst frame %.3f ms\n", run, seconds,
+                 seconds > 0 ? static_cast<double>(run) / seconds : 0.0, worst_frame * 1000.0);
+    return platform.error_count > 0 ? 1 : 0;
+}

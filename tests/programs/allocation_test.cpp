@@ -1,0 +1,132 @@
+// Steady frames allocate nothing: every heap allocation is counted while frames run in the
+// opening, the menu and a mission (after each one's first frame, which may load files).
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "common/settings_file.h"
+#include "game/mission/mission_setup.h"
+#include "game/render/draw_list.h"
+#include "game/shell/frame.h"
+#include "game/shell/game.h"
+#include "game/shell/game_states.h"
+#include "game/shell/null_platform.h"
+#include "tests/programs/sim_fixture.h"
+
+namespace {
+
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+
+void* allocate(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    void* p = std::malloc(size == 0 ? 1 : size);
+    if (p == nullptr) throw std::bad_alloc();
+    return p;
+}
+
+}  // namespace
+
+void* operator new(std::size_t size) { return allocate(size); }
+void* operator new[](std::size_t size) { return allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return allocate(size);
+    } catch (...) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete[](void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
+
+namespace korvane {
+namespace {
+
+class SteadyFrames : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string templ = (std::filesystem::temp_directory_path() / "korvane-alloc-XXXXXX").string();
+        ASSERT_NE(mkdtemp(templ.data()), nullptr);
+        dir = templ;
+        ASSERT_TRUE(test::write_sim_fixture(dir));
+        g.platform = &platform;
+        set_default_settings(g.settings);
+        g.settings.sound = 1;
+        g.settings.blood = 1;
+        std::snprintf(g.game_dir, sizeof g.game_dir, "%s", dir.c_str());
+    }
+    void TearDown() override {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+    // Runs the frames with the given input and returns the allocations they made.
+    long count_frames(const std::vector<InputRecord>& input) {
+        allocations = 0;
+        counting = true;
+        for (const InputRecord& r : input) {
+            std::copy(std::begin(r.keys), std::end(r.keys), platform.keys.begin());
+            platform.cursor_x = r.cursor_x;
+            platform.cursor_y = r.cursor_y;
+            frame_step(g, *list);
+        }
+        counting = false;
+        return allocations.load();
+    }
+
+    std::string dir;
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    Game& g = *game;
+    std::unique_ptr<DrawList> list = std::make_unique<DrawList>();
+    NullPlatform platform;
+};
+
+TEST_F(SteadyFrames, AMissionAllocatesNothing) {
+    g.mission_index = test::SIM_FIXTURE_MISSION;
+    g.sky_number = 2;
+    start_mission(g);
+    ASSERT_EQ(platform.error_count, 0);
+    frame_step(g, *list);
+    const std::vector<InputRecord> input = test::mission_script(400);
+    EXPECT_EQ(count_frames(input), 0);
+    EXPECT_EQ(g.game_state, STATE_MISSION);
+    EXPECT_GT(platform.sound_count, 0);  // shots were fired and heard
+}
+
+TEST_F(SteadyFrames, TheOpeningAndTheMenuAllocateNothing) {
+    start_opening(g, 3);
+    ASSERT_EQ(platform.error_count, 0);
+    frame_step(g, *list);
+    EXPECT_EQ(count_frames(std::vector<InputRecord>(400)), 0);
+    ASSERT_EQ(g.game_state, STATE_OPENING);
+
+    std::vector<InputRecord> enter(1);
+    enter[0].keys[0x0D] = 0x80;
+    count_frames(enter);  // into the menu: a demo is set up, files are read
+    ASSERT_EQ(g.game_state, STATE_MENU);
+    std::vector<InputRecord> hovering(300);
+    for (size_t i = 0; i < hovering.size(); ++i) {
+        hovering[i].cursor_x = 300;
+        hovering[i].cursor_y = static_cast<int16_t>(140 + i % 300);
+    }
+    EXPECT_EQ(count_frames(hovering), 0);
+    EXPECT_EQ(g.game_state, STATE_MENU);
+}
+
+TEST(AllocationCounter, CountsWhatItShould) {
+    allocations = 0;
+    counting = true;
+    auto v = std::make_unique<std::vector<int>>(100);
+    counting = false;
+    EXPECT_EQ(allocations.load(), 2);
+}
+
+}  // namespace
+}  // namespace korvane
