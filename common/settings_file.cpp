@@ -102,12 +102,15 @@ size_t read_settings_stream(std::FILE* file, Settings& settings) {
     return count;
 }
 
+bool settings_stream_unreadable(std::FILE* file, size_t count) { return count == 0 && std::ferror(file) != 0; }
+
 bool read_settings_file(const char* path, Settings& settings) {
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr) return false;
-    read_settings_stream(file, settings);
+    const size_t count = read_settings_stream(file, settings);
+    const bool unreadable = settings_stream_unreadable(file, count);
     std::fclose(file);
-    return true;
+    return !unreadable;
 }
 
 bool read_settings_or_defaults(const char* path, Settings& settings) {

@@ -36,6 +36,9 @@ void settings_from_bytes(Settings& settings, const uint8_t* bytes, size_t count)
 
 // Reads up to 45 bytes of an open file into the copy; returns how many were read.
 size_t read_settings_stream(std::FILE* file, Settings& settings);
+// True when a stream gave nothing but a read error (a folder opened as a file): such a file
+// counts as one that could not be opened.
+bool settings_stream_unreadable(std::FILE* file, size_t count);
 // Opens, reads up to 45 bytes, closes. False (copy untouched) when the file cannot be opened.
 bool read_settings_file(const char* path, Settings& settings);
 // The settings tool's reading: the file when it opens (true), else the defaults (false).

@@ -10,13 +10,13 @@ namespace korvane {
 
 bool read_settings(Game& g, const char* file_name) {
     std::FILE* file = open_game_file(g, file_name);
-    if (file == nullptr) {
-        if (g.platform != nullptr) g.platform->show_error("error", "config data open failed");
-        return false;
+    bool opened = file != nullptr;
+    if (opened) {
+        opened = !settings_stream_unreadable(file, read_settings_stream(file, g.settings));
+        std::fclose(file);
     }
-    read_settings_stream(file, g.settings);
-    std::fclose(file);
-    return true;
+    if (!opened && g.platform != nullptr) g.platform->show_error("error", "config data open failed");
+    return opened;
 }
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -166,6 +167,17 @@ TEST_F(SettingsFileOnDisk, ToolReadsTheFileWhenItIsThereEvenOutOfRange) {
     Settings s{};
     EXPECT_TRUE(read_settings_or_defaults(path_.c_str(), s));
     EXPECT_EQ(bytes_of(s), file);
+}
+
+TEST_F(SettingsFileOnDisk, AFolderOfThatNameCountsAsNoFile) {
+    ASSERT_EQ(std::system(("mkdir -p '" + path_ + "'").c_str()), 0);
+    Settings s = filled(0x3C);
+    EXPECT_FALSE(read_settings_file(path_.c_str(), s));
+    EXPECT_EQ(bytes_of(s), Bytes(SETTINGS_FILE_SIZE, 0x3C));
+    Settings t{};
+    EXPECT_FALSE(read_settings_or_defaults(path_.c_str(), t));
+    EXPECT_EQ(bytes_of(t), kDefaultFile);
+    std::system(("rmdir '" + path_ + "'").c_str());
 }
 
 TEST(KeyNames, IndexOutsideTheTableShowsNone) {

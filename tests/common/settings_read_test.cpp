@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -65,6 +66,14 @@ TEST_F(GameReadsSettings, LongFileReadsFortyFiveBytesUnchecked) {
     // Out-of-range bindings are taken as stored; looking them up stays inside the key table.
     EXPECT_EQ(g_->settings.keys[ACTION_FIRE], 0x80 + 17);
     EXPECT_EQ(bound_key_code(g_->settings, ACTION_FIRE), 0);
+}
+
+TEST_F(GameReadsSettings, AFolderNamedLikeTheFileIsNotASettingsFile) {
+    const std::string folder = dir_ + file_;
+    ASSERT_EQ(std::system(("mkdir -p '" + folder + "'").c_str()), 0);
+    EXPECT_FALSE(read_settings(*g_, file_.c_str()));
+    EXPECT_EQ(platform_.error_count, 1);
+    std::system(("rmdir '" + folder + "'").c_str());
 }
 
 }  // namespace

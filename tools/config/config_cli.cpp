@@ -1,0 +1,254 @@
+#include "tools/config/config_cli.h"
+
+#include <cstring>
+
+#include "tools/config/config_logic.h"
+#include "tools/config/name_text.h"
+
+namespace korvane {
+namespace {
+
+constexpr const char* PROGRAM = "korvane-config";
+
+// Upper case, with '_' and '-' read as spaces: "move_forward" and "mouse-l" name "MOVE FORWARD"
+// and "MOUSE L".
+std::string normalised(const std::string& text) {
+    std::string out;
+    for (char c : text) {
+        if (c == '_' || c == '-') c = ' ';
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+        out.push_back(c);
+    }
+    return out;
+}
+
+std::string trimmed(const std::string& text) {
+    size_t begin = 0;
+    size_t end = text.size();
+    while (begin < end && (text[begin] == ' ' || text[begin] == '\t')) ++begin;
+    while (end > begin && (text[end - 1] == ' ' || text[end - 1] == '\t')) --end;
+    return text.substr(begin, end - begin);
+}
+
+// The byte settings besides the keys and the name, with the names --print and --set use.
+struct ValueSetting {
+    const char* name;
+    uint8_t Settings::*field;
+    uint8_t min;
+    uint8_t max;
+};
+constexpr ValueSetting value_settings[] = {
+    {"sensitivity", &Settings::sensitivity, SENSITIVITY_MIN, SENSITIVITY_MAX},
+    {"full_screen", &Settings::full_screen, 0, 1},
+    {"sound", &Settings::sound, 0, 1},
+    {"blood", &Settings::blood, 0, 1},
+    {"brightness", &Settings::brightness, 0, BRIGHTNESS_MAX},
+    {"invert_mouse", &Settings::invert_mouse, 0, 1},
+};
+constexpr const char* NAME_SETTING = "player_name";
+
+int key_index_of(const std::string& value) {
+    const std::string wanted = normalised(trimmed(value));
+    for (int i = 0; i < KEY_CODE_COUNT; ++i) {
+        if (wanted == key_names[i]) return i;
+    }
+    return -1;
+}
+
+std::string key_list() {
+    std::string out;
+    for (int i = 0; i < KEY_CODE_COUNT; ++i) {
+        if (i > 0) out += ", ";
+        out += key_names[i];
+    }
+    return out;
+}
+
+std::string setting_list() {
+    std::string out;
+    for (int a = 0; a < ACTION_COUNT; ++a) out += std::string(action_labels[a]) + ", ";
+    for (const ValueSetting& v : value_settings) out += std::string(v.name) + ", ";
+    out += NAME_SETTING;
+    return out;
+}
+
+// A whole decimal number of at most three digits.
+bool parse_small_number(const std::string& text, int& out) {
+    if (text.empty() || text.size() > 3) return false;
+    out = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9') return false;
+        out = out * 10 + (c - '0');
+    }
+    return true;
+}
+
+}  // namespace
+
+bool apply_setting(Settings& settings, const std::string& assignment, std::string& error) {
+    const size_t equals = assignment.find('=');
+    if (equals == std::string::npos) {
+        error = "--set takes NAME=VALUE, not \"" + assignment + "\"";
+        return false;
+    }
+    const std::string raw_name = trimmed(assignment.substr(0, equals));
+    const std::string raw_value = assignment.substr(equals + 1);
+    const std::string name = normalised(raw_name);
+
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        if (name != action_labels[a]) continue;
+        const int index = key_index_of(raw_value);
+        if (index < 0) {
+            error = std::string(action_labels[a]) + ": there is no key \"" + raw_value +
+                    "\"; the keys are " + key_list();
+            return false;
+        }
+        settings.keys[a] = static_cast<uint8_t>(index);
+        return true;
+    }
+    for (const ValueSetting& v : value_settings) {
+        if (name != normalised(v.name)) continue;
+        const std::string value = trimmed(raw_value);
+        int number = 0;
+        if (!parse_small_number(value, number) || number < v.min || number > v.max) {
+            error = std::string(v.name) + " must be " + (v.max == 1 ? "0 or 1" :
+                    "a whole number from " + std::to_string(v.min) + " to " + std::to_string(v.max)) +
+                    ", not \"" + value + "\"";
+            return false;
+        }
+        settings.*v.field = static_cast<uint8_t>(number);
+        return true;
+    }
+    if (name == normalised(NAME_SETTING) || name == "NAME") {
+        std::string bytes;
+        if (!utf8_to_cp932(raw_value, bytes)) {
+            error = std::string(NAME_SETTING) + ": \"" + raw_value +
+                    "\" has characters outside the Japanese character set (CP932)";
+            return false;
+        }
+        if (bytes.size() > static_cast<size_t>(SETTINGS_NAME_LENGTH)) {
+            error = std::string(NAME_SETTING) + " holds at most " + std::to_string(SETTINGS_NAME_LENGTH) +
+                    " characters (a Japanese character takes two), not " + std::to_string(bytes.size()) +
+                    ": \"" + raw_value + "\"";
+            return false;
+        }
+        store_player_name(settings, bytes);
+        return true;
+    }
+    error = "there is no setting \"" + raw_name + "\"; the settings are " + setting_list();
+    return false;
+}
+
+void print_settings(const Settings& settings, std::FILE* out) {
+    for (int a = 0; a < ACTION_COUNT; ++a) {
+        std::fprintf(out, "%s=%s\n", action_labels[a], key_name_or_none(settings.keys[a]));
+    }
+    for (const ValueSetting& v : value_settings) std::fprintf(out, "%s=%u\n", v.name, unsigned{settings.*v.field});
+    const std::string name = player_name_text(settings);
+    std::fprintf(out, "%s=%s\n", NAME_SETTING, cp932_to_utf8(name.c_str(), name.size()).c_str());
+}
+
+void print_help(std::FILE* out) {
+    std::fprintf(out,
+                 "usage: korvane-config [--file PATH] [--defaults] [--set NAME=VALUE]... [--print]\n"
+                 "\n"
+                 "Without options it opens the settings dialog on config.dat in the current folder.\n"
+                 "With options it works in the terminal:\n"
+                 "  --file PATH       the config.dat to use (default ./config.dat)\n"
+                 "  --defaults        write the default settings\n"
+                 "  --set NAME=VALUE  change one setting and write the file (repeatable); the file\n"
+                 "                    is read first, or the defaults are taken when it is missing\n"
+                 "  --print           show every setting, in the form --set takes\n"
+                 "  --help            this text\n"
+                 "A wrong name or value writes nothing.\n"
+                 "\n"
+                 "Settings:\n"
+                 "  the 18 actions, by their labels (\"MOVE FORWARD\" or move_forward), set to a key:\n"
+                 "      %s\n"
+                 "  sensitivity   mouse sensitivity, 10 to 50\n"
+                 "  brightness    0 to 8\n"
+                 "  full_screen   1 full screen, 0 window\n"
+                 "  sound, blood, invert_mouse   0 or 1\n"
+                 "  player_name   at most 20 characters\n"
+                 "Example: korvane-config --set FIRE=\"MOUSE L\" --set sensitivity=30\n"
+                 "\n"
+                 "Environment for the dialog: KORVANE_CONFIG_SCALE sets the size (1 = 96 dpi; otherwise\n"
+                 "GDK_SCALE or Xft.dpi is used); KORVANE_CONFIG_TRACE=1 prints what the controls show.\n",
+                 key_list().c_str());
+}
+
+bool parse_cli(int argc, const char* const* argv, CliOptions& options, std::FILE* err) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        const auto value_of = [&](const char* option, std::string& out) {
+            const std::string prefix = std::string(option) + "=";
+            if (arg.rfind(prefix, 0) == 0) {
+                out = arg.substr(prefix.size());
+                return true;
+            }
+            if (i + 1 >= argc) {
+                std::fprintf(err, "%s: %s needs a value (see --help)\n", PROGRAM, option);
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            options.help = true;
+        } else if (arg == "--defaults") {
+            options.defaults = true;
+        } else if (arg == "--print") {
+            options.print = true;
+        } else if (arg == "--set" || arg.rfind("--set=", 0) == 0) {
+            std::string value;
+            if (!value_of("--set", value)) return false;
+            options.sets.push_back(value);
+        } else if (arg == "--file" || arg.rfind("--file=", 0) == 0) {
+            std::string value;
+            if (!value_of("--file", value)) return false;
+            if (value.empty()) {
+                std::fprintf(err, "%s: --file needs a path (see --help)\n", PROGRAM);
+                return false;
+            }
+            options.file = value;
+        } else {
+            std::fprintf(err, "%s: unknown option \"%s\" (see --help)\n", PROGRAM, arg.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std::FILE* err) {
+    if (options.help) {
+        print_help(out);
+        return 0;
+    }
+    Settings settings{};
+    bool from_file = false;
+    if (options.defaults) {
+        set_default_settings(settings);
+    } else {
+        from_file = read_settings_or_defaults(options.file.c_str(), settings);
+    }
+    for (const std::string& assignment : options.sets) {
+        std::string error;
+        if (!apply_setting(settings, assignment, error)) {
+            std::fprintf(err, "%s: %s\n%s: nothing was written\n", PROGRAM, error.c_str(), PROGRAM);
+            return 2;
+        }
+    }
+    if (options.defaults || !options.sets.empty()) {
+        char reason[512];
+        if (!write_settings_file(files, options.file.c_str(), settings, reason, sizeof reason)) {
+            std::fprintf(err, "%s: %s was not written: %s\n", PROGRAM, options.file.c_str(), reason);
+            return 1;
+        }
+    } else if (!from_file) {
+        std::fprintf(err, "%s: there is no %s; showing the defaults\n", PROGRAM, options.file.c_str());
+    }
+    if (options.print) print_settings(settings, out);
+    return 0;
+}
+
+}  // namespace korvane

@@ -1,0 +1,31 @@
+// korvane-config: the settings dialog, or with options a command-line tool for config.dat.
+#include <FL/x.H>
+#include <X11/Xlib.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "tools/config/config_cli.h"
+#include "tools/config/config_dialog.h"
+#include "tools/config/posix_settings_files.h"
+
+int main(int argc, char** argv) {
+    korvane::CliOptions options;
+    if (!korvane::parse_cli(argc, argv, options, stderr)) return 2;
+    if (options.command_line_mode()) {
+        korvane::PosixSettingsFiles files;
+        return korvane::run_cli(options, files, stdout, stderr);
+    }
+    // FLTK would end the program on a display it cannot open; say what to do instead.
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) {
+        const char* name = std::getenv("DISPLAY");
+        std::fprintf(stderr,
+                     "korvane-config: no display to open the settings dialog on (%s%s); "
+                     "use --defaults, --set or --print instead (see --help)\n",
+                     name != nullptr ? "DISPLAY=" : "DISPLAY is not set", name != nullptr ? name : "");
+        return 1;
+    }
+    fl_open_display(display);
+    return korvane::run_config_dialog(options.file.c_str());
+}
