@@ -20,7 +20,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (written != expected) std::abort();
     // The records read are the input's bytes; only the count may differ (it was clamped).
     if (written > POINT_FILE_HEADER_SIZE &&
-        std::memcmp(out + POINT_FILE_HEADER_SIZE, data + POINT_FILE_HEADER_SIZE, written - POINT_FILE_HEADER_SIZE) != 0) {
+        std::memcmp(out + POINT_FILE_HEADER_SIZE, data + POINT_FILE_HEADER_SIZE,
+                    written - POINT_FILE_HEADER_SIZE) != 0) {
         std::abort();
     }
 
@@ -31,7 +32,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const Point& p = m.points[i];
         const bool both = p.point_type == POINT_HUMAN || (p.point_type >= 10 && p.point_type <= 19);
         if (both && p.param1 != POINT_NONE && !point_index_valid(m, p.param1)) std::abort();
-        if ((both || p.point_type == POINT_PATH) && p.param2 != POINT_NONE && !point_index_valid(m, p.param2)) {
+        if ((both || p.point_type == POINT_PATH) && p.param2 != POINT_NONE &&
+            !point_index_valid(m, p.param2)) {
             std::abort();
         }
     }

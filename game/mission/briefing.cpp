@@ -59,7 +59,8 @@ void read_briefing(Source& next, BriefingFile& out) {
     next();
     size_t n = 0;
     int c;
-    while (n < static_cast<size_t>(BRIEFING_TEXT_SIZE - 1) && (c = next()) >= 0) out.text[n++] = static_cast<char>(c);
+    while (n < static_cast<size_t>(BRIEFING_TEXT_SIZE - 1) && (c = next()) >= 0)
+        out.text[n++] = static_cast<char>(c);
     out.text[n] = '\0';
 }
 

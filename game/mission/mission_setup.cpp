@@ -17,8 +17,12 @@ namespace korvane {
 
 namespace {
 
-bool weapon_id_valid(int weapon) { return weapon >= 0 && weapon < WEAPON_COUNT; }
-bool human_type_valid(int type) { return type >= 0 && type < HUMAN_TYPE_COUNT; }
+bool weapon_id_valid(int weapon) {
+    return weapon >= 0 && weapon < WEAPON_COUNT;
+}
+bool human_type_valid(int type) {
+    return type >= 0 && type < HUMAN_TYPE_COUNT;
+}
 
 // Every world table is emptied by clearing the one marker of each record; the rest of each
 // record keeps its stale contents.
@@ -68,7 +72,8 @@ void place_ground_weapon(Game& g, const Point& p) {
 // A type the object table does not have places nothing (add_small_object returns -1, stored
 // as the byte 255).
 void place_small_object(Game& g, Point& p) {
-    p.point_id = static_cast<uint8_t>(add_small_object(g, p.pos.x, p.pos.y, p.pos.z, p.angle, p.param1, p.param2));
+    p.point_id =
+        static_cast<uint8_t>(add_small_object(g, p.pos.x, p.pos.y, p.pos.z, p.angle, p.param1, p.param2));
 }
 
 }  // namespace
@@ -165,7 +170,8 @@ void load_human_skins(Game& g) {
         char path[512];
         game_path(g, human_skins[static_cast<size_t>(k)], path, sizeof path);
         // A skin that fails to load leaves its slot empty, so the next skin takes it.
-        slot_loaded[free_slot] = g.platform->load_texture(SKIN_SLOT_FIRST + free_slot, path, SKIN_TEXTURE_PARAMS);
+        slot_loaded[free_slot] =
+            g.platform->load_texture(SKIN_SLOT_FIRST + free_slot, path, SKIN_TEXTURE_PARAMS);
         g.skin_slots[k] = static_cast<int8_t>(SKIN_SLOT_FIRST + free_slot);
     }
 }
@@ -204,10 +210,17 @@ void start_mission(Game& g) {
     for (int i = 0; i < g.point_count; ++i) {
         Point& p = g.points[i];
         switch (p.point_type) {
-            case POINT_HUMAN: place_human(g, p); break;
-            case POINT_GROUND_WEAPON: place_ground_weapon(g, p); break;
-            case POINT_SMALL_OBJECT: place_small_object(g, p); break;
-            default: break;
+            case POINT_HUMAN:
+                place_human(g, p);
+                break;
+            case POINT_GROUND_WEAPON:
+                place_ground_weapon(g, p);
+                break;
+            case POINT_SMALL_OBJECT:
+                place_small_object(g, p);
+                break;
+            default:
+                break;
         }
     }
     load_human_skins(g);

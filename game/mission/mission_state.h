@@ -75,6 +75,8 @@ struct MissionState {
     char briefing_text[BRIEFING_TEXT_SIZE] = {};
 };
 
-inline bool point_index_valid(const MissionState& m, int index) { return index >= 0 && index < m.point_count; }
+inline bool point_index_valid(const MissionState& m, int index) {
+    return index >= 0 && index < m.point_count;
+}
 
 }  // namespace korvane

@@ -7,11 +7,13 @@ namespace korvane {
 namespace {
 
 uint32_t read_u32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 | static_cast<uint32_t>(p[2]) << 16 |
-           static_cast<uint32_t>(p[3]) << 24;
+    return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+           static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
 
-float read_f32(const uint8_t* p) { return std::bit_cast<float>(read_u32(p)); }
+float read_f32(const uint8_t* p) {
+    return std::bit_cast<float>(read_u32(p));
+}
 
 void write_u32(uint8_t* p, uint32_t v) {
     p[0] = static_cast<uint8_t>(v);
@@ -20,7 +22,9 @@ void write_u32(uint8_t* p, uint32_t v) {
     p[3] = static_cast<uint8_t>(v >> 24);
 }
 
-void write_f32(uint8_t* p, float v) { write_u32(p, std::bit_cast<uint32_t>(v)); }
+void write_f32(uint8_t* p, float v) {
+    write_u32(p, std::bit_cast<uint32_t>(v));
+}
 
 // A parameter names the first loaded point whose point_id equals it (compared as the signed
 // byte and the unsigned byte they are, so a negative parameter matches nothing). With no match

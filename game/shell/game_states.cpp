@@ -117,11 +117,20 @@ void read_keyboard(Game& g) {
 
 void step_game_state(Game& g) {
     switch (g.game_state) {
-        case STATE_OPENING: step_opening(g); break;
-        case STATE_MENU: step_menu(g); break;
-        case STATE_BRIEFING: step_briefing(g); break;
-        case STATE_MISSION: step_mission(g); break;
-        default: break;
+        case STATE_OPENING:
+            step_opening(g);
+            break;
+        case STATE_MENU:
+            step_menu(g);
+            break;
+        case STATE_BRIEFING:
+            step_briefing(g);
+            break;
+        case STATE_MISSION:
+            step_mission(g);
+            break;
+        default:
+            break;
     }
 }
 

@@ -56,7 +56,9 @@ struct InputState {
     uint8_t key_before[256] = {};
 };
 
-inline bool key_down(const InputState& in, int code) { return (in.key_now[code & 0xFF] & 0x80) != 0; }
+inline bool key_down(const InputState& in, int code) {
+    return (in.key_now[code & 0xFF] & 0x80) != 0;
+}
 inline bool key_pressed(const InputState& in, int code) {
     return (in.key_now[code & 0xFF] & 0x80) != 0 && (in.key_before[code & 0xFF] & 0x80) == 0;
 }

@@ -9,7 +9,7 @@ namespace korvane {
 namespace {
 
 class Hash {
-public:
+   public:
     void byte(uint8_t b) {
         value_ ^= b;
         value_ *= 0x100000001B3ull;
@@ -26,7 +26,7 @@ public:
     }
     uint64_t value() const { return value_; }
 
-private:
+   private:
     uint64_t value_ = 0xCBF29CE484222325ull;
 };
 
@@ -36,11 +36,12 @@ void hash_human(Hash& h, const Human& m) {
                     m.pitch_speed}) {
         h.f(v);
     }
-    for (int v : {int{m.anim_frame}, int{m.anim_step}, int{m.move_mode}, int{m.state}, int{m.state_time},
-                  int{m.type}, int{m.team}, int{m.hp}, int{m.slot}, int{m.fire_wait}, int{m.shot_spread},
-                  int{m.move_spread}, int{m.weapon[0]}, int{m.weapon[1]}, int{m.rounds[0]}, int{m.rounds[1]},
-                  int{m.spare[0]}, int{m.spare[1]}, int{m.input}, int{m.ai_level}, int{m.ai_point},
-                  int{m.hit_from}}) {
+    for (int v :
+         {int{m.anim_frame},  int{m.anim_step},   int{m.move_mode}, int{m.state},     int{m.state_time},
+          int{m.type},        int{m.team},        int{m.hp},        int{m.slot},      int{m.fire_wait},
+          int{m.shot_spread}, int{m.move_spread}, int{m.weapon[0]}, int{m.weapon[1]}, int{m.rounds[0]},
+          int{m.rounds[1]},   int{m.spare[0]},    int{m.spare[1]},  int{m.input},     int{m.ai_level},
+          int{m.ai_point},    int{m.hit_from}}) {
         h.i(v);
     }
 }
@@ -75,7 +76,8 @@ uint64_t world_checksum(const Game& g) {
         h.v3(b.pos);
         h.f(b.yaw);
         h.f(b.pitch);
-        for (int v : {int{b.steps}, int{b.life}, int{b.power}, int{b.pierce}, int{b.last_hit}, int{b.team}}) h.i(v);
+        for (int v : {int{b.steps}, int{b.life}, int{b.power}, int{b.pierce}, int{b.last_hit}, int{b.team}})
+            h.i(v);
     }
     for (const Grenade& n : g.grenades) {
         h.v3(n.pos);
@@ -122,7 +124,8 @@ uint64_t world_checksum(const Game& g) {
         if (m.age == -1) continue;
         h.f(m.x);
         h.f(m.y);
-        for (const char* c = m.text; *c != '\0' && c < m.text + MESSAGE_TEXT_SIZE; ++c) h.byte(static_cast<uint8_t>(*c));
+        for (const char* c = m.text; *c != '\0' && c < m.text + MESSAGE_TEXT_SIZE; ++c)
+            h.byte(static_cast<uint8_t>(*c));
     }
     return h.value();
 }

@@ -110,7 +110,7 @@ int parse_options(int argc, char** argv, Options& o) {
 
 // The null platform, telling of every notice the game shows.
 class SimPlatform : public NullPlatform {
-public:
+   public:
     void show_error(const char* caption, const char* text) override {
         std::fprintf(stderr, "korvane-sim: %s: %s\n", caption, text);
         NullPlatform::show_error(caption, text);
@@ -135,7 +135,8 @@ void start_chosen_mission(Game& g, int mission, uint32_t seed) {
     g.mission_index = mission;
     g.sky_number = 0;
     char briefing[512];
-    std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir, missions[mission].file_stem);
+    std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir,
+                  missions[mission].file_stem);
     if (std::FILE* f = open_game_file(g, briefing)) {
         std::fclose(f);
         start_briefing(g);
@@ -238,9 +239,10 @@ int main(int argc, char** argv) {
         t.second += 1;
         if (human_alive(h)) t.first += 1;
     }
-    for (const auto& [team, count] : teams) std::printf("team %d alive %d of %d\n", team, count.first, count.second);
+    for (const auto& [team, count] : teams)
+        std::printf("team %d alive %d of %d\n", team, count.first, count.second);
     std::printf("checksum %016llx\n", static_cast<unsigned long long>(world_checksum(g)));
-    std::fprintf(stderr, "korvane-sim: %ld frames in %.3f s, %.0f frames/s, worst frame %.3f ms\n", run, seconds,
-                 seconds > 0 ? static_cast<double>(run) / seconds : 0.0, worst_frame * 1000.0);
+    std::fprintf(stderr, "korvane-sim: %ld frames in %.3f s, %.0f frames/s, worst frame %.3f ms\n", run,
+                 seconds, seconds > 0 ? static_cast<double>(run) / seconds : 0.0, worst_frame * 1000.0);
     return platform.error_count > 0 ? 1 : 0;
 }

@@ -44,9 +44,9 @@ std::vector<uint8_t> map_bytes() {
 // end (team 2). Each runs between two path points of its own.
 std::vector<Point> busy_points() {
     std::vector<Point> p;
-    p.push_back(point(0, 0, 0, 0, 4, 0, 1, 100));   // the player's type and team
-    p.push_back(point(0, 0, 0, 0, 4, 2, 1, 101));   // friends: M92F and MAC10
-    p.push_back(point(0, 0, 0, 0, 4, 3, 2, 102));   // enemies: M92F and AK47
+    p.push_back(point(0, 0, 0, 0, 4, 0, 1, 100));  // the player's type and team
+    p.push_back(point(0, 0, 0, 0, 4, 2, 1, 101));  // friends: M92F and MAC10
+    p.push_back(point(0, 0, 0, 0, 4, 3, 2, 102));  // enemies: M92F and AK47
     for (int i = 0; i < 20; ++i) {
         const bool enemy = i >= 10;
         const float x = -13.5f + 3.0f * static_cast<float>(i % 10);
@@ -58,8 +58,10 @@ std::vector<Point> busy_points() {
         p.push_back(point(x + 1.5f, 0, z, 0, POINT_PATH, i % 3 == 0 ? PATH_WALK : PATH_RUN, path, path + 1));
     }
     for (int i = 0; i < 5; ++i) {
-        p.push_back(point(-8.0f + 4.0f * static_cast<float>(i), 0.3f, 0, 0, POINT_GROUND_WEAPON, 1 + i * 2, 45, 0));
-        p.push_back(point(-8.0f + 4.0f * static_cast<float>(i), 0.5f, 2, 0.5f, POINT_SMALL_OBJECT, i, 1, 50 + i));
+        p.push_back(
+            point(-8.0f + 4.0f * static_cast<float>(i), 0.3f, 0, 0, POINT_GROUND_WEAPON, 1 + i * 2, 45, 0));
+        p.push_back(
+            point(-8.0f + 4.0f * static_cast<float>(i), 0.5f, 2, 0.5f, POINT_SMALL_OBJECT, i, 1, 50 + i));
     }
     // Chain 0: the last enemy dead, then success.
     p.push_back(point(0, 0, 0, 0, POINT_STEP_TARGET_DEAD, 79, 90, 156));
@@ -76,16 +78,21 @@ bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
     return static_cast<bool>(out);
 }
 
-InputRecord idle() { return InputRecord{}; }
+InputRecord idle() {
+    return InputRecord{};
+}
 
-void key(InputRecord& r, int code) { r.keys[code & 0xFF] = 0x80; }
+void key(InputRecord& r, int code) {
+    r.keys[code & 0xFF] = 0x80;
+}
 
 }  // namespace
 
 bool write_sim_fixture(const std::string& dir) {
     std::vector<uint8_t> points(POINT_FILE_MAX_SIZE);
     const std::vector<Point> busy = busy_points();
-    points.resize(write_point_bytes(busy.data(), static_cast<int>(busy.size()), points.data(), points.size()));
+    points.resize(
+        write_point_bytes(busy.data(), static_cast<int>(busy.size()), points.data(), points.size()));
     const std::vector<uint8_t> blocks = map_bytes();
     for (int m : {SIM_FIXTURE_MISSION, 33, 34, 35, 36, 37, 38}) {
         const std::string map_dir = missions[m].map_dir;
@@ -96,8 +103,8 @@ bool write_sim_fixture(const std::string& dir) {
             if (!write_bytes(path, bytes)) return false;
         }
     }
-    const std::string briefing = std::string(missions[SIM_FIXTURE_MISSION].map_dir) +
-                                 missions[SIM_FIXTURE_MISSION].file_stem + ".txt";
+    const std::string briefing =
+        std::string(missions[SIM_FIXTURE_MISSION].map_dir) + missions[SIM_FIXTURE_MISSION].file_stem + ".txt";
     const std::string text = "yard\r\nhall\r\n2\r\nTwenty in the yard.\r\n";
     return write_bytes(dir + "/" + briefing, std::vector<uint8_t>(text.begin(), text.end()));
 }
@@ -126,7 +133,7 @@ std::vector<InputRecord> opening_script(int frames) {
     for (int f = 0; f < 40 && f < frames; ++f) {
         InputRecord r = idle();
         if (f == 5) key(r, 0x0D);  // leave the opening
-        if (f >= 20 && f < 30) {  // over row 1 of the menu
+        if (f >= 20 && f < 30) {   // over row 1 of the menu
             r.cursor_x = 300;
             r.cursor_y = 210;
         }

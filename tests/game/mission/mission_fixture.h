@@ -38,7 +38,7 @@ inline std::vector<uint8_t> point_file_bytes(const std::vector<Point>& points) {
 }
 
 class MissionFixture {
-public:
+   public:
     MissionFixture() : game(std::make_unique<Game>()) {
         std::string templ = (std::filesystem::temp_directory_path() / "korvane-mission-XXXXXX").string();
         if (mkdtemp(templ.data()) == nullptr) std::abort();
@@ -75,7 +75,9 @@ public:
     void write_points(int mission, const std::vector<Point>& points) const {
         write(mission_file(mission, ".pd1"), point_file_bytes(points));
     }
-    void write_briefing(int mission, const std::string& text) const { write_text(mission_file(mission, ".txt"), text); }
+    void write_briefing(int mission, const std::string& text) const {
+        write_text(mission_file(mission, ".txt"), text);
+    }
 
     // The mission's map folder gets a block file; without one, a file with no blocks.
     void write_map(int mission, const std::vector<uint8_t>& bd1) const {

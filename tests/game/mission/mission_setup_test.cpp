@@ -1,12 +1,14 @@
 // Setting up a mission: the shell's resets, the emptied world, humans with their jitter and the
 // player's choice, weapons with their rounds split, skins, sky, and the mended malformed files.
+#include "game/mission/mission_setup.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "game/human/human_tables.h"
-#include "game/mission/mission_setup.h"
+#include "game/mission/briefing.h"
 #include "tests/game/mission/mission_fixture.h"
 
 namespace korvane {
@@ -19,7 +21,9 @@ using test::MissionFixture;
 Point human_at(float x, float z, int params_id, int path_id, int id, float angle = 0.0f) {
     return file_point(x, 0.0f, z, angle, POINT_HUMAN, params_id, path_id, id);
 }
-Point params(int type, int team, int id) { return file_point(0, 0, 0, 0, 4, type, team, id); }
+Point params(int type, int team, int id) {
+    return file_point(0, 0, 0, 0, 4, type, team, id);
+}
 
 TEST(MissionSetup, ResetsTheShellAndEmptiesTheWorldTables) {
     MissionFixture f;
@@ -86,10 +90,10 @@ TEST(MissionSetup, HumansTakeTheirParametersJitterAndCreationValues) {
     MissionFixture f;
     Game& g = f.g();
     f.write_mission(1, {
-                           human_at(10, 30, 100, 50, 7, 1.25f),  // 0: an enemy on a path
-                           params(9, 2, 100),                     // 1
-                           human_at(-40, 5, 101, 51, 0, -2.0f),  // 2: the player
-                           params(0, 1, 101),                     // 3
+                           human_at(10, 30, 100, 50, 7, 1.25f),            // 0: an enemy on a path
+                           params(9, 2, 100),                              // 1
+                           human_at(-40, 5, 101, 51, 0, -2.0f),            // 2: the player
+                           params(0, 1, 101),                              // 3
                            file_point(0, 0, 0, 0, POINT_PATH, 0, 51, 50),  // 4
                            file_point(0, 0, 0, 0, POINT_PATH, 0, 50, 51),  // 5
                        });
@@ -211,7 +215,8 @@ TEST(MissionSetup, AFullHumanTableMakesThePointNameHumanZero) {
     MissionFixture f;
     Game& g = f.g();
     std::vector<Point> points;
-    for (int i = 0; i < MAX_HUMANS; ++i) points.push_back(human_at(static_cast<float>(i), 0, 100, 100, 10 + i));
+    for (int i = 0; i < MAX_HUMANS; ++i)
+        points.push_back(human_at(static_cast<float>(i), 0, 100, 100, 10 + i));
     points.push_back(human_at(50, 50, 100, 100, 0));  // the 21st, marked as the player
     points.push_back(params(3, 2, 100));
     f.write_mission(1, points);
@@ -230,15 +235,16 @@ TEST(MissionSetup, GroundWeaponRoundsAreSplitIntoMagazineAndSpare) {
         int spare;
     };
     const Case cases[] = {
-        {WEAPON_MP5, 45, 30, 15},  {WEAPON_MP5, 20, 20, 0},   {WEAPON_MP5, 30, 30, 0},
-        {WEAPON_MP5, -56, 30, 170},  // 200 rounds: the count is an unsigned byte
-        {WEAPON_MP5, 0, 0, 0},     {WEAPON_GRENADE, 3, 1, 2}, {WEAPON_M249, 127, 100, 27},
-        {WEAPON_CASE, 5, 0, 5},
+        {WEAPON_MP5, 45, 30, 15},    {WEAPON_MP5, 20, 20, 0},
+        {WEAPON_MP5, 30, 30, 0},     {WEAPON_MP5, -56, 30, 170},  // 200 rounds: the count is an unsigned byte
+        {WEAPON_MP5, 0, 0, 0},       {WEAPON_GRENADE, 3, 1, 2},
+        {WEAPON_M249, 127, 100, 27}, {WEAPON_CASE, 5, 0, 5},
     };
     MissionFixture f;
     Game& g = f.g();
     std::vector<Point> points;
-    for (const Case& c : cases) points.push_back(file_point(10, 20, 30, 0.5f, POINT_GROUND_WEAPON, c.weapon, c.rounds_in_file, 0));
+    for (const Case& c : cases)
+        points.push_back(file_point(10, 20, 30, 0.5f, POINT_GROUND_WEAPON, c.weapon, c.rounds_in_file, 0));
     f.write_mission(1, points);
     f.start(1);
     for (size_t i = 0; i < std::size(cases); ++i) {
@@ -415,11 +421,11 @@ TEST(MissionSetup, AMissingPointFileIsReportedAndKeepsTheOldPoints) {
 TEST(MissionSetup, ChainsAndReferencesAreReadyAfterTheSetUp) {
     MissionFixture f;
     Game& g = f.g();
-    f.write_mission(1, {human_at(0, 0, 100, 100, 30),                                     // 0
-                        params(2, 1, 100),                                                // 1
-                        file_point(0, 0, 0, 0, POINT_STEP_TARGET_DEAD, 30, 90, 146),     // 2
-                        file_point(0, 0, 0, 0, POINT_STEP_SUCCESS, 0, 0, 90),            // 3
-                        file_point(0, 0, 0, 0, POINT_STEP_FAILURE, 0, 0, 136)});        // 4
+    f.write_mission(1, {human_at(0, 0, 100, 100, 30),                                 // 0
+                        params(2, 1, 100),                                            // 1
+                        file_point(0, 0, 0, 0, POINT_STEP_TARGET_DEAD, 30, 90, 146),  // 2
+                        file_point(0, 0, 0, 0, POINT_STEP_SUCCESS, 0, 0, 90),         // 3
+                        file_point(0, 0, 0, 0, POINT_STEP_FAILURE, 0, 0, 136)});      // 4
     f.start(1);
     EXPECT_EQ(g.objective_chains[0], -1);
     EXPECT_EQ(g.objective_chains[1], 2);
@@ -427,6 +433,83 @@ TEST(MissionSetup, ChainsAndReferencesAreReadyAfterTheSetUp) {
     EXPECT_EQ(g.points[2].param1, 0);
     EXPECT_EQ(g.points[2].param2, 3);
     EXPECT_EQ(g.points[0].point_id, 0);  // now the human's index
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+using test::file_point;
+using test::MissionFixture;
+
+TEST(MissionSetupObjects, SmallObjectsTakeTheirIndexAndStandOnTheFloor) {
+    MissionFixture f;
+    Game& g = f.g();
+    std::vector<Point> points = {
+        file_point(10, 5, 10, 0.5f, POINT_SMALL_OBJECT, 0, 1, 40),   // a can 0.5 above the floor
+        file_point(20, 15, 20, 0.0f, POINT_SMALL_OBJECT, 7, 1, 41),  // a chair 1.5 above: stays
+        file_point(30, 5, 30, 0.0f, POINT_SMALL_OBJECT, 8, 0, 42),   // not dropped
+        file_point(40, 5, 40, 0.0f, POINT_SMALL_OBJECT, 10, 1, 43),  // no such type
+    };
+    for (int i = 0; i < MAX_SMALL_OBJECTS; ++i)
+        points.push_back(file_point(0, 5, 0, 0, POINT_SMALL_OBJECT, 1, 0, 44));
+    f.write_mission(1, points);
+    f.start(1);
+    EXPECT_EQ(g.points[0].point_id, 0);
+    EXPECT_EQ(g.points[1].point_id, 1);
+    EXPECT_EQ(g.points[2].point_id, 2);
+    EXPECT_EQ(g.points[3].point_id, POINT_ID_NONE);
+    EXPECT_EQ(g.points[4].point_id, 3);
+    EXPECT_EQ(g.points[3 + MAX_SMALL_OBJECTS - 3].point_id, MAX_SMALL_OBJECTS - 1);
+    EXPECT_EQ(g.points[3 + MAX_SMALL_OBJECTS - 2].point_id, POINT_ID_NONE);  // the table is full
+    EXPECT_EQ(g.points[3 + MAX_SMALL_OBJECTS].point_id, POINT_ID_NONE);
+    const SmallObject& can = g.small_objects[0];
+    EXPECT_EQ(can.type, 0);
+    EXPECT_EQ(can.hp, 8);
+    EXPECT_NEAR(can.pos.y, 0.10f, 1e-6f);  // on the floor at 0, lifted by its size
+    EXPECT_EQ(can.rot_y, 0.5f);
+    EXPECT_EQ(g.small_objects[1].pos.y, 15.0f * 0.1f);
+    EXPECT_EQ(g.small_objects[2].pos.y, 5.0f * 0.1f);
+}
+
+TEST(MissionSetupBriefing, PicturesSkyAndTextGoWhereTheScreensReadThem) {
+    MissionFixture f;
+    Game& g = f.g();
+    f.write_briefing(9, "yard\r\nhall\r\n4\r\nAcross the yard.\r\n");
+    f.write_briefing(15, "yard\r\n!\r\n0\r\n" + std::string(1000, 'x'));
+    f.write_briefing(16, std::string(400, 'n') + "\r\n!\r\n1\r\n");
+    f.platform.texture_paths[43] = "kept";
+    g.game_state = STATE_MENU;
+    g.state_counter = 7;
+    g.mission_index = 9;
+    start_briefing(g);
+    EXPECT_EQ(g.game_state, STATE_BRIEFING);
+    EXPECT_EQ(g.menu_fade, 7);
+    EXPECT_EQ(g.state_counter, 1);
+    EXPECT_EQ(g.sky_number, 4);
+    EXPECT_STREQ(g.briefing_text, "\nAcross the yard.\r\n");
+    EXPECT_EQ(f.platform.texture_paths[42], f.dir + "/./data/briefing/yard.bmp");
+    EXPECT_EQ(f.platform.texture_paths[43], f.dir + "/./data/briefing/hall.bmp");
+
+    f.platform.texture_paths[43] = "kept";
+    g.state_counter = 3;
+    g.mission_index = 15;
+    start_briefing(g);
+    EXPECT_EQ(g.menu_fade, 3);
+    EXPECT_EQ(g.state_counter, 0);
+    EXPECT_EQ(g.sky_number, 0);
+    EXPECT_EQ(f.platform.texture_paths[43], "kept");  // "!": the second slot is left alone
+    EXPECT_EQ(std::string(g.briefing_text), "\n" + std::string(BRIEFING_TEXT_SIZE - 2, 'x'));
+
+    g.mission_index = 16;
+    start_briefing(g);
+    const std::string path = f.platform.texture_paths[42];
+    const std::string relative = path.substr(f.dir.size() + 1);
+    EXPECT_EQ(relative, "./data/briefing/" + std::string(BRIEFING_NAME_MAX, 'n') + ".bmp");
+    EXPECT_EQ(relative.size() + 1, static_cast<size_t>(BRIEFING_PATH_SIZE));
+    EXPECT_EQ(f.platform.error_count, 0);
 }
 
 }  // namespace

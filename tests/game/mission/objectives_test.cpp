@@ -1,12 +1,13 @@
 // Mission results: extermination, the player's death, the three chains with their steps, the
 // missions without a player, and the mended steps that name no record.
+#include "game/mission/objectives.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include "game/mission/objectives.h"
 #include "tests/game/mission/mission_fixture.h"
 
 namespace korvane {
@@ -15,15 +16,19 @@ namespace {
 using test::file_point;
 using test::MissionFixture;
 
-Point human_at(float x, float z, int params_id, int id) { return file_point(x, 0, z, 0, POINT_HUMAN, params_id, 100, id); }
-Point params(int type, int team, int id) { return file_point(0, 0, 0, 0, 4, type, team, id); }
+Point human_at(float x, float z, int params_id, int id) {
+    return file_point(x, 0, z, 0, POINT_HUMAN, params_id, 100, id);
+}
+Point params(int type, int team, int id) {
+    return file_point(0, 0, 0, 0, 4, type, team, id);
+}
 Point step(int type, int param1, int next, int id, float x = 0, float z = 0) {
     return file_point(x, 0, z, 0, type, param1, next, id);
 }
 
 // The players' side is team 1 (params 101), the enemies team 2 (params 102).
 class Objectives : public ::testing::Test {
-protected:
+   protected:
     void set_up(std::vector<Point> points, int mission = 1) {
         points.push_back(params(2, 1, 101));
         points.push_back(params(3, 2, 102));
@@ -174,7 +179,8 @@ TEST_F(Objectives, ArrivalIsWithinTwoAndAHalfIn3D) {
 }
 
 TEST_F(Objectives, AnObjectCountsOnlyOnceItsFlightIsOver) {
-    set_up({human_at(0, 0, 101, 0), human_at(10, 0, 102, 5), file_point(5, 0, 5, 0, POINT_SMALL_OBJECT, 0, 0, 31),
+    set_up({human_at(0, 0, 101, 0), human_at(10, 0, 102, 5),
+            file_point(5, 0, 5, 0, POINT_SMALL_OBJECT, 0, 0, 31),
             step(POINT_STEP_OBJECT_DESTROYED, 31, 94, 156), step(POINT_STEP_TARGET_DEAD, 5, 95, 94)});
     ASSERT_EQ(g().points[2].point_id, 0);
     ASSERT_GT(g().small_objects[0].hp, 0);
@@ -219,10 +225,10 @@ TEST_F(Objectives, WithoutAPlayerEveryLivingHumanIsAnEnemyAndNobodyLoses) {
 
 TEST_F(Objectives, StepsThatNameNoRecordWaitAndChainsThatEndStop) {
     set_up({human_at(0, 0, 101, 0), human_at(10, 0, 102, 5),
-            file_point(0, 0, 0, 0, POINT_PATH, 0, 0, 200),      // 2: a point whose id is no human index
-            step(POINT_STEP_TARGET_DEAD, 200, 90, 156),        // 3: waits for ever
-            step(POINT_STEP_OBJECT_DESTROYED, 77, 90, 146),    // 4: names nothing (POINT_NONE)
-            step(POINT_STEP_RELEASE, 77, 66, 136),             // 5: releases nothing, next is nothing
+            file_point(0, 0, 0, 0, POINT_PATH, 0, 0, 200),   // 2: a point whose id is no human index
+            step(POINT_STEP_TARGET_DEAD, 200, 90, 156),      // 3: waits for ever
+            step(POINT_STEP_OBJECT_DESTROYED, 77, 90, 146),  // 4: names nothing (POINT_NONE)
+            step(POINT_STEP_RELEASE, 77, 66, 136),           // 5: releases nothing, next is nothing
             step(POINT_STEP_SUCCESS, 0, 0, 90)});
     ASSERT_EQ(g().points[4].param1, POINT_NONE);
     ASSERT_EQ(g().points[5].param2, POINT_NONE);
@@ -235,7 +241,8 @@ TEST_F(Objectives, StepsThatNameNoRecordWaitAndChainsThatEndStop) {
 
 TEST_F(Objectives, AnObjectThatWasNeverPlacedNeverCounts) {
     std::vector<Point> points = {human_at(0, 0, 101, 0), human_at(10, 0, 102, 5)};
-    for (int i = 0; i < MAX_SMALL_OBJECTS; ++i) points.push_back(file_point(0, 0, 0, 0, POINT_SMALL_OBJECT, 0, 0, 40));
+    for (int i = 0; i < MAX_SMALL_OBJECTS; ++i)
+        points.push_back(file_point(0, 0, 0, 0, POINT_SMALL_OBJECT, 0, 0, 40));
     points.push_back(file_point(0, 0, 0, 0, POINT_SMALL_OBJECT, 0, 0, 31));  // the 26th: no record
     points.push_back(step(POINT_STEP_OBJECT_DESTROYED, 31, 90, 156));
     points.push_back(step(POINT_STEP_SUCCESS, 0, 0, 90));

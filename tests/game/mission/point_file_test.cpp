@@ -43,19 +43,20 @@ std::vector<uint8_t> file_bytes(int16_t count, const std::vector<RawPoint>& reco
 std::vector<RawPoint> numbered_points(int n) {
     std::vector<RawPoint> v;
     for (int i = 0; i < n; ++i) {
-        v.push_back({static_cast<float>(i), 1.0f, -2.5f, 0.25f, 3, 0, static_cast<int8_t>(i), static_cast<uint8_t>(i)});
+        v.push_back({static_cast<float>(i), 1.0f, -2.5f, 0.25f, 3, 0, static_cast<int8_t>(i),
+                     static_cast<uint8_t>(i)});
     }
     return v;
 }
 
 TEST(PointFile, ReadsEveryFieldLittleEndian) {
     // x = 1.0f is 00 00 80 3F on disk; the parameters are signed, the id unsigned.
-    const std::vector<uint8_t> bytes = {0x01, 0x00,                          // one point
-                                        0x00, 0x00, 0x80, 0x3F,              // x 1.0
-                                        0x00, 0x00, 0x20, 0xC1,              // y -10.0
-                                        0x00, 0x00, 0x48, 0x42,              // z 50.0
-                                        0xDB, 0x0F, 0x49, 0x40,              // angle 3.1415927
-                                        0x01, 0xFE, 0x7F, 0xC8};             // type 1, -2, 127, 200
+    const std::vector<uint8_t> bytes = {0x01, 0x00,               // one point
+                                        0x00, 0x00, 0x80, 0x3F,   // x 1.0
+                                        0x00, 0x00, 0x20, 0xC1,   // y -10.0
+                                        0x00, 0x00, 0x48, 0x42,   // z 50.0
+                                        0xDB, 0x0F, 0x49, 0x40,   // angle 3.1415927
+                                        0x01, 0xFE, 0x7F, 0xC8};  // type 1, -2, 127, 200
     MissionState m;
     read_point_bytes(m, bytes.data(), bytes.size());
     ASSERT_EQ(m.point_count, 1);
@@ -126,14 +127,15 @@ TEST(PointFile, WriterRoundTripIsByteExact) {
     std::vector<RawPoint> records = numbered_points(119);
     // Values that a careless writer would change: -0, a NaN with payload, denormals, infinity,
     // negative parameters and ids above 127.
-    records[0] = {-0.0f, std::bit_cast<float>(0x7FC01234u), std::bit_cast<float>(0x00000001u),
-                  -INFINITY, 255, -128, -1, 255};
+    records[0] = {
+        -0.0f, std::bit_cast<float>(0x7FC01234u), std::bit_cast<float>(0x00000001u), -INFINITY, 255, -128, -1,
+        255};
     records[1] = {1e30f, -1e-30f, 123.456f, -6.283184f, 16, 127, -56, 156};
     records.push_back({0.1f, 0.2f, 0.3f, 0.4f, 10, 5, 6, 136});
     for (int count : {0, 1, 2, 120}) {
         SCOPED_TRACE(count);
-        const std::vector<uint8_t> bytes =
-            file_bytes(static_cast<int16_t>(count), std::vector<RawPoint>(records.begin(), records.begin() + count));
+        const std::vector<uint8_t> bytes = file_bytes(
+            static_cast<int16_t>(count), std::vector<RawPoint>(records.begin(), records.begin() + count));
         MissionState m;
         read_point_bytes(m, bytes.data(), bytes.size());
         ASSERT_EQ(m.point_count, count);

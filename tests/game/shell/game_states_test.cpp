@@ -1,5 +1,7 @@
 // The four states under scripted input: the opening and its end, the menu's hit boxes and
 // scrolling, the briefing, the mission, Escape everywhere and F12.
+#include "game/shell/game_states.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -9,7 +11,6 @@
 #include "game/mission/missions.h"
 #include "game/render/draw_list.h"
 #include "game/shell/frame.h"
-#include "game/shell/game_states.h"
 #include "tests/game/mission/mission_fixture.h"
 
 namespace korvane {
@@ -31,7 +32,7 @@ std::vector<Point> two_teams() {
 
 // A game directory holding every demo and the opening, plus the missions a test chooses.
 class StateFlow : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         for (int m = FIRST_DEMO_MISSION; m <= OPENING_MISSION; ++m) f.write_mission(m, two_teams());
         start_opening(g(), 99);
@@ -332,7 +333,7 @@ TEST_F(StateFlow, F12RestartsTheMission) {
 
 // Into mission 5 through the menu and its briefing.
 class MissionFlow : public StateFlow {
-protected:
+   protected:
     void SetUp() override {
         StateFlow::SetUp();
         f.write_mission(5, two_teams());
@@ -362,7 +363,7 @@ TEST_F(MissionFlow, TheMenuReturns128FramesAfterTheFirstFrameDrawnWithAResult) {
     EXPECT_EQ(g().state_counter, 256);  // the fade-in is over
     EXPECT_EQ(g().mission_result, RESULT_RUNNING);
     g().humans[1].state = HUMAN_DEAD;  // the only enemy
-    frame();                            // its check sets the result; drawn with it
+    frame();                           // its check sets the result; drawn with it
     EXPECT_EQ(g().mission_result, RESULT_SUCCESS);
     EXPECT_EQ(g().state_counter, 258);
     EXPECT_EQ(frames_until_menu(400), 128);

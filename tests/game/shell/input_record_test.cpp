@@ -1,4 +1,6 @@
 // Input records and the world checksum that korvane-sim compares runs by.
+#include "game/shell/input_record.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -6,7 +8,6 @@
 #include <memory>
 
 #include "game/shell/game.h"
-#include "game/shell/input_record.h"
 #include "game/shell/world_checksum.h"
 
 namespace korvane {
@@ -48,7 +49,8 @@ TEST(WorldChecksum, SameWorldSameSumAndEveryTableCounts) {
     const Change changes[] = {
         {"a human's position", [](Game& g) { g.humans[19].pos.x = 1e-7f; }},
         {"a human's hit_from", [](Game& g) { g.humans[3].hit_from = 5; }},
-        {"a loaded point", [](Game& g) {
+        {"a loaded point",
+         [](Game& g) {
              g.point_count = 1;
              g.points[0].param2 = 3;
          }},
@@ -62,7 +64,8 @@ TEST(WorldChecksum, SameWorldSameSumAndEveryTableCounts) {
         {"the camera", [](Game& g) { g.cam_pitch = -0.0f; }},
         {"the state counter", [](Game& g) { g.state_counter = 1; }},
         {"the random source", [](Game& g) { g.rng.rand(); }},
-        {"a message", [](Game& g) {
+        {"a message",
+         [](Game& g) {
              g.screen_messages[0].age = 3;
              std::snprintf(g.screen_messages[0].text, MESSAGE_TEXT_SIZE, "objective complete");
          }},
