@@ -1,7 +1,5 @@
 #include "game/math/plane.h"
 
-#include <cmath>
-
 namespace korvane {
 
 Plane plane_from_points(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
@@ -13,14 +11,9 @@ Plane plane_from_points(const Vec3& p1, const Vec3& p2, const Vec3& p3) {
 }
 
 bool plane_intersect_line(const Plane& plane, const Vec3& a, const Vec3& b, Vec3& hit) {
-    const Vec3 n{plane.a, plane.b, plane.c};
-    const float na = vec3_dot(n, a);
-    const float k = na - vec3_dot(n, b);
-    if (k == 0.0f) return false;
-    const float t = (na + plane.d) / k;
-    if (!std::isfinite(t)) return false;
-    const Vec3 dir = b - a;
-    hit = {a.x + t * dir.x, a.y + t * dir.y, a.z + t * dir.z};
+    float t;
+    if (!plane_line_parameter(plane, a, b, t)) return false;
+    hit = line_point(a, b - a, t);
     return true;
 }
 

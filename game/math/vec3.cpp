@@ -27,7 +27,12 @@ void vec3_normalize(Vec3& v) {
 }
 
 float vec3_angle(const Vec3& a, const Vec3& b) {
-    const double dot = d(a.x) * d(b.x) + d(a.y) * d(b.y) + d(a.z) * d(b.z);
+    double dot = d(a.x) * d(b.x) + d(a.y) * d(b.y) + d(a.z) * d(b.z);
+    // Two unit vectors in floats can meet with a dot product a hair past +-1; they are then
+    // parallel, not at no angle at all. (A point straight out from a slanted face would
+    // otherwise count as behind it.) Vectors far from unit length still get acos as it comes.
+    if (dot > 1.0 && dot <= 1.0 + ANGLE_DOT_SLACK) dot = 1.0;
+    if (dot < -1.0 && dot >= -1.0 - ANGLE_DOT_SLACK) dot = -1.0;
     return f32(std::acos(dot));
 }
 

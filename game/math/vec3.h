@@ -25,7 +25,10 @@ constexpr float RAD_TO_DEG = 57.29579f;
 
 // Scales v to unit length in place; a zero vector is left as it is.
 void vec3_normalize(Vec3& v);
-// acos of the dot product, 0..pi for unit vectors; the dot product is not clamped.
+// acos of the dot product, 0..pi for unit vectors (callers normalise first). A dot product that
+// rounding puts within ANGLE_DOT_SLACK past +-1 is taken as +-1; one farther out (vectors that
+// are not unit length) gives acos's NaN, which compares false with everything.
+constexpr double ANGLE_DOT_SLACK = 1e-5;
 float vec3_angle(const Vec3& a, const Vec3& b);
 // out = (a - b) x (c - b), not normalised; out may alias any of the points.
 void corner_normal(Vec3& out, const Vec3& a, const Vec3& b, const Vec3& c);

@@ -19,7 +19,7 @@ void expect_vec(const Vec3& got, const Vec3& want, float tol = kTol) {
 // Rotation by angle a about a unit axis k, right-handed: about +y it takes +z towards +x, the
 // sense of yaw.
 Vec3 rodrigues(const Vec3& p, Vec3 k, double a) {
-    const double vx = p.x, vy = p.y, vz = p.z;
+    const double vx = double(p.x), vy = double(p.y), vz = double(p.z);
     const double len =
         std::sqrt(double(k.x) * double(k.x) + double(k.y) * double(k.y) + double(k.z) * double(k.z));
     const double kx = double(k.x) / len, ky = double(k.y) / len, kz = double(k.z) / len;
@@ -62,8 +62,13 @@ TEST(Vec3Angle, IsAcosOfTheDotProduct) {
     };
     for (const Case& c : cases) EXPECT_NEAR(vec3_angle(c.a, c.b), c.want, kTol);
     EXPECT_GT(vec3_angle({0, 0, 0}, {0, 1, 0}), HALF_PI_F);
-    // Not clamped: a dot product past 1 gives no angle.
+    // Unit vectors a rounding step past parallel are parallel.
+    EXPECT_EQ(vec3_angle({1.0000001f, 0, 0}, {1, 0, 0}), 0.0f);
+    EXPECT_FLOAT_EQ(vec3_angle({-1.0000001f, 0, 0}, {1, 0, 0}), 3.1415927f);
+    EXPECT_FLOAT_EQ(vec3_angle({0.6f, 0.8f, 0}, {-0.6f, -0.8f, 0}), 3.1415927f);
+    // Vectors that are not unit length are not mended: acos has no angle for them.
     EXPECT_TRUE(std::isnan(vec3_angle({2, 0, 0}, {1, 0, 0})));
+    EXPECT_TRUE(std::isnan(vec3_angle({-2, 0, 0}, {1, 0, 0})));
 }
 
 TEST(CornerNormal, CrossOfTheTwoEdgesFromTheMiddlePoint) {
