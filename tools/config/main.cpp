@@ -9,6 +9,10 @@
 #include "tools/config/config_dialog.h"
 #include "tools/config/posix_settings_files.h"
 
+// FLTK keeps the fonts it opened, and fontconfig its parsed configuration, until the program
+// ends; the leak checker of sanitizer builds is told so (other builds never call this).
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfltk.so\nleak:libfontconfig.so\n"; }
+
 int main(int argc, char** argv) {
     korvane::CliOptions options;
     if (!korvane::parse_cli(argc, argv, options, stderr)) return 2;
