@@ -91,3 +91,123 @@ write("dds", "l8_2x2.dds", dds(2, 2, bytes([0, 85, 170, 255]), None, pf_flags=0x
 write("dds", "d3dfmt21_1x1.dds", dds(1, 1, bytes([1, 2, 3, 4]), struct.pack("<I", 21)))
 write("dds", "dx10_bc1_4x4.dds", dds(4, 4, dxt1(0xF800, 0x001F, 0x1B1B1B1B), b"DX10",
                                       dx10=struct.pack("<5I", 71, 3, 0, 1, 0)))
+
+# ---- .x meshes
+NESTED = b"""xof 0303txt 0032
+template Dummy { <11111111-2222-3333-4444-555555555555> DWORD x; }
+Frame Outer {
+  FrameTransformMatrix { 2,0,0,0, 0,2,0,0, 0,0,2,0, 10,0,0,1;; }
+  Frame Inner {
+    Mesh Tri { 3; 1;0;0;, 0;1;0;, 0;0;1;; 1; 3;0,1,2;; }
+    FrameTransformMatrix relative { 0,1,0,0, -1,0,0,0, 0,0,1,0, 0,5,0,1;; }
+  }
+}
+Mesh Loose { 3; 1;2;3;, 4;5;6;, 7;8;9;; 1; 3;2,1,0;; }
+"""
+MATERIALS = b"""xof 0303txt 0032
+// a quad and a triangle with normals, coordinates and three materials
+Material Blue { 0;0;1;1;; 8; 1;1;1;; 0;0;0;; TextureFilename { "blue.bmp"; } }
+Mesh Two {
+  5; 0;0;0;, 1;0;0;, 1;1;0;, 0;1;0;, 0;0;1e-1;;
+  2; 4;0,1,2,3;, 3;0,3,4;;
+  MeshNormals { 2; 0;0;1;, 1;0;0;; 2; 4;0,0,0,0;, 3;1,1,1;; }
+  MeshTextureCoords { 5; 0;0;, 1;0;, 1;1;, 0;1;, 0.5;0.5;; }
+  MeshMaterialList { 3; 1; 2;
+    Material { 1;0;0;1;; 0; 0;0;0;; 0;0;0;; }
+    { Blue }
+    Material Green { 0;1;0;0.5;; 0; 0;0;0;; 0;0;0;; TextureFileName { "g.dds"; } }
+  }
+  VertexDuplicationIndices { 5; 5; 0,1,2,3,4;; }
+}
+"""
+
+
+def xbin(doubles):
+    fmt = "<d" if doubles else "<f"
+    out = bytearray(b"xof 0303bin 0064" if doubles else b"xof 0303bin 0032")
+
+    def name(s):
+        out.extend(struct.pack("<HI", 1, len(s)) + s)
+
+    def string(s):
+        out.extend(struct.pack("<HI", 2, len(s)) + s + struct.pack("<H", 20))
+
+    def ints(*v):
+        out.extend(struct.pack("<HI", 6, len(v)) + b"".join(struct.pack("<I", x) for x in v))
+
+    def floats(*v):
+        out.extend(struct.pack("<HI", 7, len(v)) + b"".join(struct.pack(fmt, x) for x in v))
+
+    def open_():
+        out.extend(struct.pack("<H", 10))
+
+    def close():
+        out.extend(struct.pack("<H", 11))
+
+    out.extend(struct.pack("<H", 31))  # a template, skipped
+    name(b"Dummy")
+    open_()
+    out.extend(struct.pack("<H", 5) + bytes(range(16)) + struct.pack("<HH", 41, 1) + struct.pack("<I", 1) + b"x")
+    out.extend(struct.pack("<HH", 20, 11))
+    name(b"Frame"); name(b"Outer"); open_()
+    name(b"FrameTransformMatrix"); open_(); floats(2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 10, 0, 0, 1); close()
+    name(b"Mesh"); open_(); ints(3); floats(1, 0, 0, 0, 1, 0, 0, 0, 1); ints(1, 3, 0, 1, 2)
+    name(b"MeshNormals"); open_(); ints(1); floats(0, 0, 1); ints(1, 3, 0, 0, 0); close()
+    name(b"MeshTextureCoords"); open_(); ints(3); floats(0, 0, 1, 0, 0, 1); close()
+    name(b"MeshMaterialList"); open_(); ints(1, 1, 0)
+    name(b"Material"); open_(); floats(1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0)
+    name(b"TextureFilename"); open_(); string(b"t.bmp"); close()
+    close(); close()
+    close()
+    close()
+    return bytes(out)
+
+
+def mszip(plain, split):
+    header = bytearray(plain[:16])
+    header[8:12] = b"tzip" if plain[8:12] == b"txt " else b"bzip"
+    out = bytearray(header) + struct.pack("<I", len(plain))
+    body = plain[16:]
+    pos = 0
+    while pos < len(body):
+        chunk = body[pos:pos + split]
+        dictionary = body[max(0, pos - 32768):pos]
+        c = zlib.compressobj(9, zlib.DEFLATED, -15, zdict=dictionary) if dictionary else zlib.compressobj(9, zlib.DEFLATED, -15)
+        block = c.compress(chunk) + c.flush()
+        out += struct.pack("<HH", len(chunk), len(block) + 2) + b"CK" + block
+        pos += len(chunk)
+    return bytes(out)
+
+
+write("x_mesh", "nested_text.x", NESTED)
+write("x_mesh", "materials_text.x", MATERIALS)
+write("x_mesh", "binary32.x", xbin(False))
+write("x_mesh", "binary64.x", xbin(True))
+write("x_mesh", "compressed_binary.x", mszip(xbin(False), 100))
+write("x_mesh", "compressed_text.x", mszip(MATERIALS, 200))
+
+# ---- WAV
+def chunk(cid, body):
+    return cid + struct.pack("<I", len(body)) + body + (b"\0" if len(body) & 1 else b"")
+
+
+def fmt(tag, channels, rate, bits, extra=b""):
+    align = channels * bits // 8
+    body = struct.pack("<HHIIHH", tag, channels, rate, rate * align, align, bits) + extra
+    return chunk(b"fmt ", body)
+
+
+def riff(*chunks):
+    body = b"WAVE" + b"".join(chunks)
+    return b"RIFF" + struct.pack("<I", len(body)) + body
+
+
+write("wav", "pcm16_mono.wav", riff(fmt(1, 1, 22050, 16), chunk(b"data", struct.pack("<4h", 0, 1000, -1000, 32767))))
+write("wav", "pcm8_stereo.wav", riff(fmt(1, 2, 11025, 8), chunk(b"data", bytes([128, 0, 255, 128, 10, 20]))))
+write("wav", "chunks_around.wav", riff(chunk(b"junk", b"abc"), fmt(1, 1, 8000, 16), chunk(b"LIST", b"INFOxx"),
+                                       chunk(b"data", struct.pack("<3h", 1, 2, 3)), chunk(b"id3 ", b"tag")))
+write("wav", "data_first.wav", riff(chunk(b"data", bytes([1, 2, 3])), fmt(1, 1, 8000, 8)))
+write("wav", "wfex18.wav", riff(fmt(1, 2, 44100, 16, struct.pack("<H", 0)), chunk(b"data", bytes(8))))
+write("wav", "extensible.wav", riff(fmt(0xFFFE, 1, 44100, 16, struct.pack("<HHI", 22, 16, 4) + struct.pack("<H", 1) +
+                                        bytes.fromhex("000000001000800000aa00389b71")), chunk(b"data", bytes(4))))
+write("wav", "float32.wav", riff(fmt(3, 1, 44100, 32), chunk(b"data", struct.pack("<2f", 0.5, -0.5))))

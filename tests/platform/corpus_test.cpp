@@ -8,6 +8,8 @@
 
 #include "corpus.h"
 #include "platform/assets/image.h"
+#include "platform/assets/mesh.h"
+#include "platform/assets/sound.h"
 
 namespace korvane {
 namespace {
@@ -36,10 +38,43 @@ DecodeResult decode_corpus_file(const CorpusFile& file, const std::vector<uint8_
         }
         return r;
     }
+    if (file.folder == "x") {
+        Mesh mesh;
+        DecodeResult r = decode_x_mesh(bytes.data(), bytes.size(), mesh);
+        if (r) {
+            EXPECT_GE(mesh.mesh_count, 1);
+            EXPECT_FALSE(mesh.subsets.empty());
+            EXPECT_GT(mesh.triangle_count(), 0u);
+            for (const MeshSubset& s : mesh.subsets) {
+                EXPECT_EQ(s.indices.size() % 3, 0u);
+                size_t outside = 0;
+                for (uint32_t i : s.indices) outside += i >= s.vertices.size();
+                EXPECT_EQ(outside, 0u);
+            }
+        } else {
+            EXPECT_TRUE(mesh.subsets.empty());
+        }
+        return r;
+    }
+    if (file.folder == "wav") {
+        Sound sound;
+        DecodeResult r = decode_wav(bytes.data(), bytes.size(), sound);
+        if (r) {
+            EXPECT_TRUE(sound.channels == 1 || sound.channels == 2);
+            EXPECT_TRUE(sound.bits_per_sample == 8 || sound.bits_per_sample == 16);
+            EXPECT_GT(sound.frame_count(), 0u);
+            EXPECT_EQ(sound.pcm.size(), sound.frame_count() * static_cast<size_t>(sound.block_align));
+        } else {
+            EXPECT_TRUE(sound.pcm.empty());
+        }
+        return r;
+    }
     return DecodeResult::failure("no loader for folder " + file.folder);
 }
 
-bool has_loader(const std::string& folder) { return folder == "bmp" || folder == "dds"; }
+bool has_loader(const std::string& folder) {
+    return folder == "bmp" || folder == "dds" || folder == "x" || folder == "wav";
+}
 
 std::vector<CorpusFile> loadable_rows() {
     std::vector<CorpusFile> rows;
