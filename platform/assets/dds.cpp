@@ -149,6 +149,31 @@ DecodeResult dx10_layout(uint32_t dxgi, uint32_t dimension, uint32_t array_size,
     return DecodeResult::success();
 }
 
+// The usual name of an uncompressed layout, or its kind and size.
+std::string masked_name(const Layout& l, uint32_t pf_flags) {
+    struct Known {
+        int bits;
+        uint32_t r, g, b, a;
+        const char* name;
+    };
+    static const Known known[] = {
+        {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, "A8R8G8B8"}, {32, 0xFF0000, 0xFF00, 0xFF, 0, "X8R8G8B8"},
+        {32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, "A8B8G8R8"}, {32, 0xFF, 0xFF00, 0xFF0000, 0, "X8B8G8R8"},
+        {24, 0xFF0000, 0xFF00, 0xFF, 0, "R8G8B8"},            {16, 0xF800, 0x07E0, 0x001F, 0, "R5G6B5"},
+        {16, 0x7C00, 0x03E0, 0x001F, 0, "X1R5G5B5"},          {16, 0x7C00, 0x03E0, 0x001F, 0x8000, "A1R5G5B5"},
+        {16, 0x0F00, 0x00F0, 0x000F, 0xF000, "A4R4G4B4"},
+    };
+    if (pf_flags & DDPF_RGB) {
+        for (const Known& k : known) {
+            if (k.bits == l.bit_count && k.r == l.masks[0] && k.g == l.masks[1] && k.b == l.masks[2] && k.a == l.masks[3]) {
+                return k.name;
+            }
+        }
+        return "RGB " + std::to_string(l.bit_count) + "-bit";
+    }
+    return (l.luminance ? "luminance " : "alpha ") + std::to_string(l.bit_count) + "-bit";
+}
+
 uint64_t level_bytes(const Layout& l, int w, int h) {
     if (l.compressed) {
         return static_cast<uint64_t>((w + 3) / 4) * static_cast<uint64_t>((h + 3) / 4) * l.block_bytes;
@@ -266,8 +291,7 @@ DecodeResult decode_dds(const uint8_t* data, size_t size, Image& out) {
         layout.luminance = (pf_flags & DDPF_LUMINANCE) != 0;
         set_masked(layout, static_cast<int>(pf_bits), colour ? pf_masks[0] : 0, (pf_flags & DDPF_RGB) ? pf_masks[1] : 0,
                    (pf_flags & DDPF_RGB) ? pf_masks[2] : 0, has_alpha ? pf_masks[3] : 0, "");
-        layout.name = (layout.luminance ? "luminance " : (pf_flags & DDPF_RGB) ? "RGB " : "alpha ") +
-                      std::to_string(pf_bits) + "-bit";
+        layout.name = masked_name(layout, pf_flags);
     } else {
         return fail("no pixel format flags");
     }
