@@ -118,6 +118,8 @@ struct Shot {
     double length, crack_f, body_f, body_q, body_tau, thump_f, thump_tau, thump_gain, tail_f, tail_tau, tail_gain;
     double ring_f = 0, ring_gain = 0;
     uint64_t seed;
+    double echo_delay = 0, echo_gain = 0;  // a rolling echo of the report
+    double clack_time = 0;                 // the action cycling after the shot
 };
 
 std::vector<float> gunshot(const Shot& s) {
@@ -127,6 +129,11 @@ std::vector<float> gunshot(const Shot& s) {
     tone(b, 0.0, s.thump_f * 2.2, s.thump_f, 0.012, 0.001, s.thump_tau, s.thump_gain);  // the thump
     noise_burst(b, s.seed + 2, 0.01, 0.01, s.tail_tau, 0, s.tail_f, 0.7, s.tail_gain);   // the room
     if (s.ring_f > 0) tone(b, 0.0, s.ring_f, s.ring_f, 1.0, 0.001, 0.05, s.ring_gain);
+    if (s.echo_delay > 0) {
+        noise_burst(b, s.seed + 3, s.echo_delay, 0.01, s.body_tau * 2.5, 2, s.body_f * 0.8, s.body_q, s.echo_gain);
+        noise_burst(b, s.seed + 4, s.echo_delay * 2.1, 0.015, s.body_tau * 3, 2, s.body_f * 0.7, s.body_q, s.echo_gain * 0.5);
+    }
+    if (s.clack_time > 0) noise_burst(b, s.seed + 5, s.clack_time, 0.0, 0.004, 2, 3400, 4, 0.5);
     return finish(b, 0.95);
 }
 
@@ -135,13 +142,13 @@ std::vector<float> gunshot(const Shot& s) {
 std::vector<NamedSound> make_sounds() {
     std::vector<NamedSound> out;
     // 0: sub-machine guns and light pistols: bright and quick.
-    out.push_back({"sound/bang1.wav", gunshot({0.38, 3500, 900, 0.8, 0.035, 140, 0.05, 0.8, 1800, 0.12, 0.35, 0, 0, 11})});
+    out.push_back({"sound/bang1.wav", gunshot({0.32, 3500, 1000, 0.8, 0.03, 150, 0.04, 0.6, 2000, 0.09, 0.3, 0, 0, 11})});
     // 1: rifles and the sniper rifle: a hard crack and a long tail.
-    out.push_back({"sound/bang2.wav", gunshot({0.62, 2500, 520, 0.6, 0.06, 90, 0.09, 1.1, 1200, 0.22, 0.5, 0, 0, 12})});
+    out.push_back({"sound/bang2.wav", gunshot({0.7, 2500, 520, 0.6, 0.06, 90, 0.09, 1.1, 1100, 0.2, 0.45, 0, 0, 12, 0.13, 0.9})});
     // 2: the heavy pistol and the bigger carbines: a deep boom.
-    out.push_back({"sound/bang3.wav", gunshot({0.55, 1800, 330, 0.7, 0.07, 65, 0.12, 1.4, 800, 0.2, 0.5, 0, 0, 13})});
+    out.push_back({"sound/bang3.wav", gunshot({0.55, 1500, 280, 0.7, 0.075, 60, 0.14, 1.8, 600, 0.2, 0.5, 0, 0, 13})});
     // 3: automatic weapons: snappy, with a metallic ring.
-    out.push_back({"sound/bang4.wav", gunshot({0.42, 4200, 1300, 0.9, 0.028, 120, 0.045, 0.7, 2200, 0.11, 0.3, 2300, 0.15, 14})});
+    out.push_back({"sound/bang4.wav", gunshot({0.42, 4200, 1300, 0.9, 0.028, 120, 0.045, 0.7, 2200, 0.11, 0.3, 2300, 0.4, 14, 0, 0, 0.06})});
     {  // 4: a bullet striking stone: a click and grit.
         Buf b = silence(0.2);
         noise_burst(b, 21, 0.0, 0.0, 0.0015, 1, 5000, 0.7, 1.5);

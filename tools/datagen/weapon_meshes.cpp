@@ -316,7 +316,7 @@ Mesh grenade() {
     // Centred on its origin (the hand offset): that is also where it spins in flight.
     const WeaponSpec& w = spec(WEAPON_GRENADE);
     // Just ahead of the fists, so that it shows in the hand.
-    V3 c{w.hand_offset[0] * 0.01, w.hand_offset[1] * 0.01 + 0.01, w.hand_offset[2] * 0.01 + 0.035};
+    V3 c{w.hand_offset[0] * 0.01, w.hand_offset[1] * 0.01 + 0.01, w.hand_offset[2] * 0.01 + 0.06};
     add_lathe(m, TS,
               {{0.0, -0.055}, {0.027, -0.051}, {0.041, -0.036}, {0.045, -0.006}, {0.042, 0.024},
                {0.03, 0.042}, {0.014, 0.048}, {0.014, 0.064}},
