@@ -303,11 +303,24 @@ Image make_glyph_sheet() {
     if (!font) throw std::runtime_error("no monospace font (fontconfig found no DejaVu Sans Mono)");
     // Wide glyphs that nearly fill their cell, since the game draws text in boxes narrower than
     // they are tall and advances by the whole box.
-    font->set_size(46, 27);
+    font->set_size(54, 27);
     const int baseline = 25;
     for (unsigned code = 33; code < 127; ++code) {
+        // Rasterise wide, then centre the ink in the cell.
+        Image wide(96, cell, Color{1, 1, 1, 0});
+        font->draw(wide, code, 32, baseline, Color{1, 1, 1, 1});
+        int x0 = wide.w, x1 = -1;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < wide.w; ++x)
+                if (wide.at(x, y).a > 0) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                }
         Image g(cell, cell, Color{1, 1, 1, 0});
-        font->draw(g, code, 2, baseline, Color{1, 1, 1, 1});
+        int shift = (cell - (x1 - x0 + 1)) / 2 - x0;
+        for (int y = 0; y < cell; ++y)
+            for (int x = 0; x < cell; ++x)
+                if (x - shift >= 0 && x - shift < wide.w) g.at(x, y) = wide.at(x - shift, y);
         // A soft dark rim keeps light text readable over bright walls.
         Image out(cell, cell, Color{0, 0, 0, 0});
         for (int y = 0; y < cell; ++y)

@@ -1,6 +1,7 @@
 #include "tools/datagen/sheets.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <map>
@@ -340,6 +341,99 @@ bool texture_sheet(Sheet& s, const std::string& out, std::string& error) {
     return true;
 }
 
+
+// A mock of the HUD drawn with the glyph sheet the way the game draws glyphs: each glyph's cell
+// (inset by 0.001) stretched over its box, point sampled, modulated by the vertex colour.
+void glyph(Image& img, const Tex& sheet, int code, double x, double y, double w, double h, Color colour) {
+    double u0 = (code % 16) / 16.0 + 0.001, u1 = (code % 16) / 16.0 + 1 / 16.0 - 0.001;
+    double v0 = (code / 16) / 16.0 + 0.001, v1 = (code / 16) / 16.0 + 1 / 16.0 - 0.001;
+    for (int py = static_cast<int>(std::ceil(y - 0.5)); py < static_cast<int>(std::ceil(y + h - 0.5)); ++py)
+        for (int px = static_cast<int>(std::ceil(x - 0.5)); px < static_cast<int>(std::ceil(x + w - 0.5)); ++px) {
+            if (!img.inside(px, py)) continue;
+            double fu = (px + 0.5 - x) / w, fv = (py + 0.5 - y) / h;
+            Color t = sheet.sample(u0 + (u1 - u0) * fu, v0 + (v1 - v0) * fv);
+            img.blend(px, py, Color{t.r * colour.r, t.g * colour.g, t.b * colour.b, t.a * colour.a});
+        }
+}
+
+void text(Image& img, const Tex& sheet, const std::string& s, double x, double y, double w, double h, Color colour) {
+    for (size_t i = 0; i < s.size(); ++i) glyph(img, sheet, static_cast<unsigned char>(s[i]), x + i * w, y, w, h, colour);
+}
+
+Color argb(uint32_t v) {
+    return Color{((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, (v >> 24) / 255.0f};
+}
+
+bool hud_sheet(Sheet& s, const std::string& out, std::string& error) {
+    const Tex& sheet = s.tex("char.dds");
+    const Tex& wall = s.tex("tex/base/concrete.bmp");
+    const Tex& sky = s.tex("sky/sky1.bmp");
+    if (!sheet.ok || !wall.ok || !sky.ok) {
+        error = "cannot read the glyph sheet";
+        return false;
+    }
+    Image img(640 * 2 + 12, 480, rgb(24, 24, 26));
+    // Left: the mission HUD (mode 0) over a wall and sky; right: the menu's text and the title.
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) {
+            Color c = y < 200 ? sky.sample(x / 640.0, y / 260.0) : wall.sample(x / 160.0, y / 160.0);
+            img.at(x, y) = c;
+        }
+    const Color panel = argb(0x96FFFFFF), white{1, 1, 1, 1};
+    struct Row {
+        int x, y;
+        std::vector<int> codes;
+    };
+    const std::vector<Row> rows = {
+        {15, 375, {0xB3, 0xB4, 0xB4, 0xB4, 0xB4, 0xB4, 0xB4, 0xB5}},
+        {15, 407, {0xC3, 0xC4, 0xC4, 0xC4, 0xC4, 0xC4, 0xC4, 0xC5}},
+        {15, 425, {0xB3, 0xB4, 0xB4, 0xB6, 0xB7, 0xB7, 0xB7, 0xB8, 0xB9}},
+        {15, 457, {0xC3, 0xC4, 0xC4, 0xC6, 0xC7, 0xC7, 0xC7, 0xC8, 0xC9}},
+        {385, 382, {0xB0, 0xB1, 0xB1, 0xB1, 0xB1, 0xB1, 0xB1, 0xB2}},
+        {385, 414, {0xC0, 0xC1, 0xC1, 0xC1, 0xC1, 0xC1, 0xC1, 0xC2}},
+        {385, 446, {0xD0, 0xD1, 0xD1, 0xD1, 0xD1, 0xD1, 0xD1, 0xD2}},
+    };
+    for (const Row& r : rows)
+        for (size_t i = 0; i < r.codes.size(); ++i) glyph(img, sheet, r.codes[i], r.x + 32.0 * i, r.y, 32, 32, panel);
+    std::string ammo = std::string(1, static_cast<char>(0xBB)) + "27 " + std::string(1, static_cast<char>(0xBA)) + "60";
+    text(img, sheet, ammo, 23, 385, 24, 24, white);
+    const Color health{1, static_cast<float>(trunc(75 * 5.1) / 255.0), 0, 1};
+    text(img, sheet, "STATE", 23, 435, 18, 24, health);
+    text(img, sheet, "CAUTION", (120 + 270) / 2.0 - 7 * 18 / 2.0, 435, 18, 24, health);
+    text(img, sheet, "GLOCK18 SEMI", 394, 386, 16, 20, white);
+    // Crosshair brackets for a spread of 6 and the red lines.
+    const int spread = 6;
+    glyph(img, sheet, 0xBD, 305 - spread, 225, 32, 32, argb(0x50FFFFFF));
+    glyph(img, sheet, 0xBE, 304 + spread, 225, 32, 32, argb(0x50FFFFFF));
+    for (auto [x0, y0, x1, y1] : std::vector<std::array<int, 4>>{{306, 240, 317, 240}, {320, 226, 320, 237}, {323, 240, 334, 240}, {320, 243, 320, 254}})
+        img.line(x0 + 0.5f, y0 + 0.5f, x1 + 0.5f, y1 + 0.5f, Color{1, 0, 0, 1}, 1.0f);
+    text(img, sheet, "RELOADING", 3 - 9 * 16.0 + 320, 303, 32, 32, argb(0x78000000));
+    text(img, sheet, "RELOADING", 320 - 9 * 16.0, 300, 32, 32, white);
+    text(img, sheet, "objective complete", 120, 120, 20, 25, Color{1, 1, 0.3f, 1});
+    // The menu: panel, eight rows, arrows, version, title.
+    const int mx = 652;
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x) img.at(mx + x, y) = wall.sample(x / 200.0, y / 200.0);
+    img.blend_rect(mx + 280, 140, mx + 640, 440, Color{10 / 255.0f, 30 / 255.0f, 20 / 255.0f, 100 / 255.0f});
+    const char* names[] = {"TRAINING", "OFFICE", "SEWER", "SNOW BASE", "WAREHOUSE", "DUEL", "BASE ASSAULT", "STATION"};
+    for (int i = 0; i < 8; ++i)
+        text(img, sheet, names[i], mx + 280, 170 + 30 * i, 20, 25, i == 2 ? argb(0xFFFF0000) : argb(0xFFFF00FF));
+    text(img, sheet, "<  UP  >", mx + 280, 140, 25, 25, white);
+    text(img, sheet, "< DOWN >", mx + 280, 410, 25, 25, argb(0xFFFFFF00));
+    text(img, sheet, "0.90", mx + 522, 76, 20, 20, argb(0x78141414));
+    text(img, sheet, "0.90", mx + 520, 74, 20, 20, white);
+    const Tex& title = s.tex("title.dds");
+    for (int y = 20; y < 100; ++y)
+        for (int x = 20; x < 500; ++x) {
+            Color t = title.sample((x - 20 + 0.5) / 480.0, (y - 20 + 0.5) / 80.0);
+            img.blend(mx + x, y, t);
+        }
+    if (!write_file(out, encode_png(img))) {
+        error = "cannot write " + out;
+        return false;
+    }
+    return true;
+}
 }  // namespace
 
 bool write_contact_sheets(const std::string& game_dir, const std::string& out_dir, std::string& error) {
@@ -348,7 +442,7 @@ bool write_contact_sheets(const std::string& game_dir, const std::string& out_di
     s.font = Font::open("DejaVu Sans Mono");
     if (s.font) s.font->set_size(11, 11);
     return mesh_sheet(s, out_dir + "/datagen-meshes.png", error) && human_sheet(s, out_dir + "/datagen-humans.png", error) &&
-           texture_sheet(s, out_dir + "/datagen-textures.png", error);
+           texture_sheet(s, out_dir + "/datagen-textures.png", error) && hud_sheet(s, out_dir + "/datagen-hud.png", error);
 }
 
 }  // namespace korvane::datagen
