@@ -19,7 +19,9 @@ float fbm(int x, int y, int cells, uint32_t seed, int oct = 4) {
     return fbm_tiled(static_cast<float>(x), static_cast<float>(y), S, cells, oct, seed);
 }
 
-Color vary(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, 1}; }
+Color vary(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, 1};
+}
 
 // Fine grain plus a large-scale cloud, the base of most surfaces.
 void ground(Image& img, Color a, Color b, uint32_t seed, int cells = 4, float grain = 0.12f) {
@@ -32,7 +34,9 @@ void ground(Image& img, Color a, Color b, uint32_t seed, int cells = 4, float gr
         }
 }
 
-void plaster(Image& img, Color c, uint32_t seed) { ground(img, c, vary(c, 0.86f), seed, 4, 0.06f); }
+void plaster(Image& img, Color c, uint32_t seed) {
+    ground(img, c, vary(c, 0.86f), seed, 4, 0.06f);
+}
 
 void concrete(Image& img, Color c, uint32_t seed, bool seams) {
     ground(img, c, vary(c, 0.8f), seed, 8, 0.16f);
@@ -50,7 +54,8 @@ void concrete(Image& img, Color c, uint32_t seed, bool seams) {
     }
 }
 
-void bricks(Image& img, Color brick, Color mortar, uint32_t seed, int bw = 64, int bh = 32, float spread = 0.18f) {
+void bricks(Image& img, Color brick, Color mortar, uint32_t seed, int bw = 64, int bh = 32,
+            float spread = 0.18f) {
     for (int y = 0; y < S; ++y)
         for (int x = 0; x < S; ++x) {
             int row = y / bh;
@@ -153,11 +158,13 @@ void crate(Image& img, Color wood, uint32_t seed) {
             float d = std::abs(static_cast<float>(x - y));
             bool brace = d < 20 && !edge;
             if (edge || brace) img.at(x, y) = board.at(x, y);
-            if ((edge && (x == 28 || y == 28 || x == S - 29 || y == S - 29)) || (brace && std::abs(d - 20) < 1.5f))
+            if ((edge && (x == 28 || y == 28 || x == S - 29 || y == S - 29)) ||
+                (brace && std::abs(d - 20) < 1.5f))
                 img.at(x, y) = vary(img.at(x, y), 0.5f);
         }
     for (int cx : {14, S - 14})
-        for (int cy : {14, S - 14}) img.disc(static_cast<float>(cx), static_cast<float>(cy), 3, rgb(60, 60, 60));
+        for (int cy : {14, S - 14})
+            img.disc(static_cast<float>(cx), static_cast<float>(cy), 3, rgb(60, 60, 60));
 }
 
 void window(Image& img, Color frame, Color glass, uint32_t seed, int panes = 2) {
@@ -215,7 +222,8 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
     Image img(S, S);
     auto is = [&](const char* t, const char* n) { return theme == t && name == n; };
     // ---- office ----
-    if (is("office", "wall")) plaster(img, rgb(206, 200, 186), seed);
+    if (is("office", "wall"))
+        plaster(img, rgb(206, 200, 186), seed);
     else if (is("office", "panel")) {
         plaster(img, rgb(206, 200, 186), seed);
         Image wood(S, S);
@@ -223,19 +231,27 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
         for (int y = 128; y < S; ++y)
             for (int x = 0; x < S; ++x) img.at(x, y) = wood.at(x, y);
         for (int x = 0; x < S; ++x) img.at(x, 128) = img.at(x, 129) = rgb(80, 56, 34);
-    } else if (is("office", "carpet")) ground(img, rgb(70, 80, 100), rgb(60, 66, 86), seed, 16, 0.3f);
+    } else if (is("office", "carpet"))
+        ground(img, rgb(70, 80, 100), rgb(60, 66, 86), seed, 16, 0.3f);
     else if (is("office", "ceiling")) {
         tiles(img, rgb(222, 220, 212), rgb(160, 160, 156), 128, seed);
         Rng rng(seed);
         for (int i = 0; i < 900; ++i) img.wrap(rng.below(S), rng.below(S)) = rgb(170, 168, 160);
-    } else if (is("office", "lino")) tiles(img, rgb(170, 168, 156), rgb(140, 138, 128), 64, seed, rgb(130, 130, 124));
-    else if (is("office", "wood")) planks(img, rgb(140, 96, 58), 64, seed, true, false);
-    else if (is("office", "window")) window(img, rgb(90, 94, 100), rgb(110, 140, 170), seed);
-    else if (is("office", "concrete")) concrete(img, rgb(150, 150, 146), seed, true);
-    else if (is("office", "steel")) metal_plate(img, rgb(140, 144, 150), seed, 256);
-    else if (is("office", "tiles")) tiles(img, rgb(230, 230, 226), rgb(180, 180, 176), 32, seed);
+    } else if (is("office", "lino"))
+        tiles(img, rgb(170, 168, 156), rgb(140, 138, 128), 64, seed, rgb(130, 130, 124));
+    else if (is("office", "wood"))
+        planks(img, rgb(140, 96, 58), 64, seed, true, false);
+    else if (is("office", "window"))
+        window(img, rgb(90, 94, 100), rgb(110, 140, 170), seed);
+    else if (is("office", "concrete"))
+        concrete(img, rgb(150, 150, 146), seed, true);
+    else if (is("office", "steel"))
+        metal_plate(img, rgb(140, 144, 150), seed, 256);
+    else if (is("office", "tiles"))
+        tiles(img, rgb(230, 230, 226), rgb(180, 180, 176), 32, seed);
     // ---- snow ----
-    else if (is("snow", "snow")) ground(img, rgb(236, 240, 246), rgb(206, 214, 226), seed, 4, 0.05f);
+    else if (is("snow", "snow"))
+        ground(img, rgb(236, 240, 246), rgb(206, 214, 226), seed, 4, 0.05f);
     else if (is("snow", "track")) {
         ground(img, rgb(214, 218, 226), rgb(170, 174, 180), seed, 8, 0.1f);
         for (int y = 0; y < S; ++y)
@@ -248,11 +264,16 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
         ground(img, rgb(110, 112, 118), rgb(70, 72, 78), seed, 8, 0.2f);
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < S; ++x)
-                if (fbm(x, y, 4, seed + 5) > 0.62f) img.at(x, y) = mix(img.at(x, y), rgb(235, 238, 244), 0.8f);
-    } else if (is("snow", "planks")) planks(img, rgb(110, 84, 60), 42, seed, true);
-    else if (is("snow", "roof")) corrugated(img, rgb(120, 128, 120), seed, 32, true);
-    else if (is("snow", "concrete")) concrete(img, rgb(160, 164, 168), seed, true);
-    else if (is("snow", "metal")) metal_plate(img, rgb(96, 110, 96), seed, 128);
+                if (fbm(x, y, 4, seed + 5) > 0.62f)
+                    img.at(x, y) = mix(img.at(x, y), rgb(235, 238, 244), 0.8f);
+    } else if (is("snow", "planks"))
+        planks(img, rgb(110, 84, 60), 42, seed, true);
+    else if (is("snow", "roof"))
+        corrugated(img, rgb(120, 128, 120), seed, 32, true);
+    else if (is("snow", "concrete"))
+        concrete(img, rgb(160, 164, 168), seed, true);
+    else if (is("snow", "metal"))
+        metal_plate(img, rgb(96, 110, 96), seed, 128);
     else if (is("snow", "fence")) {
         ground(img, rgb(200, 206, 214), rgb(170, 176, 186), seed, 4, 0.05f);
         for (int y = 0; y < S; ++y)
@@ -262,30 +283,46 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
             }
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < 10; ++x) img.at(x, y) = rgb(60, 64, 70);
-    } else if (is("snow", "crate")) crate(img, rgb(130, 116, 80), seed);
-    else if (is("snow", "window")) window(img, rgb(110, 84, 60), rgb(150, 170, 190), seed, 2);
+    } else if (is("snow", "crate"))
+        crate(img, rgb(130, 116, 80), seed);
+    else if (is("snow", "window"))
+        window(img, rgb(110, 84, 60), rgb(150, 170, 190), seed, 2);
     // ---- desert ----
-    else if (is("desert", "sand")) sand(img, rgb(206, 176, 124), seed, true);
+    else if (is("desert", "sand"))
+        sand(img, rgb(206, 176, 124), seed, true);
     else if (is("desert", "street")) {
         sand(img, rgb(180, 156, 116), seed, false);
         Rng rng(seed);
         for (int i = 0; i < 40; ++i)
             img.disc(static_cast<float>(rng.below(S)), static_cast<float>(rng.below(S)), rng.range(2, 5),
                      Color{0.45f, 0.38f, 0.3f, 0.6f});
-    } else if (is("desert", "adobe")) plaster(img, rgb(214, 190, 150), seed);
-    else if (is("desert", "adobe_red")) plaster(img, rgb(186, 120, 86), seed);
-    else if (is("desert", "mudbrick")) bricks(img, rgb(176, 140, 96), rgb(150, 120, 84), seed, 64, 32, 0.12f);
-    else if (is("desert", "stone")) bricks(img, rgb(190, 176, 150), rgb(120, 110, 96), seed, 128, 64, 0.1f);
-    else if (is("desert", "wood")) planks(img, rgb(120, 86, 56), 32, seed, false);
-    else if (is("desert", "roof")) concrete(img, rgb(196, 178, 146), seed, false);
-    else if (is("desert", "awning")) stripes(img, rgb(190, 60, 40), rgb(230, 220, 200), 32);
-    else if (is("desert", "tiles")) tiles(img, rgb(60, 110, 150), rgb(220, 210, 190), 32, seed, rgb(220, 210, 180));
+    } else if (is("desert", "adobe"))
+        plaster(img, rgb(214, 190, 150), seed);
+    else if (is("desert", "adobe_red"))
+        plaster(img, rgb(186, 120, 86), seed);
+    else if (is("desert", "mudbrick"))
+        bricks(img, rgb(176, 140, 96), rgb(150, 120, 84), seed, 64, 32, 0.12f);
+    else if (is("desert", "stone"))
+        bricks(img, rgb(190, 176, 150), rgb(120, 110, 96), seed, 128, 64, 0.1f);
+    else if (is("desert", "wood"))
+        planks(img, rgb(120, 86, 56), 32, seed, false);
+    else if (is("desert", "roof"))
+        concrete(img, rgb(196, 178, 146), seed, false);
+    else if (is("desert", "awning"))
+        stripes(img, rgb(190, 60, 40), rgb(230, 220, 200), 32);
+    else if (is("desert", "tiles"))
+        tiles(img, rgb(60, 110, 150), rgb(220, 210, 190), 32, seed, rgb(220, 210, 180));
     // ---- base ----
-    else if (is("base", "concrete")) concrete(img, rgb(146, 146, 138), seed, true);
-    else if (is("base", "asphalt")) ground(img, rgb(64, 64, 66), rgb(50, 50, 52), seed, 16, 0.35f);
-    else if (is("base", "hangar")) corrugated(img, rgb(110, 120, 104), seed, 32, false);
-    else if (is("base", "floorplate")) metal_plate(img, rgb(120, 122, 124), seed, 128, true);
-    else if (is("base", "crate")) crate(img, rgb(96, 110, 70), seed);
+    else if (is("base", "concrete"))
+        concrete(img, rgb(146, 146, 138), seed, true);
+    else if (is("base", "asphalt"))
+        ground(img, rgb(64, 64, 66), rgb(50, 50, 52), seed, 16, 0.35f);
+    else if (is("base", "hangar"))
+        corrugated(img, rgb(110, 120, 104), seed, 32, false);
+    else if (is("base", "floorplate"))
+        metal_plate(img, rgb(120, 122, 124), seed, 128, true);
+    else if (is("base", "crate"))
+        crate(img, rgb(96, 110, 70), seed);
     else if (is("base", "console")) {
         metal_plate(img, rgb(80, 86, 90), seed, 128);
         Rng rng(seed);
@@ -294,14 +331,19 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
                 int x0 = px * 128 + 16, y0 = py * 128 + 16;
                 img.fill_rect(x0, y0, x0 + 96, y0 + 56, rgb(20, 40, 30));
                 for (int l = 0; l < 6; ++l)
-                    img.fill_rect(x0 + 6, y0 + 6 + l * 8, x0 + 6 + rng.below(80), y0 + 9 + l * 8, rgb(70, 200, 110));
+                    img.fill_rect(x0 + 6, y0 + 6 + l * 8, x0 + 6 + rng.below(80), y0 + 9 + l * 8,
+                                  rgb(70, 200, 110));
                 for (int b = 0; b < 8; ++b)
-                    img.fill_rect(x0 + b * 12, y0 + 70, x0 + b * 12 + 8, y0 + 78,
-                                  b % 3 == 0 ? rgb(200, 50, 40) : (b % 3 == 1 ? rgb(220, 200, 60) : rgb(60, 160, 220)));
+                    img.fill_rect(
+                        x0 + b * 12, y0 + 70, x0 + b * 12 + 8, y0 + 78,
+                        b % 3 == 0 ? rgb(200, 50, 40) : (b % 3 == 1 ? rgb(220, 200, 60) : rgb(60, 160, 220)));
             }
-    } else if (is("base", "lino")) tiles(img, rgb(120, 130, 120), rgb(100, 108, 100), 64, seed);
-    else if (is("base", "brick")) bricks(img, rgb(150, 150, 144), rgb(110, 110, 106), seed, 64, 32, 0.08f);
-    else if (is("base", "hazard")) stripes(img, rgb(220, 180, 30), rgb(30, 30, 30), 32);
+    } else if (is("base", "lino"))
+        tiles(img, rgb(120, 130, 120), rgb(100, 108, 100), 64, seed);
+    else if (is("base", "brick"))
+        bricks(img, rgb(150, 150, 144), rgb(110, 110, 106), seed, 64, 32, 0.08f);
+    else if (is("base", "hazard"))
+        stripes(img, rgb(220, 180, 30), rgb(30, 30, 30), 32);
     else if (is("base", "camo")) {
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < S; ++x) {
@@ -318,8 +360,10 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
                 float n = fbm(x, y, 4, seed + 4);
                 if (n > 0.55f) img.at(x, y) = mix(img.at(x, y), rgb(50, 60, 40), (n - 0.55f) * 2.0f);
             }
-    } else if (is("sewer", "stone")) bricks(img, rgb(100, 100, 92), rgb(60, 60, 54), seed, 128, 64, 0.15f);
-    else if (is("sewer", "concrete")) concrete(img, rgb(110, 112, 104), seed, true);
+    } else if (is("sewer", "stone"))
+        bricks(img, rgb(100, 100, 92), rgb(60, 60, 54), seed, 128, 64, 0.15f);
+    else if (is("sewer", "concrete"))
+        concrete(img, rgb(110, 112, 104), seed, true);
     else if (is("sewer", "water")) {
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < S; ++x) {
@@ -330,9 +374,12 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
         ground(img, rgb(20, 22, 20), rgb(10, 10, 10), seed);
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < S; ++x)
-                if (x % 32 < 8 || y % 64 < 6) img.at(x, y) = vary(rgb(90, 80, 70), 0.8f + 0.4f * fbm(x, y, 16, seed));
-    } else if (is("sewer", "pipe")) corrugated(img, rgb(120, 90, 60), seed, 64, true);
-    else if (is("sewer", "slime")) ground(img, rgb(70, 90, 40), rgb(40, 56, 30), seed, 8, 0.2f);
+                if (x % 32 < 8 || y % 64 < 6)
+                    img.at(x, y) = vary(rgb(90, 80, 70), 0.8f + 0.4f * fbm(x, y, 16, seed));
+    } else if (is("sewer", "pipe"))
+        corrugated(img, rgb(120, 90, 60), seed, 64, true);
+    else if (is("sewer", "slime"))
+        ground(img, rgb(70, 90, 40), rgb(40, 56, 30), seed, 8, 0.2f);
     else if (is("sewer", "tiles")) {
         tiles(img, rgb(190, 196, 186), rgb(110, 110, 100), 32, seed);
         for (int y = 0; y < S; ++y)
@@ -340,10 +387,13 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
                 float n = fbm(x, y, 4, seed + 2);
                 img.at(x, y) = mix(img.at(x, y), rgb(90, 90, 60), std::clamp((n - 0.45f) * 1.5f, 0.0f, 0.6f));
             }
-    } else if (is("sewer", "metal")) metal_plate(img, rgb(90, 86, 80), seed, 128, true);
-    else if (is("sewer", "mud")) ground(img, rgb(80, 66, 46), rgb(56, 46, 34), seed, 8, 0.2f);
+    } else if (is("sewer", "metal"))
+        metal_plate(img, rgb(90, 86, 80), seed, 128, true);
+    else if (is("sewer", "mud"))
+        ground(img, rgb(80, 66, 46), rgb(56, 46, 34), seed, 8, 0.2f);
     // ---- subway ----
-    else if (is("subway", "tiles")) tiles(img, rgb(226, 226, 218), rgb(150, 150, 144), 32, seed);
+    else if (is("subway", "tiles"))
+        tiles(img, rgb(226, 226, 218), rgb(150, 150, 144), 32, seed);
     else if (is("subway", "platform")) {
         concrete(img, rgb(150, 150, 146), seed, false);
         for (int y = 0; y < 40; ++y)
@@ -353,26 +403,34 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
         ground(img, rgb(90, 84, 76), rgb(60, 56, 52), seed, 32, 0.5f);
         for (int y = 0; y < S; ++y)
             if (y % 64 < 18)
-                for (int x = 0; x < S; ++x) img.at(x, y) = vary(rgb(90, 70, 50), 0.9f + 0.1f * hash01(x, y, seed));
+                for (int x = 0; x < S; ++x)
+                    img.at(x, y) = vary(rgb(90, 70, 50), 0.9f + 0.1f * hash01(x, y, seed));
         for (int x : {64, 192})
             for (int y = 0; y < S; ++y)
-                for (int dx = -5; dx <= 5; ++dx) img.at(x + dx, y) = vary(rgb(150, 150, 156), dx < -2 ? 1.2f : 0.9f);
-    } else if (is("subway", "concrete")) concrete(img, rgb(136, 136, 132), seed, true);
-    else if (is("subway", "pillar")) tiles(img, rgb(50, 90, 150), rgb(30, 40, 60), 32, seed);
+                for (int dx = -5; dx <= 5; ++dx)
+                    img.at(x + dx, y) = vary(rgb(150, 150, 156), dx < -2 ? 1.2f : 0.9f);
+    } else if (is("subway", "concrete"))
+        concrete(img, rgb(136, 136, 132), seed, true);
+    else if (is("subway", "pillar"))
+        tiles(img, rgb(50, 90, 150), rgb(30, 40, 60), 32, seed);
     else if (is("subway", "floor")) {
         ground(img, rgb(170, 166, 156), rgb(140, 136, 128), seed, 8, 0.1f);
         Rng rng(seed);
-        for (int i = 0; i < 2500; ++i) img.wrap(rng.below(S), rng.below(S)) = rng.below(2) ? rgb(90, 90, 90) : rgb(220, 220, 210);
+        for (int i = 0; i < 2500; ++i)
+            img.wrap(rng.below(S), rng.below(S)) = rng.below(2) ? rgb(90, 90, 90) : rgb(220, 220, 210);
         frame_panel(img, 0, 0, S, S, 0.9f, 0.9f, 2);
-    } else if (is("subway", "ceiling")) concrete(img, rgb(100, 100, 98), seed, true);
-    else if (is("subway", "metal")) metal_plate(img, rgb(150, 150, 156), seed, 128);
+    } else if (is("subway", "ceiling"))
+        concrete(img, rgb(100, 100, 98), seed, true);
+    else if (is("subway", "metal"))
+        metal_plate(img, rgb(150, 150, 156), seed, 128);
     else if (is("subway", "poster")) {
         tiles(img, rgb(226, 226, 218), rgb(150, 150, 144), 32, seed);
         img.fill_rect(32, 24, 224, 232, rgb(30, 30, 34));
         img.fill_rect(40, 32, 216, 224, rgb(200, 70, 40));
         img.fill_rect(40, 150, 216, 224, rgb(240, 220, 180));
         img.disc(128, 90, 40, Color{1, 0.85f, 0.3f, 1});
-        for (int l = 0; l < 4; ++l) img.fill_rect(56, 162 + l * 14, 200 - l * 20, 170 + l * 14, rgb(40, 40, 40));
+        for (int l = 0; l < 4; ++l)
+            img.fill_rect(56, 162 + l * 14, 200 - l * 20, 170 + l * 14, rgb(40, 40, 40));
     } else if (is("subway", "steps")) {
         concrete(img, rgb(150, 150, 146), seed, false);
         for (int y = 0; y < S; ++y)
@@ -383,36 +441,49 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
     else if (is("depot", "floor")) {
         concrete(img, rgb(140, 140, 134), seed, true);
         lines_across(img, 120, 136, rgb(220, 190, 40), false);
-    } else if (is("depot", "corrugated")) corrugated(img, rgb(150, 156, 160), seed, 32, false);
+    } else if (is("depot", "corrugated"))
+        corrugated(img, rgb(150, 156, 160), seed, 32, false);
     else if (is("depot", "cont_red") || is("depot", "cont_blue")) {
         corrugated(img, name == "cont_red" ? rgb(150, 50, 36) : rgb(40, 80, 130), seed, 24, true);
         frame_panel(img, 0, 0, S, S, 1.2f, 0.5f, 8);
     } else if (is("depot", "dock")) {
         concrete(img, rgb(130, 130, 124), seed, false);
         for (int y = 0; y < 48; ++y)
-            for (int x = 0; x < S; ++x) img.at(x, y) = vary(((x + y) / 24) % 2 ? rgb(30, 30, 30) : rgb(220, 180, 30), 1.0f);
-    } else if (is("depot", "crate")) crate(img, rgb(160, 124, 80), seed);
-    else if (is("depot", "asphalt")) ground(img, rgb(70, 70, 72), rgb(52, 52, 54), seed, 16, 0.35f);
+            for (int x = 0; x < S; ++x)
+                img.at(x, y) = vary(((x + y) / 24) % 2 ? rgb(30, 30, 30) : rgb(220, 180, 30), 1.0f);
+    } else if (is("depot", "crate"))
+        crate(img, rgb(160, 124, 80), seed);
+    else if (is("depot", "asphalt"))
+        ground(img, rgb(70, 70, 72), rgb(52, 52, 54), seed, 16, 0.35f);
     else if (is("depot", "shutter")) {
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < S; ++x) {
                 float k = 0.8f + 0.3f * std::sin(2 * PI * y / 16);
                 img.at(x, y) = vary(rgb(130, 134, 140), k + 0.06f * fbm(x, y, 8, seed));
             }
-    } else if (is("depot", "brick")) bricks(img, rgb(140, 76, 56), rgb(120, 110, 100), seed);
-    else if (is("depot", "metal")) metal_plate(img, rgb(110, 114, 118), seed, 128, true);
+    } else if (is("depot", "brick"))
+        bricks(img, rgb(140, 76, 56), rgb(120, 110, 100), seed);
+    else if (is("depot", "metal"))
+        metal_plate(img, rgb(110, 114, 118), seed, 128, true);
     // ---- urban ----
-    else if (is("urban", "asphalt")) ground(img, rgb(66, 66, 70), rgb(48, 48, 52), seed, 16, 0.35f);
-    else if (is("urban", "sidewalk")) tiles(img, rgb(170, 166, 158), rgb(120, 118, 112), 64, seed);
-    else if (is("urban", "brick")) bricks(img, rgb(150, 70, 50), rgb(180, 170, 150), seed);
-    else if (is("urban", "plaster")) plaster(img, rgb(190, 186, 170), seed);
+    else if (is("urban", "asphalt"))
+        ground(img, rgb(66, 66, 70), rgb(48, 48, 52), seed, 16, 0.35f);
+    else if (is("urban", "sidewalk"))
+        tiles(img, rgb(170, 166, 158), rgb(120, 118, 112), 64, seed);
+    else if (is("urban", "brick"))
+        bricks(img, rgb(150, 70, 50), rgb(180, 170, 150), seed);
+    else if (is("urban", "plaster"))
+        plaster(img, rgb(190, 186, 170), seed);
     else if (is("urban", "shopfront")) {
         window(img, rgb(40, 40, 44), rgb(90, 120, 140), seed, 2);
         for (int y = 0; y < 40; ++y)
-            for (int x = 0; x < S; ++x) img.at(x, y) = vary(rgb(170, 40, 40), 0.95f + 0.1f * hash01(x, y, seed));
+            for (int x = 0; x < S; ++x)
+                img.at(x, y) = vary(rgb(170, 40, 40), 0.95f + 0.1f * hash01(x, y, seed));
         for (int x = 30; x < 226; x += 22) img.fill_rect(x, 12, x + 14, 28, rgb(240, 230, 200));
-    } else if (is("urban", "grass")) grass(img, seed);
-    else if (is("urban", "concrete")) concrete(img, rgb(150, 150, 146), seed, true);
+    } else if (is("urban", "grass"))
+        grass(img, seed);
+    else if (is("urban", "concrete"))
+        concrete(img, rgb(150, 150, 146), seed, true);
     else if (is("urban", "roof")) {
         ground(img, rgb(80, 76, 74), rgb(60, 58, 56), seed, 16, 0.3f);
         Rng rng(seed);
@@ -421,31 +492,43 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
         ground(img, rgb(80, 80, 84), rgb(62, 62, 66), seed, 16, 0.3f);
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < 8; ++x) img.at(x, y) = rgb(230, 230, 220);
-    } else if (is("urban", "metal")) metal_plate(img, rgb(120, 124, 128), seed, 128);
+    } else if (is("urban", "metal"))
+        metal_plate(img, rgb(120, 124, 128), seed, 128);
     // ---- arena ----
-    else if (is("arena", "concrete")) concrete(img, rgb(160, 160, 156), seed, true);
+    else if (is("arena", "concrete"))
+        concrete(img, rgb(160, 160, 156), seed, true);
     else if (is("arena", "grid")) {
         ground(img, rgb(70, 76, 84), rgb(60, 64, 70), seed, 8, 0.1f);
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < S; ++x)
                 if (x % 64 < 2 || y % 64 < 2) img.at(x, y) = rgb(200, 200, 60);
-    } else if (is("arena", "panel")) metal_plate(img, rgb(130, 136, 142), seed, 128);
+    } else if (is("arena", "panel"))
+        metal_plate(img, rgb(130, 136, 142), seed, 128);
     else if (is("arena", "stripe")) {
         plaster(img, rgb(200, 200, 196), seed);
         for (int y = 96; y < 160; ++y)
-            for (int x = 0; x < S; ++x) img.at(x, y) = vary(rgb(180, 40, 40), 0.95f + 0.1f * hash01(x, y, seed));
-    } else if (is("arena", "crate")) crate(img, rgb(150, 110, 66), seed);
-    else if (is("arena", "metal")) metal_plate(img, rgb(100, 104, 110), seed, 64, true);
-    else if (is("arena", "rubber")) ground(img, rgb(44, 46, 50), rgb(36, 38, 42), seed, 32, 0.2f);
-    else if (is("arena", "tiles")) tiles(img, rgb(200, 200, 196), rgb(60, 60, 60), 64, seed, rgb(60, 60, 64));
-    else if (is("arena", "wood")) planks(img, rgb(170, 126, 80), 32, seed, true, true);
+            for (int x = 0; x < S; ++x)
+                img.at(x, y) = vary(rgb(180, 40, 40), 0.95f + 0.1f * hash01(x, y, seed));
+    } else if (is("arena", "crate"))
+        crate(img, rgb(150, 110, 66), seed);
+    else if (is("arena", "metal"))
+        metal_plate(img, rgb(100, 104, 110), seed, 64, true);
+    else if (is("arena", "rubber"))
+        ground(img, rgb(44, 46, 50), rgb(36, 38, 42), seed, 32, 0.2f);
+    else if (is("arena", "tiles"))
+        tiles(img, rgb(200, 200, 196), rgb(60, 60, 60), 64, seed, rgb(60, 60, 64));
+    else if (is("arena", "wood"))
+        planks(img, rgb(170, 126, 80), 32, seed, true, true);
     else if (is("arena", "target")) {
         plaster(img, rgb(220, 216, 200), seed);
-        for (int r = 5; r >= 1; --r) img.disc(128, 128, r * 22.0f, r % 2 ? rgb(200, 30, 30) : rgb(240, 236, 226));
+        for (int r = 5; r >= 1; --r)
+            img.disc(128, 128, r * 22.0f, r % 2 ? rgb(200, 30, 30) : rgb(240, 236, 226));
     }
     // ---- alley ----
-    else if (is("alley", "brick")) bricks(img, rgb(126, 66, 50), rgb(90, 86, 80), seed, 64, 28, 0.22f);
-    else if (is("alley", "brick_dark")) bricks(img, rgb(70, 50, 46), rgb(50, 48, 46), seed, 64, 28, 0.22f);
+    else if (is("alley", "brick"))
+        bricks(img, rgb(126, 66, 50), rgb(90, 86, 80), seed, 64, 28, 0.22f);
+    else if (is("alley", "brick_dark"))
+        bricks(img, rgb(70, 50, 46), rgb(50, 48, 46), seed, 64, 28, 0.22f);
     else if (is("alley", "asphalt")) {
         ground(img, rgb(54, 56, 60), rgb(40, 42, 46), seed, 16, 0.35f);
         for (int y = 0; y < S; ++y)
@@ -453,7 +536,8 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
                 float n = fbm(x, y, 4, seed + 6);
                 if (n > 0.6f) img.at(x, y) = mix(img.at(x, y), rgb(90, 100, 110), (n - 0.6f) * 2.0f);
             }
-    } else if (is("alley", "concrete")) concrete(img, rgb(120, 120, 116), seed, true);
+    } else if (is("alley", "concrete"))
+        concrete(img, rgb(120, 120, 116), seed, true);
     else if (is("alley", "plaster")) {
         plaster(img, rgb(170, 160, 140), seed);
         for (int y = 0; y < S; ++y)
@@ -465,12 +549,14 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
         ground(img, rgb(30, 30, 30), rgb(20, 20, 20), seed);
         for (int y = 0; y < S; ++y)
             for (int x = 0; x < S; ++x)
-                if (x % 16 < 4 || y % 64 < 6) img.at(x, y) = vary(rgb(40, 60, 50), 0.8f + 0.4f * fbm(x, y, 16, seed));
+                if (x % 16 < 4 || y % 64 < 6)
+                    img.at(x, y) = vary(rgb(40, 60, 50), 0.8f + 0.4f * fbm(x, y, 16, seed));
     } else if (is("alley", "door")) {
         metal_plate(img, rgb(80, 100, 90), seed, 256);
         frame_panel(img, 16, 16, 240, 120, 1.2f, 0.6f, 4);
         frame_panel(img, 16, 136, 240, 240, 1.2f, 0.6f, 4);
-    } else if (is("alley", "window")) window(img, rgb(60, 50, 44), rgb(60, 70, 80), seed, 2);
+    } else if (is("alley", "window"))
+        window(img, rgb(60, 50, 44), rgb(60, 70, 80), seed, 2);
     else if (is("alley", "dumpster")) {
         corrugated(img, rgb(40, 90, 60), seed, 32, true);
         frame_panel(img, 0, 0, S, S, 1.2f, 0.5f, 6);
@@ -495,17 +581,21 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
                 int bx = x / 64, by = y / 64;
                 bool horiz = (bx + by) % 2 == 0;
                 int l = horiz ? y % 16 : x % 16;
-                float n = fbm_tiled(static_cast<float>(horiz ? x : y), static_cast<float>(horiz ? y : x) * 4, S, 8, 3, seed);
+                float n = fbm_tiled(static_cast<float>(horiz ? x : y), static_cast<float>(horiz ? y : x) * 4,
+                                    S, 8, 3, seed);
                 float k = 0.85f + 0.2f * std::sin(l * 0.8f + n * 8.0f);
                 if (l == 0) k *= 0.6f;
                 img.at(x, y) = vary(rgb(170, 120, 70), k);
             }
-    } else if (is("school", "lino")) tiles(img, rgb(150, 160, 150), rgb(130, 140, 130), 128, seed, rgb(200, 200, 190));
-    else if (is("school", "wall")) plaster(img, rgb(226, 216, 180), seed);
+    } else if (is("school", "lino"))
+        tiles(img, rgb(150, 160, 150), rgb(130, 140, 130), 128, seed, rgb(200, 200, 190));
+    else if (is("school", "wall"))
+        plaster(img, rgb(226, 216, 180), seed);
     else if (is("school", "wall_low")) {
         plaster(img, rgb(226, 216, 180), seed);
         for (int y = 120; y < S; ++y)
-            for (int x = 0; x < S; ++x) img.at(x, y) = vary(rgb(90, 130, 110), 0.95f + 0.1f * fbm(x, y, 8, seed));
+            for (int x = 0; x < S; ++x)
+                img.at(x, y) = vary(rgb(90, 130, 110), 0.95f + 0.1f * fbm(x, y, 8, seed));
         for (int x = 0; x < S; ++x) img.at(x, 120) = img.at(x, 121) = rgb(60, 80, 70);
     } else if (is("school", "board")) {
         ground(img, rgb(40, 70, 50), rgb(34, 60, 44), seed, 8, 0.06f);
@@ -529,13 +619,16 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
         tiles(img, rgb(230, 228, 220), rgb(170, 170, 166), 128, seed);
         Rng rng(seed);
         for (int i = 0; i < 800; ++i) img.wrap(rng.below(S), rng.below(S)) = rgb(180, 178, 170);
-    } else if (is("school", "tiles")) tiles(img, rgb(200, 210, 220), rgb(150, 150, 150), 32, seed);
+    } else if (is("school", "tiles"))
+        tiles(img, rgb(200, 210, 220), rgb(150, 150, 150), 32, seed);
     else if (is("school", "locker")) {
         for (int y = 0; y < S; ++y)
-            for (int x = 0; x < S; ++x) img.at(x, y) = vary(rgb(80, 110, 150), 0.95f + 0.08f * fbm(x, y, 8, seed));
+            for (int x = 0; x < S; ++x)
+                img.at(x, y) = vary(rgb(80, 110, 150), 0.95f + 0.08f * fbm(x, y, 8, seed));
         for (int k = 0; k < 4; ++k) {
             frame_panel(img, k * 64, 0, k * 64 + 64, S, 1.25f, 0.55f, 3);
-            for (int v = 0; v < 5; ++v) img.fill_rect(k * 64 + 16, 20 + v * 8, k * 64 + 48, 23 + v * 8, rgb(40, 56, 80));
+            for (int v = 0; v < 5; ++v)
+                img.fill_rect(k * 64 + 16, 20 + v * 8, k * 64 + 48, 23 + v * 8, rgb(40, 56, 80));
             img.fill_rect(k * 64 + 50, 120, k * 64 + 56, 136, rgb(190, 190, 196));
         }
     } else if (is("school", "door")) {
@@ -550,8 +643,10 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
         for (int y = 0; y < S; ++y)
             if ((y / 64) % 2 == 0)
                 for (int x = 122; x < 134; ++x) img.at(x, y) = rgb(226, 226, 216);
-    } else if (is("tunnel", "wall")) concrete(img, rgb(130, 128, 120), seed, true);
-    else if (is("tunnel", "tiles")) tiles(img, rgb(220, 206, 150), rgb(120, 110, 90), 32, seed);
+    } else if (is("tunnel", "wall"))
+        concrete(img, rgb(130, 128, 120), seed, true);
+    else if (is("tunnel", "tiles"))
+        tiles(img, rgb(220, 206, 150), rgb(120, 110, 90), 32, seed);
     else if (is("tunnel", "ceiling")) {
         concrete(img, rgb(90, 88, 84), seed, false);
         for (int y = 0; y < S; ++y)
@@ -567,7 +662,8 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
     } else if (is("tunnel", "barrier")) {
         metal_plate(img, rgb(170, 172, 176), seed, 256);
         for (int y = 80; y < 176; ++y)
-            for (int x = 0; x < S; ++x) img.at(x, y) = vary(rgb(190, 192, 196), 0.85f + 0.3f * std::sin(2 * PI * (y - 80) / 96));
+            for (int x = 0; x < S; ++x)
+                img.at(x, y) = vary(rgb(190, 192, 196), 0.85f + 0.3f * std::sin(2 * PI * (y - 80) / 96));
     } else if (is("tunnel", "car")) {
         metal_plate(img, rgb(40, 70, 130), seed, 256);
         img.fill_rect(20, 20, 236, 100, rgb(40, 50, 60));  // a window

@@ -34,7 +34,8 @@ bool write_data_pack(const std::string& game_dir, PackReport& report) {
             std::string text = write_x(to_xmesh(build_mesh(id)), mesh_name(mesh_files[id]));
             if (!put(mesh_files[id], Bytes(text.begin(), text.end()))) return false;
         }
-        for (auto* group : {&make_skins, &make_weapon_textures, &make_object_textures, &make_block_textures, &make_skies})
+        for (auto* group :
+             {&make_skins, &make_weapon_textures, &make_object_textures, &make_block_textures, &make_skies})
             for (const NamedImage& img : (*group)())
                 if (!put(img.path, encode_bmp(img.image))) return false;
         for (const NamedImage& img : make_effect_textures())

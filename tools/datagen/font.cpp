@@ -52,8 +52,12 @@ void Font::set_size(int em_w, int em_h) {
     FT_Set_Pixel_Sizes(impl_->face, static_cast<FT_UInt>(em_w), static_cast<FT_UInt>(em_h));
 }
 
-int Font::ascender() const { return static_cast<int>(impl_->face->size->metrics.ascender >> 6); }
-int Font::descender() const { return static_cast<int>(impl_->face->size->metrics.descender >> 6); }
+int Font::ascender() const {
+    return static_cast<int>(impl_->face->size->metrics.ascender >> 6);
+}
+int Font::descender() const {
+    return static_cast<int>(impl_->face->size->metrics.descender >> 6);
+}
 
 int Font::draw(Image& img, unsigned code, int x, int baseline, Color colour) {
     FT_Face f = impl_->face;
@@ -63,7 +67,9 @@ int Font::draw(Image& img, unsigned code, int x, int baseline, Color colour) {
     for (unsigned r = 0; r < bm.rows; ++r)
         for (unsigned c = 0; c < bm.width; ++c) {
             float a = bm.buffer[r * static_cast<unsigned>(bm.pitch) + c] / 255.0f;
-            if (a > 0) img.blend(left + static_cast<int>(c), top + static_cast<int>(r), Color{colour.r, colour.g, colour.b, colour.a * a});
+            if (a > 0)
+                img.blend(left + static_cast<int>(c), top + static_cast<int>(r),
+                          Color{colour.r, colour.g, colour.b, colour.a * a});
         }
     return static_cast<int>(f->glyph->advance.x >> 6);
 }

@@ -10,7 +10,7 @@
 namespace korvane::datagen {
 
 class Font {
-public:
+   public:
     // pattern is a fontconfig pattern such as "DejaVu Sans Mono" or "DejaVu Sans:bold".
     static std::unique_ptr<Font> open(const std::string& pattern);
     ~Font();
@@ -24,7 +24,7 @@ public:
     int ascender() const;
     int descender() const;  // negative
 
-private:
+   private:
     Font() = default;
     std::string file_;
     struct Impl;

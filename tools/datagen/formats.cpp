@@ -82,9 +82,9 @@ Bytes encode_dds(const Image& img) {
     w.u32(0);  // depth
     w.u32(0);  // mip map count
     for (int i = 0; i < 11; ++i) w.u32(0);
-    w.u32(32);           // pixel format size
-    w.u32(0x40 | 0x1);   // RGB with alpha
-    w.u32(0);            // no FourCC
+    w.u32(32);          // pixel format size
+    w.u32(0x40 | 0x1);  // RGB with alpha
+    w.u32(0);           // no FourCC
     w.u32(32);
     w.u32(0x00FF0000);
     w.u32(0x0000FF00);

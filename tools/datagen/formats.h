@@ -15,9 +15,9 @@ namespace korvane::datagen {
 
 constexpr int SOUND_RATE = 22050;
 
-Bytes encode_bmp(const Image& img);                 // alpha is dropped
+Bytes encode_bmp(const Image& img);  // alpha is dropped
 Bytes encode_dds(const Image& img);
-Bytes encode_wav(const std::vector<float>& samples); // samples in [-1, 1], clipped
+Bytes encode_wav(const std::vector<float>& samples);  // samples in [-1, 1], clipped
 Bytes encode_png(const Image& img);
 
 // Readers return false for anything that is not the exact flavour written above.

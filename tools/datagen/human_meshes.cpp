@@ -59,7 +59,8 @@ void torso(Mesh& m, const Build& b) {
     const BoxUV t = skin::torso();
     // Rows of the torso strip: 0 at the shoulder top (1.66), 1 at the waist (0.98).
     auto f = [](double y) { return (1.66 - y) / 0.68; };
-    section(m, 0.98, 1.30, b.waist_w, b.waist_d, b.chest_w - 0.03, b.chest_d, 0.035, rows(t, f(1.30), f(0.98)));
+    section(m, 0.98, 1.30, b.waist_w, b.waist_d, b.chest_w - 0.03, b.chest_d, 0.035,
+            rows(t, f(1.30), f(0.98)));
     section(m, 1.30, 1.58, b.chest_w - 0.03, b.chest_d, b.shoulder_w, b.chest_d - 0.01, 0.035,
             rows(t, f(1.58), f(1.30)));
     BoxUV top = rows(t, f(1.66), f(1.58));
@@ -76,8 +77,8 @@ void head(Mesh& m, const Build& b) {
     BoxUV jaw = rows(h, f(1.86), f(1.76));
     jaw.bottom = Rect{skin::FLESH};
     section(m, 1.76, 1.86, b.head_w - 0.05, b.head_d - 0.05, b.head_w, b.head_d, 0.035, jaw, 0, 0.015);
-    section(m, 1.86, 2.00, b.head_w, b.head_d, b.head_w - 0.04, b.head_d - 0.04, 0.04, rows(h, f(2.00), f(1.86)), 0,
-            0.015);
+    section(m, 1.86, 2.00, b.head_w, b.head_d, b.head_w - 0.04, b.head_d - 0.04, 0.04,
+            rows(h, f(2.00), f(1.86)), 0, 0.015);
 }
 
 Mesh soldier_body(bool civilian) {
@@ -134,10 +135,10 @@ Mesh woman_body() {
 
 void helmet(Mesh& m, double wide) {
     const BoxUV g = skin::gear();
-    section(m, 1.90, 1.975, 0.235 * wide, 0.265 * wide, 0.245 * wide, 0.275 * wide, 0.06, rows(g, 0.45, 1.0), 0,
-            0.01);
-    section(m, 1.975, 2.035, 0.245 * wide, 0.275 * wide, 0.17 * wide, 0.20 * wide, 0.06, rows(g, 0.0, 0.45), 0,
-            0.01);
+    section(m, 1.90, 1.975, 0.235 * wide, 0.265 * wide, 0.245 * wide, 0.275 * wide, 0.06, rows(g, 0.45, 1.0),
+            0, 0.01);
+    section(m, 1.975, 2.035, 0.245 * wide, 0.275 * wide, 0.17 * wide, 0.20 * wide, 0.06, rows(g, 0.0, 0.45),
+            0, 0.01);
 }
 
 void vest(Mesh& m, double w) {
@@ -147,7 +148,8 @@ void vest(Mesh& m, double w) {
     // Pouches on the front.
     BoxSpec p;
     p.size = {0.08, 0.09, 0.05};
-    for (double x : {-0.12, 0.0, 0.12}) add_box(m, skin::SPACE, p, solid_uv(skin::DARK), translate({x, 1.14, 0.165}));
+    for (double x : {-0.12, 0.0, 0.12})
+        add_box(m, skin::SPACE, p, solid_uv(skin::DARK), translate({x, 1.14, 0.165}));
 }
 
 Mesh armoured_body() {
@@ -204,7 +206,8 @@ void leg(Mesh& m, double side, const LegPose& p, double drop) {
     boot.bevel = 0.02;
     BoxUV uv = skin::boot();
     uv.bottom = Rect{skin::SOLE};
-    add_box(m, skin::SPACE, boot, uv, translate(ankle) * rot_x(p.foot + s * 0.7) * translate({0, -0.07, 0.06}));
+    add_box(m, skin::SPACE, boot, uv,
+            translate(ankle) * rot_x(p.foot + s * 0.7) * translate({0, -0.07, 0.06}));
 }
 
 Mesh legs(const LegPose& right, const LegPose& left, double drop) {
@@ -254,8 +257,8 @@ void arm(Mesh& m, V3 shoulder, V3 hand, V3 pole, V3 palm_forward) {
     fist.top_w = 0.085;
     fist.top_d = 0.095;
     fist.bevel = 0.02;
-    add_box(m, skin::SPACE, fist, skin::hand(), limb_frame(hand + dir * 0.055, hand - dir * 0.055, palm_forward) *
-                                                    translate({0, -0.11, 0}));
+    add_box(m, skin::SPACE, fist, skin::hand(),
+            limb_frame(hand + dir * 0.055, hand - dir * 0.055, palm_forward) * translate({0, -0.11, 0}));
 }
 
 }  // namespace
@@ -263,12 +266,24 @@ void arm(Mesh& m, V3 shoulder, V3 hand, V3 pole, V3 palm_forward) {
 Mesh build_upper_body(int id) {
     Mesh m;
     switch (id) {
-        case 0: m = soldier_body(false); break;
-        case 31: m = soldier_body(true); break;
-        case 33: m = police_body(); break;
-        case 35: m = woman_body(); break;
-        case 36: m = armoured_body(); break;
-        default: m = elite_body(); break;
+        case 0:
+            m = soldier_body(false);
+            break;
+        case 31:
+            m = soldier_body(true);
+            break;
+        case 33:
+            m = police_body();
+            break;
+        case 35:
+            m = woman_body();
+            break;
+        case 36:
+            m = armoured_body();
+            break;
+        default:
+            m = elite_body();
+            break;
     }
     body_to_model(m);
     return m;

@@ -6,11 +6,12 @@
 namespace korvane::datagen {
 
 Color mix(Color a, Color b, float t) {
-    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t,
-                 a.a + (b.a - a.a) * t};
+    return Color{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-Color scale(Color c, float k) { return Color{c.r * k, c.g * k, c.b * k, c.a}; }
+Color scale(Color c, float k) {
+    return Color{c.r * k, c.g * k, c.b * k, c.a};
+}
 
 Image::Image(int width, int height, Color fill)
     : w(width), h(height), px(static_cast<size_t>(width) * height, fill) {}
@@ -145,8 +146,8 @@ std::vector<uint8_t> Image::rgba8() const {
 }
 
 uint32_t hash3(int x, int y, uint32_t seed) {
-    uint32_t h = static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^
-                 seed * 0xCB1AB31Fu;
+    uint32_t h =
+        static_cast<uint32_t>(x) * 0x8DA6B343u ^ static_cast<uint32_t>(y) * 0xD8163841u ^ seed * 0xCB1AB31Fu;
     h ^= h >> 13;
     h *= 0x5BD1E995u;
     h ^= h >> 15;
@@ -155,7 +156,9 @@ uint32_t hash3(int x, int y, uint32_t seed) {
     return h;
 }
 
-float hash01(int x, int y, uint32_t seed) { return (hash3(x, y, seed) & 0xFFFFFF) / 16777216.0f; }
+float hash01(int x, int y, uint32_t seed) {
+    return (hash3(x, y, seed) & 0xFFFFFF) / 16777216.0f;
+}
 
 float value_noise_tiled(float x, float y, int period, uint32_t seed) {
     int cells = std::max(period, 1);

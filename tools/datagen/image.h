@@ -29,15 +29,15 @@ struct Image {
     Color& wrap(int x, int y);
     bool inside(int x, int y) const { return x >= 0 && y >= 0 && x < w && y < h; }
 
-    void fill_rect(int x0, int y0, int x1, int y1, Color c);       // [x0,x1) x [y0,y1), clipped
-    void blend_rect(int x0, int y0, int x1, int y1, Color c);      // alpha blend of c over
-    void blend(int x, int y, Color c);                             // one pixel, clipped
+    void fill_rect(int x0, int y0, int x1, int y1, Color c);   // [x0,x1) x [y0,y1), clipped
+    void blend_rect(int x0, int y0, int x1, int y1, Color c);  // alpha blend of c over
+    void blend(int x, int y, Color c);                         // one pixel, clipped
     void line(float x0, float y0, float x1, float y1, Color c, float width = 1.0f);
-    void disc(float cx, float cy, float r, Color c);               // soft-edged disc, blended
-    void frame(int x0, int y0, int x1, int y1, Color c);           // one-pixel outline
-    void blit(const Image& src, int dx, int dy);                   // copies, clipped
-    Image resized(int nw, int nh) const;                           // box/bilinear resample
-    std::vector<uint8_t> rgba8() const;                            // row-major, top row first
+    void disc(float cx, float cy, float r, Color c);      // soft-edged disc, blended
+    void frame(int x0, int y0, int x1, int y1, Color c);  // one-pixel outline
+    void blit(const Image& src, int dx, int dy);          // copies, clipped
+    Image resized(int nw, int nh) const;                  // box/bilinear resample
+    std::vector<uint8_t> rgba8() const;                   // row-major, top row first
 };
 
 // Deterministic hashing noise. All "tiled" functions repeat with the given period in pixels.

@@ -18,12 +18,12 @@ constexpr double SKY_SCALE = 20.0;
 
 // Where the hands of the three arm poses are, relative to the shoulder point. Every weapon puts
 // its grip there, whatever its hand offset, so one arm mesh fits every weapon it holds.
-constexpr V3 RIFLE_GRIP{0.08, 0.055, 0.32};      // right hand on the pistol grip
-constexpr V3 RIFLE_SUPPORT{0.075, 0.07, 0.52};   // left hand under the fore-end
-constexpr V3 PISTOL_GRIP{-0.02, 0.075, 0.565};   // both hands on the pistol's grip
-constexpr V3 OPEN_HAND_R{0.17, -0.05, 0.60};     // empty hands held forward
+constexpr V3 RIFLE_GRIP{0.08, 0.055, 0.32};     // right hand on the pistol grip
+constexpr V3 RIFLE_SUPPORT{0.075, 0.07, 0.52};  // left hand under the fore-end
+constexpr V3 PISTOL_GRIP{-0.02, 0.075, 0.565};  // both hands on the pistol's grip
+constexpr V3 OPEN_HAND_R{0.17, -0.05, 0.60};    // empty hands held forward
 constexpr V3 OPEN_HAND_L{-0.17, -0.05, 0.60};
-constexpr V3 SHOULDER_R{0.21, -0.035, 0.0};      // shoulder joints
+constexpr V3 SHOULDER_R{0.21, -0.035, 0.0};  // shoulder joints
 constexpr V3 SHOULDER_L{-0.21, -0.035, 0.0};
 
 // Model space is the human frame turned half a turn (the game adds 3.141592 to the yaw).
@@ -36,7 +36,9 @@ inline void legs_to_model(Mesh& m) {
     m.flip_x_and_z();
     m.scale(1 / HUMAN_SCALE);
 }
-inline void arms_to_model(Mesh& m) { legs_to_model(m); }
+inline void arms_to_model(Mesh& m) {
+    legs_to_model(m);
+}
 inline void weapon_to_model(Mesh& m, const WeaponSpec& w) {
     m.transform(translate({-w.hand_offset[0] * 0.01, -w.hand_offset[1] * 0.01, -w.hand_offset[2] * 0.01}));
     m.flip_x_and_z();
@@ -54,17 +56,39 @@ namespace skin {
 constexpr double W = 256, H = 256;
 inline const TexSpace SPACE{W, H};
 // Strips: four columns front, right, back, left.
-inline BoxUV head() { return strip_uv(0, 0, {40, 40, 40, 40}, 48, {160, 0, 200, 40}, {240, 0, 256, 16}); }
-inline BoxUV gear() { return strip_uv(0, 48, {40, 40, 40, 40}, 24, {200, 0, 240, 40}, {240, 16, 256, 32}); }
-inline BoxUV hand() { return strip_uv(160, 48, {12, 12, 12, 12}, 24, {208, 48, 224, 64}, {208, 48, 224, 64}); }
-inline BoxUV torso() { return strip_uv(0, 72, {64, 40, 64, 40}, 80, {208, 72, 256, 112}, {208, 112, 256, 152}); }
-inline BoxUV vest() { return strip_uv(0, 152, {64, 40, 64, 40}, 48, {208, 152, 256, 200}, {208, 152, 256, 200}); }
-inline BoxUV upper_arm() { return strip_uv(0, 200, {16, 16, 16, 16}, 40, {240, 240, 256, 256}, {240, 240, 256, 256}); }
-inline BoxUV forearm() { return strip_uv(64, 200, {16, 16, 16, 16}, 40, {240, 240, 256, 256}, {208, 48, 224, 64}); }
-inline BoxUV thigh() { return strip_uv(128, 200, {16, 16, 16, 16}, 40, {208, 240, 240, 256}, {208, 240, 240, 256}); }
-inline BoxUV shin() { return strip_uv(192, 200, {16, 16, 16, 16}, 40, {208, 240, 240, 256}, {192, 240, 208, 256}); }
-inline BoxUV pelvis() { return strip_uv(0, 240, {40, 24, 40, 24}, 16, {208, 240, 240, 256}, {208, 240, 240, 256}); }
-inline BoxUV boot() { return strip_uv(128, 240, {16, 16, 16, 16}, 16, {192, 240, 208, 256}, {192, 240, 208, 256}); }
+inline BoxUV head() {
+    return strip_uv(0, 0, {40, 40, 40, 40}, 48, {160, 0, 200, 40}, {240, 0, 256, 16});
+}
+inline BoxUV gear() {
+    return strip_uv(0, 48, {40, 40, 40, 40}, 24, {200, 0, 240, 40}, {240, 16, 256, 32});
+}
+inline BoxUV hand() {
+    return strip_uv(160, 48, {12, 12, 12, 12}, 24, {208, 48, 224, 64}, {208, 48, 224, 64});
+}
+inline BoxUV torso() {
+    return strip_uv(0, 72, {64, 40, 64, 40}, 80, {208, 72, 256, 112}, {208, 112, 256, 152});
+}
+inline BoxUV vest() {
+    return strip_uv(0, 152, {64, 40, 64, 40}, 48, {208, 152, 256, 200}, {208, 152, 256, 200});
+}
+inline BoxUV upper_arm() {
+    return strip_uv(0, 200, {16, 16, 16, 16}, 40, {240, 240, 256, 256}, {240, 240, 256, 256});
+}
+inline BoxUV forearm() {
+    return strip_uv(64, 200, {16, 16, 16, 16}, 40, {240, 240, 256, 256}, {208, 48, 224, 64});
+}
+inline BoxUV thigh() {
+    return strip_uv(128, 200, {16, 16, 16, 16}, 40, {208, 240, 240, 256}, {208, 240, 240, 256});
+}
+inline BoxUV shin() {
+    return strip_uv(192, 200, {16, 16, 16, 16}, 40, {208, 240, 240, 256}, {192, 240, 208, 256});
+}
+inline BoxUV pelvis() {
+    return strip_uv(0, 240, {40, 24, 40, 24}, 16, {208, 240, 240, 256}, {208, 240, 240, 256});
+}
+inline BoxUV boot() {
+    return strip_uv(128, 240, {16, 16, 16, 16}, 16, {192, 240, 208, 256}, {192, 240, 208, 256});
+}
 // Single patches.
 inline constexpr Rect FLESH{240, 0, 256, 16};
 inline constexpr Rect DARK{240, 16, 256, 32};
@@ -95,12 +119,24 @@ inline constexpr Rect MAG{64, 80, 128, 112};
 inline constexpr Rect SIGHT{128, 80, 160, 96};
 inline constexpr Rect SCOPE{160, 80, 256, 112};
 inline constexpr Rect LABEL{0, 112, 256, 128};
-inline BoxUV metal() { return part_uv(METAL_SIDE, METAL_END, METAL_TOP, METAL_BOTTOM); }
-inline BoxUV furniture() { return part_uv(FURN_SIDE, FURN_END, FURN_TOP, FURN_BOTTOM); }
-inline BoxUV grip() { return part_uv(GRIP, GRIP, GRIP, GRIP); }
-inline BoxUV mag() { return part_uv(MAG, MAG, MAG, MAG); }
-inline BoxUV sight() { return solid_uv(SIGHT); }
-inline BoxUV port() { return solid_uv(PORT); }
+inline BoxUV metal() {
+    return part_uv(METAL_SIDE, METAL_END, METAL_TOP, METAL_BOTTOM);
+}
+inline BoxUV furniture() {
+    return part_uv(FURN_SIDE, FURN_END, FURN_TOP, FURN_BOTTOM);
+}
+inline BoxUV grip() {
+    return part_uv(GRIP, GRIP, GRIP, GRIP);
+}
+inline BoxUV mag() {
+    return part_uv(MAG, MAG, MAG, MAG);
+}
+inline BoxUV sight() {
+    return solid_uv(SIGHT);
+}
+inline BoxUV port() {
+    return solid_uv(PORT);
+}
 }  // namespace gun
 
 }  // namespace korvane::datagen

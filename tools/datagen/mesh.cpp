@@ -9,7 +9,9 @@
 
 namespace korvane::datagen {
 
-double length(V3 a) { return std::sqrt(dot(a, a)); }
+double length(V3 a) {
+    return std::sqrt(dot(a, a));
+}
 V3 normalized(V3 a) {
     double l = length(a);
     return l > 0 ? a * (1.0 / l) : a;
@@ -19,7 +21,9 @@ V3 Xform::rotate(V3 p) const {
     return {r[0][0] * p.x + r[0][1] * p.y + r[0][2] * p.z, r[1][0] * p.x + r[1][1] * p.y + r[1][2] * p.z,
             r[2][0] * p.x + r[2][1] * p.y + r[2][2] * p.z};
 }
-V3 Xform::apply(V3 p) const { return rotate(p) + t; }
+V3 Xform::apply(V3 p) const {
+    return rotate(p) + t;
+}
 
 Xform translate(V3 t) {
     Xform x;
@@ -56,7 +60,8 @@ Xform rot_z(double a) {
 Xform operator*(const Xform& o, const Xform& i) {
     Xform x;
     for (int a = 0; a < 3; ++a)
-        for (int b = 0; b < 3; ++b) x.r[a][b] = o.r[a][0] * i.r[0][b] + o.r[a][1] * i.r[1][b] + o.r[a][2] * i.r[2][b];
+        for (int b = 0; b < 3; ++b)
+            x.r[a][b] = o.r[a][0] * i.r[0][b] + o.r[a][1] * i.r[1][b] + o.r[a][2] * i.r[2][b];
     x.t = o.apply(i.t);
     return x;
 }
@@ -176,8 +181,8 @@ void add_box(Mesh& m, const TexSpace& ts, const BoxSpec& s, const BoxUV& uv, con
     // corner becomes two points.
     struct P {
         double x, z;
-        int side;      // 0 front, 1 right, 2 back, 3 left
-        double frac;   // position along that side, 0..1
+        int side;     // 0 front, 1 right, 2 back, 3 left
+        double frac;  // position along that side, 0..1
     };
     auto section = [&](double ha, double hc, double bb) {
         std::vector<P> pts;
@@ -199,7 +204,9 @@ void add_box(Mesh& m, const TexSpace& ts, const BoxSpec& s, const BoxUV& uv, con
         p.z += s.top_shift.z;
     }
     PartBuilder pb(ts);
-    auto ucol = [&](int side, double frac) { return uv.side[side].x0 + (uv.side[side].x1 - uv.side[side].x0) * frac; };
+    auto ucol = [&](int side, double frac) {
+        return uv.side[side].x0 + (uv.side[side].x1 - uv.side[side].x0) * frac;
+    };
     const int n = 8;
     for (int i = 0; i < n; ++i) {
         int j = (i + 1) % n;
@@ -220,7 +227,8 @@ void add_box(Mesh& m, const TexSpace& ts, const BoxSpec& s, const BoxUV& uv, con
         pb.quad(pb.vert({l0.x, 0, l0.z}, u0, r.y1), pb.vert({l1.x, 0, l1.z}, u1, r.y1),
                 pb.vert({h1.x, h, h1.z}, u1, r.y0), pb.vert({h0.x, h, h0.z}, u0, r.y0));
     }
-    auto cap = [&](const std::vector<P>& pts, double y, const Rect& r, bool top, double ha, double hc, V3 shift) {
+    auto cap = [&](const std::vector<P>& pts, double y, const Rect& r, bool top, double ha, double hc,
+                   V3 shift) {
         std::vector<Vert> vs;
         for (const P& p : pts) {
             double fx = ((p.x - shift.x) / ha + 1) / 2, fz = ((p.z - shift.z) / hc + 1) / 2;
@@ -293,9 +301,11 @@ void add_lathe(Mesh& m, const TexSpace& ts, const std::vector<std::array<double,
     }
 }
 
-void add_quad(Mesh& m, const TexSpace& ts, V3 a, V3 b, V3 c, V3 d, const Rect& r, V3 outward, bool two_sided) {
+void add_quad(Mesh& m, const TexSpace& ts, V3 a, V3 b, V3 c, V3 d, const Rect& r, V3 outward,
+              bool two_sided) {
     auto vert = [&](V3 p, double px, double py) { return Vert{p, px / ts.w, py / ts.h}; };
-    Vert va = vert(a, r.x0, r.y0), vb = vert(b, r.x1, r.y0), vc = vert(c, r.x1, r.y1), vd = vert(d, r.x0, r.y1);
+    Vert va = vert(a, r.x0, r.y0), vb = vert(b, r.x1, r.y0), vc = vert(c, r.x1, r.y1),
+         vd = vert(d, r.x0, r.y1);
     auto put = [&](Vert p, Vert q, Vert s, V3 out) {
         V3 n = cross(q.p - p.p, s.p - p.p);
         if (length(n) < 1e-12) return;
@@ -337,8 +347,8 @@ XMesh to_xmesh(const Mesh& m) {
         }
         V3 n = normalized(cross(t.v[1].p - t.v[0].p, t.v[2].p - t.v[0].p));
         int ni = static_cast<int>(x.normals.size());
-        x.normals.push_back({static_cast<float>(clean(n.x)), static_cast<float>(clean(n.y)),
-                             static_cast<float>(clean(n.z))});
+        x.normals.push_back(
+            {static_cast<float>(clean(n.x)), static_cast<float>(clean(n.y)), static_cast<float>(clean(n.z))});
         x.faces.push_back(f);
         x.face_normals.push_back({ni, ni, ni});
     }
@@ -368,8 +378,8 @@ std::string write_x(const XMesh& x, const std::string& name) {
     auto faces = [&](const std::vector<std::array<int, 3>>& fs, const char* indent) {
         s += std::string(indent) + std::to_string(fs.size()) + ";\n";
         for (size_t i = 0; i < fs.size(); ++i) {
-            s += std::string(indent) + "3;" + std::to_string(fs[i][0]) + "," + std::to_string(fs[i][1]) + "," +
-                 std::to_string(fs[i][2]) + ";";
+            s += std::string(indent) + "3;" + std::to_string(fs[i][0]) + "," + std::to_string(fs[i][1]) +
+                 "," + std::to_string(fs[i][2]) + ";";
             list_end(i, fs.size());
         }
     };
@@ -562,7 +572,8 @@ bool read_x(const std::string& text, XMesh& out, std::string* error) {
                 for (long i = 0; i < nn; ++i) {
                     double a, b, c;
                     if (!tk.number(a) || !tk.number(b) || !tk.number(c)) return bad("normal");
-                    out.normals.push_back({static_cast<float>(a), static_cast<float>(b), static_cast<float>(c)});
+                    out.normals.push_back(
+                        {static_cast<float>(a), static_cast<float>(b), static_cast<float>(c)});
                 }
                 if (!read_faces(tk, out.face_normals, out.normals.size())) return bad("normal faces");
                 if (out.face_normals.size() != out.faces.size()) return bad("normal face count");

@@ -13,11 +13,21 @@ namespace korvane::datagen {
 struct V3 {
     double x = 0, y = 0, z = 0;
 };
-inline V3 operator+(V3 a, V3 b) { return {a.x + b.x, a.y + b.y, a.z + b.z}; }
-inline V3 operator-(V3 a, V3 b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
-inline V3 operator*(V3 a, double k) { return {a.x * k, a.y * k, a.z * k}; }
-inline double dot(V3 a, V3 b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline V3 cross(V3 a, V3 b) { return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x}; }
+inline V3 operator+(V3 a, V3 b) {
+    return {a.x + b.x, a.y + b.y, a.z + b.z};
+}
+inline V3 operator-(V3 a, V3 b) {
+    return {a.x - b.x, a.y - b.y, a.z - b.z};
+}
+inline V3 operator*(V3 a, double k) {
+    return {a.x * k, a.y * k, a.z * k};
+}
+inline double dot(V3 a, V3 b) {
+    return a.x * b.x + a.y * b.y + a.z * b.z;
+}
+inline V3 cross(V3 a, V3 b) {
+    return {a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
+}
 double length(V3 a);
 V3 normalized(V3 a);
 
@@ -77,10 +87,10 @@ BoxUV solid_uv(Rect r);  // every face of the part painted from one rectangle
 BoxUV part_uv(Rect sides, Rect ends, Rect top, Rect bottom);
 
 struct BoxSpec {
-    V3 size{1, 1, 1};          // width (x), height (y), depth (z) of the bottom section
+    V3 size{1, 1, 1};               // width (x), height (y), depth (z) of the bottom section
     double top_w = -1, top_d = -1;  // top section size; -1 means as the bottom
-    V3 top_shift;              // offset of the top section's centre (x, z used)
-    double bevel = 0;          // chamfer of the four vertical edges
+    V3 top_shift;                   // offset of the top section's centre (x, z used)
+    double bevel = 0;               // chamfer of the four vertical edges
     bool cap_top = true, cap_bottom = true;
 };
 // A box standing on local y = 0 (bottom) to y = size.y, centred on x and z, then moved by x.
@@ -88,9 +98,8 @@ void add_box(Mesh& m, const TexSpace& ts, const BoxSpec& spec, const BoxUV& uv, 
 
 // A solid of revolution about local y: the profile is (radius, y) from bottom to top; the side is
 // painted from `side` (u around, v down the profile), the end caps from `caps` (planar).
-void add_lathe(Mesh& m, const TexSpace& ts, const std::vector<std::array<double, 2>>& profile,
-               int segments, const Rect& side, const Rect& caps, const Xform& x, bool inward = false,
-               double phase = 0);
+void add_lathe(Mesh& m, const TexSpace& ts, const std::vector<std::array<double, 2>>& profile, int segments,
+               const Rect& side, const Rect& caps, const Xform& x, bool inward = false, double phase = 0);
 
 // A flat quad (both faces when two_sided), corners a b c d in order, painted from r.
 void add_quad(Mesh& m, const TexSpace& ts, V3 a, V3 b, V3 c, V3 d, const Rect& r, V3 outward,
@@ -101,8 +110,8 @@ struct XMesh {
     std::vector<std::array<float, 3>> positions;
     std::vector<std::array<float, 2>> uvs;
     std::vector<std::array<int, 3>> faces;
-    std::vector<std::array<float, 3>> normals;       // one per face
-    std::vector<std::array<int, 3>> face_normals;    // normal index per face corner
+    std::vector<std::array<float, 3>> normals;     // one per face
+    std::vector<std::array<int, 3>> face_normals;  // normal index per face corner
     int materials = 0;
     std::vector<int> face_materials;
 };

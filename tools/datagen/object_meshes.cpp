@@ -98,7 +98,8 @@ Mesh chair() {
     Mesh m;
     // An office chair, 1.12 tall (size 56): five-spoke base on castors, column, seat, back.
     const double floor = -0.56;
-    const Rect metal{0, 192, 64, 256}, cloth{0, 0, 128, 128}, cloth_dark{128, 0, 256, 128}, plastic{64, 192, 128, 256};
+    const Rect metal{0, 192, 64, 256}, cloth{0, 0, 128, 128}, cloth_dark{128, 0, 256, 128},
+        plastic{64, 192, 128, 256};
     for (int k = 0; k < 5; ++k) {
         double a = 2 * PI * k / 5;
         Mesh spoke;
@@ -133,15 +134,33 @@ Mesh carton() {
 Mesh build_small_object(int id) {
     Mesh m;
     switch (id) {
-        case 37: m = can(); break;
-        case 39: m = monitor(false); break;
-        case 40: m = tower(false); break;
-        case 41: m = terminal(false); break;
-        case 42: m = monitor(true); break;
-        case 43: m = tower(true); break;
-        case 44: m = terminal(true); break;
-        case 45: m = chair(); break;
-        default: m = carton(); break;
+        case 37:
+            m = can();
+            break;
+        case 39:
+            m = monitor(false);
+            break;
+        case 40:
+            m = tower(false);
+            break;
+        case 41:
+            m = terminal(false);
+            break;
+        case 42:
+            m = monitor(true);
+            break;
+        case 43:
+            m = tower(true);
+            break;
+        case 44:
+            m = terminal(true);
+            break;
+        case 45:
+            m = chair();
+            break;
+        default:
+            m = carton();
+            break;
     }
     m.scale(1 / OBJECT_SCALE);
     return m;

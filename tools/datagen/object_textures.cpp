@@ -9,7 +9,8 @@ namespace korvane::datagen {
 
 namespace {
 
-void noisy(Image& img, const Rect& r, Color c, float amount, uint32_t seed, int cells = 16, float shade = 1.0f) {
+void noisy(Image& img, const Rect& r, Color c, float amount, uint32_t seed, int cells = 16,
+           float shade = 1.0f) {
     for (int y = static_cast<int>(r.y0); y < static_cast<int>(r.y1); ++y)
         for (int x = static_cast<int>(r.x0); x < static_cast<int>(r.x1); ++x) {
             float n = fbm_tiled(static_cast<float>(x), static_cast<float>(y), 256, cells, 3, seed);
@@ -130,12 +131,15 @@ Image pc_picture(bool lit) {
     auto screen = [&](Rect r, bool flat) {
         for (int y = static_cast<int>(r.y0); y < static_cast<int>(r.y1); ++y)
             for (int x = static_cast<int>(r.x0); x < static_cast<int>(r.x1); ++x) {
-                float fx = static_cast<float>((x - r.x0) / (r.x1 - r.x0)) - 0.5f, fy = static_cast<float>((y - r.y0) / (r.y1 - r.y0)) - 0.5f;
+                float fx = static_cast<float>((x - r.x0) / (r.x1 - r.x0)) - 0.5f,
+                      fy = static_cast<float>((y - r.y0) / (r.y1 - r.y0)) - 0.5f;
                 float vig = 1.0f - (fx * fx + fy * fy) * (flat ? 0.3f : 1.4f);
                 Color c = lit ? rgb(40, 90, 200) : rgb(20, 44, 36);
-                if (!lit && (y % 5 == 1) && hash01(x / 3, y / 5, 3) > 0.45f && fx < 0.3f) c = rgb(60, 200, 110);
+                if (!lit && (y % 5 == 1) && hash01(x / 3, y / 5, 3) > 0.45f && fx < 0.3f)
+                    c = rgb(60, 200, 110);
                 if (lit) {
-                    if (y % 6 == 2 && fx > -0.4f && fx < 0.1f && hash01(x / 4, y / 6, 9) > 0.3f) c = rgb(230, 235, 255);
+                    if (y % 6 == 2 && fx > -0.4f && fx < 0.1f && hash01(x / 4, y / 6, 9) > 0.3f)
+                        c = rgb(230, 235, 255);
                     if (fx > 0.15f && fx < 0.42f && fy > -0.3f && fy < 0.25f) c = rgb(220, 60, 40);
                 }
                 img.at(x, y) = scale(c, vig);
@@ -205,8 +209,10 @@ Image box_picture() {
         img.fill_rect(s * 64 + 28, 0, s * 64 + 36, 40, scale(rgb(200, 190, 160), shade[s]));
         if (s == 0 || s == 2) {
             img.frame(s * 64 + 14, 70, s * 64 + 50, 100, Color{0.15f, 0.1f, 0.05f, 0.7f});
-            img.line(static_cast<float>(s * 64 + 20), 78, static_cast<float>(s * 64 + 44), 78, Color{0.15f, 0.1f, 0.05f, 0.7f}, 2);
-            img.line(static_cast<float>(s * 64 + 20), 86, static_cast<float>(s * 64 + 38), 86, Color{0.15f, 0.1f, 0.05f, 0.7f}, 2);
+            img.line(static_cast<float>(s * 64 + 20), 78, static_cast<float>(s * 64 + 44), 78,
+                     Color{0.15f, 0.1f, 0.05f, 0.7f}, 2);
+            img.line(static_cast<float>(s * 64 + 20), 86, static_cast<float>(s * 64 + 38), 86,
+                     Color{0.15f, 0.1f, 0.05f, 0.7f}, 2);
         }
     }
     noisy(img, Rect{0, 128, 128, 256}, rgb(180, 140, 90), 0.08f, 60, 32, 1.1f);
@@ -244,7 +250,8 @@ std::vector<NamedImage> make_weapon_textures() {
         {"m4", rgb(44, 44, 46), rgb(40, 40, 42), rgb(36, 36, 38), rgb(70, 72, 74), false, true, 210},
         {"ump", dark_grey, rgb(44, 44, 46), rgb(40, 40, 42), rgb(44, 44, 46), false, true, 211},
         {"mac10", rgb(72, 74, 78), rgb(60, 62, 66), rgb(40, 40, 42), rgb(60, 62, 66), false, true, 212},
-        {"case", rgb(130, 132, 138), rgb(150, 152, 158), rgb(40, 40, 42), rgb(120, 120, 126), false, false, 213},
+        {"case", rgb(130, 132, 138), rgb(150, 152, 158), rgb(40, 40, 42), rgb(120, 120, 126), false, false,
+         213},
         {"cg", rgb(60, 62, 72), rgb(60, 62, 72), rgb(120, 66, 34), rgb(60, 62, 72), false, true, 214},
         {"glock17", rgb(48, 48, 50), rgb(150, 130, 96), rgb(150, 130, 96), poly, false, true, 215},
         {"de", rgb(185, 186, 190), rgb(170, 172, 176), rgb(30, 30, 32), rgb(170, 172, 176), false, true, 216},

@@ -37,12 +37,14 @@ Image muzzle_flash() {
             float r = std::sqrt(dx * dx + dy * dy);
             float ang = std::atan2(dy, dx);
             // Five uneven spikes round a hot core.
-            float spikes = std::pow(std::abs(std::cos(ang * 2.5f)), 6.0f) * (0.75f + 0.25f * std::sin(ang * 7.0f));
+            float spikes =
+                std::pow(std::abs(std::cos(ang * 2.5f)), 6.0f) * (0.75f + 0.25f * std::sin(ang * 7.0f));
             float reach = 0.35f + 0.6f * spikes;
             float a = std::clamp(1.0f - r / reach, 0.0f, 1.0f);
             float core = std::clamp(1.0f - r / 0.3f, 0.0f, 1.0f);
             a = std::max(a * a, core);
-            Color c = mix(rgb(255, 140, 30), rgb(255, 250, 220), std::clamp(core * 1.5f + (1 - r) * 0.3f, 0.0f, 1.0f));
+            Color c = mix(rgb(255, 140, 30), rgb(255, 250, 220),
+                          std::clamp(core * 1.5f + (1 - r) * 0.3f, 0.0f, 1.0f));
             img.at(x, y) = Color{c.r, c.g, c.b, a};
         }
     return img;
@@ -64,7 +66,8 @@ Image blood() {
     // Droplets round the splash.
     for (int i = 0; i < 10; ++i) {
         float ang = rng.range(0, 2 * PI), d = rng.range(0.6f, 0.9f);
-        img.disc(64 + std::cos(ang) * d * 60, 64 + std::sin(ang) * d * 60, rng.range(2, 5), Color{0.5f, 0.02f, 0.02f, 1});
+        img.disc(64 + std::cos(ang) * d * 60, 64 + std::sin(ang) * d * 60, rng.range(2, 5),
+                 Color{0.5f, 0.02f, 0.02f, 1});
     }
     return img;
 }
@@ -82,7 +85,8 @@ Image cartridge_case() {
             float k = 0.7f + 0.5f * std::sin(t * PI);
             Color c = rim ? rgb(170, 120, 50) : rgb(215, 170, 70);
             if (x >= 46) c = rgb(130, 90, 40);  // the open mouth
-            img.at(x, y) = Color{std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), 1};
+            img.at(x, y) =
+                Color{std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), 1};
         }
     return img;
 }
@@ -98,9 +102,12 @@ Image scope_overlay() {
             float dx = (x + 0.5f - n / 2.0f) / rx, dy = (y + 0.5f - n / 2.0f) / ry;
             float r = std::sqrt(dx * dx + dy * dy);
             float a;
-            if (r < 0.86f) a = 0.0f;
-            else if (r < 1.0f) a = std::pow((r - 0.86f) / 0.14f, 2.0f) * 0.9f;  // darkening rim of the lens
-            else a = 1.0f;
+            if (r < 0.86f)
+                a = 0.0f;
+            else if (r < 1.0f)
+                a = std::pow((r - 0.86f) / 0.14f, 2.0f) * 0.9f;  // darkening rim of the lens
+            else
+                a = 1.0f;
             Color c{0.02f, 0.03f, 0.03f, a};
             if (r > 0.985f && r < 1.0f) c.a = 1.0f;
             img.at(x, y) = c;
@@ -281,8 +288,8 @@ void panel_glyphs(Image& s) {
         s.fill_rect(cx + 11, cy + 27, cx + 21, cy + 29, rgb(180, 135, 50));
         for (int y = 4; y < 12; ++y) {
             float half = 4.0f * std::sqrt(std::max(0.0f, (y - 3.5f) / 8.0f));
-            s.fill_rect(cx + 16 - static_cast<int>(std::ceil(half)), cy + y, cx + 16 + static_cast<int>(std::ceil(half)),
-                        cy + y + 1, rgb(200, 120, 60));
+            s.fill_rect(cx + 16 - static_cast<int>(std::ceil(half)), cy + y,
+                        cx + 16 + static_cast<int>(std::ceil(half)), cy + y + 1, rgb(200, 120, 60));
         }
     }
     {

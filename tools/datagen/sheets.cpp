@@ -50,8 +50,10 @@ struct Tex {
 bool load_texture(const std::string& path, Tex& t) {
     Bytes b;
     if (!read_file(path, b)) return false;
-    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0) t.ok = decode_dds(b, t.img);
-    else t.ok = decode_bmp(b, t.img);
+    if (path.size() > 4 && path.compare(path.size() - 4, 4, ".dds") == 0)
+        t.ok = decode_dds(b, t.img);
+    else
+        t.ok = decode_bmp(b, t.img);
     return t.ok;
 }
 
@@ -70,20 +72,10 @@ struct Camera {
     }
 };
 
-struct Canvas {
-    Image img;
-    std::vector<float> depth;
-    int x0, y0, w, h;  // viewport inside img
-    Canvas(Image& target, int vx, int vy, int vw, int vh) : img(), x0(vx), y0(vy), w(vw), h(vh) {
-        (void)target;
-        depth.assign(static_cast<size_t>(vw) * vh, std::numeric_limits<float>::infinity());
-    }
-};
-
 // Draws the mesh with its texture, unlit like the game; triangles that are counter-clockwise on
 // the screen are culled.
-void draw(Image& target, std::vector<float>& depth, int vx, int vy, int vw, int vh, const Camera& cam, const Mesh& m,
-          const Tex& tex, bool alpha_test = false) {
+void draw(Image& target, std::vector<float>& depth, int vx, int vy, int vw, int vh, const Camera& cam,
+          const Mesh& m, const Tex& tex, bool alpha_test = false) {
     double t = std::tan(cam.fov / 2);
     struct P {
         double sx, sy, iz, u, v;
@@ -130,8 +122,8 @@ void draw(Image& target, std::vector<float>& depth, int vx, int vy, int vw, int 
     }
 }
 
-void view(Image& target, int vx, int vy, int vw, int vh, const Camera& cam, const std::vector<std::pair<Mesh, const Tex*>>& parts,
-          Color bg) {
+void view(Image& target, int vx, int vy, int vw, int vh, const Camera& cam,
+          const std::vector<std::pair<Mesh, const Tex*>>& parts, Color bg) {
     target.fill_rect(vx, vy, vx + vw, vy + vh, bg);
     std::vector<float> depth(static_cast<size_t>(vw) * vh, std::numeric_limits<float>::infinity());
     for (const auto& [mesh, tex] : parts) draw(target, depth, vx, vy, vw, vh, cam, mesh, *tex);
@@ -194,10 +186,12 @@ bool mesh_sheet(Sheet& s, const std::string& out, std::string& error) {
             // Model space faces -z for humans and weapons: start from the front.
             double yaw = PI + PI / 6 + k * PI / 2;
             Camera cam = frame_camera(m, yaw, mesh_kind(id) == MeshKind::sky ? 0.0 : 0.35);
-            if (mesh_kind(id) == MeshKind::sky) cam = Camera::look({0, 0, 0}, {std::sin(yaw), 0.35, std::cos(yaw)}, 1.4, 1.0);
+            if (mesh_kind(id) == MeshKind::sky)
+                cam = Camera::look({0, 0, 0}, {std::sin(yaw), 0.35, std::cos(yaw)}, 1.4, 1.0);
             view(img, bx + k * v, by, v - 2, v - 2, cam, {{m, &t}}, BG);
         }
-        s.label(img, bx, by + v + 11, std::to_string(id) + " " + mesh_files[id] + " (" + std::to_string(m.tris.size()) + ")");
+        s.label(img, bx, by + v + 11,
+                std::to_string(id) + " " + mesh_files[id] + " (" + std::to_string(m.tris.size()) + ")");
     }
     if (!write_file(out, encode_png(img))) {
         error = "cannot write " + out;
@@ -207,19 +201,21 @@ bool mesh_sheet(Sheet& s, const std::string& out, std::string& error) {
 }
 
 // A human assembled the way the game draws one, at the origin facing +z.
-std::vector<std::pair<Mesh, const Tex*>> human(Sheet& s, int body, int legs, int weapon, const char* skin, double pitch,
-                                               std::string& error) {
+std::vector<std::pair<Mesh, const Tex*>> human(Sheet& s, int body, int legs, int weapon, const char* skin,
+                                               double pitch, std::string& error) {
     std::vector<std::pair<Mesh, const Tex*>> parts;
     const Tex& sk = s.tex(skin);
     Mesh b, l, a, w;
     const WeaponSpec& ws = weapon_specs[weapon];
-    if (!s.read_mesh(body, b, error) || !s.read_mesh(legs, l, error) || !s.read_mesh(ws.arms_mesh, a, error)) return parts;
+    if (!s.read_mesh(body, b, error) || !s.read_mesh(legs, l, error) || !s.read_mesh(ws.arms_mesh, a, error))
+        return parts;
     parts.push_back({placed(b, {0, -0.02, 0}, 0, PI, 0, 0.9), &sk});
     parts.push_back({placed(l, {0, 0, 0}, 0, PI, 0, 0.9), &sk});
     parts.push_back({placed(a, {0, 1.6, 0}, pitch, PI, 0, 0.9), &sk});
     if (weapon != 0) {
         if (!s.read_mesh(ws.weapon_mesh, w, error)) return parts;
-        V3 h = rotate_pitch_yaw({ws.hand_offset[0] * 0.01, ws.hand_offset[1] * 0.01, ws.hand_offset[2] * 0.01}, pitch, 0);
+        V3 h = rotate_pitch_yaw(
+            {ws.hand_offset[0] * 0.01, ws.hand_offset[1] * 0.01, ws.hand_offset[2] * 0.01}, pitch, 0);
         h.y += 1.6;
         const char* tex = nullptr;
         for (int id = 0; id < MESH_COUNT; ++id)
@@ -263,7 +259,8 @@ bool human_sheet(Sheet& s, const std::string& out, std::string& error) {
         if (!error.empty()) return false;
         double d = 4.6;
         V3 at{0, 1.05, 0};
-        Camera cam = Camera::look(at + V3{std::sin(p.yaw) * d, 0.9, std::cos(p.yaw) * d}, at, 0.5, cw / static_cast<double>(ch - 16));
+        Camera cam = Camera::look(at + V3{std::sin(p.yaw) * d, 0.9, std::cos(p.yaw) * d}, at, 0.5,
+                                  cw / static_cast<double>(ch - 16));
         int x = 4 + static_cast<int>(i % cols) * cw, y = 4 + static_cast<int>(i / cols) * ch;
         view(img, x, y, cw - 4, ch - 20, cam, parts, BG);
         s.label(img, x, y + ch - 8, p.text);
@@ -291,12 +288,13 @@ bool texture_sheet(Sheet& s, const std::string& out, std::string& error) {
     for (const BlockTheme& t : block_themes)
         for (const char* n : t.names) files.push_back(std::string("tex/") + t.theme + "/" + n + ".bmp");
     for (const char* k : human_skins) files.push_back(std::string(k).substr(7));
-    for (const char* w : {"psg1", "mp5", "glock18", "m92f", "grenade", "ak47", "mp5sd", "p90", "m249", "m4", "ump",
-                          "mac10", "case", "cg", "glock17", "de", "aug"})
+    for (const char* w : {"psg1", "mp5", "glock18", "m92f", "grenade", "ak47", "mp5sd", "p90", "m249", "m4",
+                          "ump", "mac10", "case", "cg", "glock17", "de", "aug"})
         files.push_back(std::string("model/weapon/") + w + ".bmp");
-    for (const char* o : {"article/can.bmp", "article/pc.bmp", "article/pc_sw.bmp", "article/isu.bmp", "article/dan.bmp",
-                          "model/bullet.bmp", "smoke.dds", "mflash.dds", "blood.dds", "yakkyou.dds", "scope.dds",
-                          "sky/sky1.bmp", "sky/sky2.bmp", "sky/sky3.bmp", "sky/sky4.bmp", "title.dds", "char.dds"})
+    for (const char* o :
+         {"article/can.bmp", "article/pc.bmp", "article/pc_sw.bmp", "article/isu.bmp", "article/dan.bmp",
+          "model/bullet.bmp", "smoke.dds", "mflash.dds", "blood.dds", "yakkyou.dds", "scope.dds",
+          "sky/sky1.bmp", "sky/sky2.bmp", "sky/sky3.bmp", "sky/sky4.bmp", "title.dds", "char.dds"})
         files.push_back(o);
     const int cell = 84, cols = 15;
     const int rows = (static_cast<int>(files.size()) + cols - 1) / cols;
@@ -341,14 +339,14 @@ bool texture_sheet(Sheet& s, const std::string& out, std::string& error) {
     return true;
 }
 
-
 // A mock of the HUD drawn with the glyph sheet the way the game draws glyphs: each glyph's cell
 // (inset by 0.001) stretched over its box, point sampled, modulated by the vertex colour.
 void glyph(Image& img, const Tex& sheet, int code, double x, double y, double w, double h, Color colour) {
     double u0 = (code % 16) / 16.0 + 0.001, u1 = (code % 16) / 16.0 + 1 / 16.0 - 0.001;
     double v0 = (code / 16) / 16.0 + 0.001, v1 = (code / 16) / 16.0 + 1 / 16.0 - 0.001;
     for (int py = static_cast<int>(std::ceil(y - 0.5)); py < static_cast<int>(std::ceil(y + h - 0.5)); ++py)
-        for (int px = static_cast<int>(std::ceil(x - 0.5)); px < static_cast<int>(std::ceil(x + w - 0.5)); ++px) {
+        for (int px = static_cast<int>(std::ceil(x - 0.5)); px < static_cast<int>(std::ceil(x + w - 0.5));
+             ++px) {
             if (!img.inside(px, py)) continue;
             double fu = (px + 0.5 - x) / w, fv = (py + 0.5 - y) / h;
             Color t = sheet.sample(u0 + (u1 - u0) * fu, v0 + (v1 - v0) * fv);
@@ -356,12 +354,15 @@ void glyph(Image& img, const Tex& sheet, int code, double x, double y, double w,
         }
 }
 
-void text(Image& img, const Tex& sheet, const std::string& s, double x, double y, double w, double h, Color colour) {
-    for (size_t i = 0; i < s.size(); ++i) glyph(img, sheet, static_cast<unsigned char>(s[i]), x + i * w, y, w, h, colour);
+void text(Image& img, const Tex& sheet, const std::string& s, double x, double y, double w, double h,
+          Color colour) {
+    for (size_t i = 0; i < s.size(); ++i)
+        glyph(img, sheet, static_cast<unsigned char>(s[i]), x + i * w, y, w, h, colour);
 }
 
 Color argb(uint32_t v) {
-    return Color{((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f, (v >> 24) / 255.0f};
+    return Color{((v >> 16) & 255) / 255.0f, ((v >> 8) & 255) / 255.0f, (v & 255) / 255.0f,
+                 (v >> 24) / 255.0f};
 }
 
 bool hud_sheet(Sheet& s, const std::string& out, std::string& error) {
@@ -394,8 +395,10 @@ bool hud_sheet(Sheet& s, const std::string& out, std::string& error) {
         {385, 446, {0xD0, 0xD1, 0xD1, 0xD1, 0xD1, 0xD1, 0xD1, 0xD2}},
     };
     for (const Row& r : rows)
-        for (size_t i = 0; i < r.codes.size(); ++i) glyph(img, sheet, r.codes[i], r.x + 32.0 * i, r.y, 32, 32, panel);
-    std::string ammo = std::string(1, static_cast<char>(0xBB)) + "27 " + std::string(1, static_cast<char>(0xBA)) + "60";
+        for (size_t i = 0; i < r.codes.size(); ++i)
+            glyph(img, sheet, r.codes[i], r.x + 32.0 * i, r.y, 32, 32, panel);
+    std::string ammo =
+        std::string(1, static_cast<char>(0xBB)) + "27 " + std::string(1, static_cast<char>(0xBA)) + "60";
     text(img, sheet, ammo, 23, 385, 24, 24, white);
     const Color health{1, static_cast<float>(trunc(75 * 5.1) / 255.0), 0, 1};
     text(img, sheet, "STATE", 23, 435, 18, 24, health);
@@ -405,7 +408,8 @@ bool hud_sheet(Sheet& s, const std::string& out, std::string& error) {
     const int spread = 6;
     glyph(img, sheet, 0xBD, 305 - spread, 225, 32, 32, argb(0x50FFFFFF));
     glyph(img, sheet, 0xBE, 304 + spread, 225, 32, 32, argb(0x50FFFFFF));
-    for (auto [x0, y0, x1, y1] : std::vector<std::array<int, 4>>{{306, 240, 317, 240}, {320, 226, 320, 237}, {323, 240, 334, 240}, {320, 243, 320, 254}})
+    for (auto [x0, y0, x1, y1] : std::vector<std::array<int, 4>>{
+             {306, 240, 317, 240}, {320, 226, 320, 237}, {323, 240, 334, 240}, {320, 243, 320, 254}})
         img.line(x0 + 0.5f, y0 + 0.5f, x1 + 0.5f, y1 + 0.5f, Color{1, 0, 0, 1}, 1.0f);
     text(img, sheet, "RELOADING", 3 - 9 * 16.0 + 320, 303, 32, 32, argb(0x78000000));
     text(img, sheet, "RELOADING", 320 - 9 * 16.0, 300, 32, 32, white);
@@ -415,9 +419,11 @@ bool hud_sheet(Sheet& s, const std::string& out, std::string& error) {
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x) img.at(mx + x, y) = wall.sample(x / 200.0, y / 200.0);
     img.blend_rect(mx + 280, 140, mx + 640, 440, Color{10 / 255.0f, 30 / 255.0f, 20 / 255.0f, 100 / 255.0f});
-    const char* names[] = {"TRAINING", "OFFICE", "SEWER", "SNOW BASE", "WAREHOUSE", "DUEL", "BASE ASSAULT", "STATION"};
+    const char* names[] = {"TRAINING",  "OFFICE", "SEWER",        "SNOW BASE",
+                           "WAREHOUSE", "DUEL",   "BASE ASSAULT", "STATION"};
     for (int i = 0; i < 8; ++i)
-        text(img, sheet, names[i], mx + 280, 170 + 30 * i, 20, 25, i == 2 ? argb(0xFFFF0000) : argb(0xFFFF00FF));
+        text(img, sheet, names[i], mx + 280, 170 + 30 * i, 20, 25,
+             i == 2 ? argb(0xFFFF0000) : argb(0xFFFF00FF));
     text(img, sheet, "<  UP  >", mx + 280, 140, 25, 25, white);
     text(img, sheet, "< DOWN >", mx + 280, 410, 25, 25, argb(0xFFFFFF00));
     text(img, sheet, "0.90", mx + 522, 76, 20, 20, argb(0x78141414));
@@ -441,8 +447,10 @@ bool write_contact_sheets(const std::string& game_dir, const std::string& out_di
     s.game_dir = game_dir;
     s.font = Font::open("DejaVu Sans Mono");
     if (s.font) s.font->set_size(11, 11);
-    return mesh_sheet(s, out_dir + "/datagen-meshes.png", error) && human_sheet(s, out_dir + "/datagen-humans.png", error) &&
-           texture_sheet(s, out_dir + "/datagen-textures.png", error) && hud_sheet(s, out_dir + "/datagen-hud.png", error);
+    return mesh_sheet(s, out_dir + "/datagen-meshes.png", error) &&
+           human_sheet(s, out_dir + "/datagen-humans.png", error) &&
+           texture_sheet(s, out_dir + "/datagen-textures.png", error) &&
+           hud_sheet(s, out_dir + "/datagen-hud.png", error);
 }
 
 }  // namespace korvane::datagen

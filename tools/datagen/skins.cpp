@@ -36,21 +36,35 @@ Color patterned(const Recipe& r, Pattern p, Color a, Color b, int x, int y, uint
     float fine = hash01(x, y, seed + 5) * 0.06f - 0.03f;
     Color c = a;
     switch (p) {
-        case Pattern::plain: c = a; break;
+        case Pattern::plain:
+            c = a;
+            break;
         case Pattern::camo: {
             float m = fbm_tiled(static_cast<float>(x), static_cast<float>(y), 256, 16, 3, seed + 11);
-            if (n > 0.58f) c = b;
-            else if (m > 0.6f) c = mix(a, Color{0.15f, 0.13f, 0.08f, 1}, 0.6f);
-            else if (n < 0.38f) c = mix(a, b, 0.45f);
+            if (n > 0.58f)
+                c = b;
+            else if (m > 0.6f)
+                c = mix(a, Color{0.15f, 0.13f, 0.08f, 1}, 0.6f);
+            else if (n < 0.38f)
+                c = mix(a, b, 0.45f);
             break;
         }
         case Pattern::snow_camo:
             c = n > 0.6f ? b : (n < 0.36f ? mix(a, b, 0.5f) : a);
             break;
-        case Pattern::check: c = (((x / 6) + (y / 6)) & 1) ? a : b; if ((x % 6 == 0) || (y % 6 == 0)) c = mix(c, b, 0.5f); break;
-        case Pattern::stripes: c = ((x / 4) & 1) ? a : mix(a, b, 0.7f); break;
-        case Pattern::suit: c = mix(a, b, (x % 3 == 0) ? 0.15f : 0.0f); break;
-        case Pattern::robe: c = mix(a, b, std::clamp((n - 0.4f) * 2.0f, 0.0f, 1.0f) * 0.5f); break;
+        case Pattern::check:
+            c = (((x / 6) + (y / 6)) & 1) ? a : b;
+            if ((x % 6 == 0) || (y % 6 == 0)) c = mix(c, b, 0.5f);
+            break;
+        case Pattern::stripes:
+            c = ((x / 4) & 1) ? a : mix(a, b, 0.7f);
+            break;
+        case Pattern::suit:
+            c = mix(a, b, (x % 3 == 0) ? 0.15f : 0.0f);
+            break;
+        case Pattern::robe:
+            c = mix(a, b, std::clamp((n - 0.4f) * 2.0f, 0.0f, 1.0f) * 0.5f);
+            break;
         case Pattern::metal: {
             c = mix(a, b, n);
             if (y % 24 == 0 || x % 32 == 0) c = scale(c, 0.6f);
@@ -69,7 +83,8 @@ Color patterned(const Recipe& r, Pattern p, Color a, Color b, int x, int y, uint
                  std::clamp(c.b * k + fine, 0.0f, 1.0f), 1};
 }
 
-void fill(Image& img, const Rect& r, const Recipe& rc, Pattern p, Color a, Color b, float shade, uint32_t seed) {
+void fill(Image& img, const Rect& r, const Recipe& rc, Pattern p, Color a, Color b, float shade,
+          uint32_t seed) {
     for (int y = static_cast<int>(r.y0); y < static_cast<int>(r.y1); ++y)
         for (int x = static_cast<int>(r.x0); x < static_cast<int>(r.x1); ++x)
             img.at(x, y) = scale(patterned(rc, p, a, b, x, y, seed), shade);
@@ -121,7 +136,8 @@ void paint_face(Image& img, const Recipe& r) {
         strip_rect(img, h, 0, ex, 19, ex + 10, 23, eye_white);
         strip_rect(img, h, 0, ex + 3, 19, ex + 7, 23, pupil);
         if (r.face != Face::balaclava) strip_rect(img, h, 0, ex - 1, 16, ex + 11, 18, brow);
-        if (r.face == Face::zombie) strip_rect(img, h, 0, ex - 1, 17, ex + 11, 25, Color{0.2f, 0.15f, 0.1f, 0.35f});
+        if (r.face == Face::zombie)
+            strip_rect(img, h, 0, ex - 1, 17, ex + 11, 25, Color{0.2f, 0.15f, 0.1f, 0.35f});
     }
     if (r.face != Face::balaclava) {
         strip_rect(img, h, 0, 18, 22, 22, 30, scale(skin_c, 0.82f));
@@ -160,8 +176,8 @@ void paint_face(Image& img, const Recipe& r) {
                 strip_rect(img, h, c, 0, 0, 40, fringe + 2, hcol);
                 strip_rect(img, h, c, back0, 0, back1, r.hair_style == Hair::scarf ? 48 : 26, hcol);
             }
-            strip_rect(img, h, 2, 0, 0, 40, r.hair_style == Hair::scarf || r.hair_style == Hair::long_hair ? 48 : 34,
-                       hcol);
+            strip_rect(img, h, 2, 0, 0, 40,
+                       r.hair_style == Hair::scarf || r.hair_style == Hair::long_hair ? 48 : 34, hcol);
             if (r.hair_style == Hair::scarf) {
                 // The scarf frames the face and covers the chin.
                 strip_rect(img, h, 0, 0, 0, 4, 48, hcol);
@@ -171,7 +187,8 @@ void paint_face(Image& img, const Recipe& r) {
             if (r.hair_style == Hair::messy) {
                 Rng rng(r.seed);
                 for (int i = 0; i < 12; ++i)
-                    strip_rect(img, h, rng.below(4), rng.range(0, 36), fringe, rng.range(0, 36) + 3, fringe + 4, hcol);
+                    strip_rect(img, h, rng.below(4), rng.range(0, 36), fringe, rng.range(0, 36) + 3,
+                               fringe + 4, hcol);
             }
             if (r.hair_style == Hair::beret) strip_rect(img, h, 0, 22, 2, 30, 8, rgb(200, 170, 40));
             break;
@@ -181,10 +198,11 @@ void paint_face(Image& img, const Recipe& r) {
 
 void paint_gear(Image& img, const Recipe& r) {
     const BoxUV g = skin::gear();
-    bool hairy = r.hair_style == Hair::long_hair || r.hair_style == Hair::messy || r.hair_style == Hair::short_cut ||
-                 r.hair_style == Hair::bald;
+    bool hairy = r.hair_style == Hair::long_hair || r.hair_style == Hair::messy ||
+                 r.hair_style == Hair::short_cut || r.hair_style == Hair::bald;
     Color c = r.gear;
-    Pattern p = r.top_pattern == Pattern::camo || r.top_pattern == Pattern::snow_camo ? r.top_pattern : Pattern::plain;
+    Pattern p = r.top_pattern == Pattern::camo || r.top_pattern == Pattern::snow_camo ? r.top_pattern
+                                                                                      : Pattern::plain;
     if (r.face == Face::robot) p = Pattern::metal;
     if (hairy && r.face != Face::robot && !r.badge) {
         c = r.hair_style == Hair::bald ? scale(r.skin, 1.0f) : r.hair;
@@ -206,7 +224,8 @@ void paint_torso(Image& img, const Recipe& r) {
     auto row = [](double y) { return (1.66 - y) / 0.68 * 80; };
     // Collar, opening and tie.
     if (r.face != Face::robot) {
-        strip_rect(img, t, 0, 24, 0, 40, row(1.60), r.lapels || r.tie ? rgb(235, 235, 230) : scale(r.top, 0.75f));
+        strip_rect(img, t, 0, 24, 0, 40, row(1.60),
+                   r.lapels || r.tie ? rgb(235, 235, 230) : scale(r.top, 0.75f));
         if (r.tie) strip_rect(img, t, 0, 30, 1, 34, row(1.22), rgb(140, 20, 30));
         if (r.lapels) {
             for (double k = 0; k < 14; ++k) {
@@ -237,15 +256,17 @@ void paint_torso(Image& img, const Recipe& r) {
         Rng rng(r.seed + 7);
         for (int i = 0; i < 6; ++i) {
             const Rect& rr = t.side[rng.below(4)];
-            img.disc(static_cast<float>(rng.range(rr.x0 + 4, rr.x1 - 4)), static_cast<float>(rng.range(rr.y0 + 4, rr.y1 - 4)),
-                     rng.range(2, 6), Color{0.4f, 0.02f, 0.02f, 0.75f});
+            img.disc(static_cast<float>(rng.range(rr.x0 + 4, rr.x1 - 4)),
+                     static_cast<float>(rng.range(rr.y0 + 4, rr.y1 - 4)), rng.range(2, 6),
+                     Color{0.4f, 0.02f, 0.02f, 0.75f});
         }
     }
     // Vest strip: webbing over the vest colour.
     const BoxUV v = skin::vest();
     fill_strip(img, v, r, Pattern::plain, r.vest, scale(r.vest, 0.8f), r.seed + 90);
     for (int c = 0; c < 4; ++c) {
-        for (int k = 0; k < 4; ++k) strip_rect(img, v, c, 0, 8 + k * 10, 64, 10 + k * 10, scale(r.vest, 0.7f));
+        for (int k = 0; k < 4; ++k)
+            strip_rect(img, v, c, 0, 8 + k * 10, 64, 10 + k * 10, scale(r.vest, 0.7f));
     }
     strip_rect(img, v, 0, 6, 4, 22, 14, scale(r.vest, 1.15f));
 }
@@ -308,114 +329,673 @@ std::vector<Recipe> recipes() {
     std::vector<Recipe> v;
     auto add = [&](Recipe r) { v.push_back(r); };
     // 0 black special forces: everything black, balaclava and goggles.
-    add({"soldier_black", rgb(34, 34, 38), rgb(52, 52, 58), rgb(30, 30, 34), rgb(50, 50, 55), Pattern::plain,
-         Pattern::plain, TONE_A, rgb(20, 20, 20), rgb(28, 28, 30), rgb(40, 40, 44), rgb(20, 20, 20), rgb(15, 15, 15),
-         Face::balaclava, Hair::short_cut, false, false, false, true, false, false, false, 101});
+    add({"soldier_black",
+         rgb(34, 34, 38),
+         rgb(52, 52, 58),
+         rgb(30, 30, 34),
+         rgb(50, 50, 55),
+         Pattern::plain,
+         Pattern::plain,
+         TONE_A,
+         rgb(20, 20, 20),
+         rgb(28, 28, 30),
+         rgb(40, 40, 44),
+         rgb(20, 20, 20),
+         rgb(15, 15, 15),
+         Face::balaclava,
+         Hair::short_cut,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         101});
     // 1 green soldiers.
-    add({"soldier_green", rgb(86, 102, 62), rgb(58, 70, 40), rgb(80, 96, 58), rgb(55, 66, 38), Pattern::camo,
-         Pattern::camo, TONE_A, rgb(60, 45, 30), rgb(70, 86, 52), rgb(72, 82, 52), rgb(45, 38, 30), rgb(35, 40, 28),
-         Face::normal, Hair::beret, false, false, false, false, false, false, false, 102});
+    add({"soldier_green",
+         rgb(86, 102, 62),
+         rgb(58, 70, 40),
+         rgb(80, 96, 58),
+         rgb(55, 66, 38),
+         Pattern::camo,
+         Pattern::camo,
+         TONE_A,
+         rgb(60, 45, 30),
+         rgb(70, 86, 52),
+         rgb(72, 82, 52),
+         rgb(45, 38, 30),
+         rgb(35, 40, 28),
+         Face::normal,
+         Hair::beret,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         102});
     // 2 white snow soldiers.
-    add({"soldier_white", rgb(225, 228, 232), rgb(160, 166, 172), rgb(215, 218, 222), rgb(150, 156, 162),
-         Pattern::snow_camo, Pattern::snow_camo, TONE_A, rgb(90, 70, 50), rgb(230, 232, 236), rgb(200, 204, 210),
-         rgb(70, 70, 75), rgb(90, 94, 100), Face::normal, Hair::beret, false, false, false, true, false, false, false,
+    add({"soldier_white",
+         rgb(225, 228, 232),
+         rgb(160, 166, 172),
+         rgb(215, 218, 222),
+         rgb(150, 156, 162),
+         Pattern::snow_camo,
+         Pattern::snow_camo,
+         TONE_A,
+         rgb(90, 70, 50),
+         rgb(230, 232, 236),
+         rgb(200, 204, 210),
+         rgb(70, 70, 75),
+         rgb(90, 94, 100),
+         Face::normal,
+         Hair::beret,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
          103});
     // 3 bald thug: leather jacket, jeans.
-    add({"hage", rgb(40, 34, 30), rgb(60, 52, 46), rgb(52, 70, 110), rgb(40, 55, 90), Pattern::plain,
-         Pattern::plain, TONE_B, rgb(40, 30, 20), rgb(40, 34, 30), rgb(40, 34, 30), rgb(25, 22, 20), rgb(20, 18, 16),
-         Face::normal, Hair::bald, false, false, false, false, false, false, false, 104});
+    add({"hage",
+         rgb(40, 34, 30),
+         rgb(60, 52, 46),
+         rgb(52, 70, 110),
+         rgb(40, 55, 90),
+         Pattern::plain,
+         Pattern::plain,
+         TONE_B,
+         rgb(40, 30, 20),
+         rgb(40, 34, 30),
+         rgb(40, 34, 30),
+         rgb(25, 22, 20),
+         rgb(20, 18, 16),
+         Face::normal,
+         Hair::bald,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         104});
     // 4 violet spec-ops.
-    add({"soldier_violet", rgb(88, 62, 110), rgb(60, 40, 80), rgb(80, 56, 100), rgb(55, 38, 72), Pattern::camo,
-         Pattern::camo, TONE_A, rgb(30, 25, 20), rgb(70, 50, 88), rgb(60, 45, 75), rgb(25, 22, 28), rgb(30, 24, 36),
-         Face::balaclava, Hair::short_cut, false, false, false, true, false, false, false, 105});
+    add({"soldier_violet",
+         rgb(88, 62, 110),
+         rgb(60, 40, 80),
+         rgb(80, 56, 100),
+         rgb(55, 38, 72),
+         Pattern::camo,
+         Pattern::camo,
+         TONE_A,
+         rgb(30, 25, 20),
+         rgb(70, 50, 88),
+         rgb(60, 45, 75),
+         rgb(25, 22, 28),
+         rgb(30, 24, 36),
+         Face::balaclava,
+         Hair::short_cut,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         105});
     // 5 blue soldiers.
-    add({"soldier_blue", rgb(60, 82, 130), rgb(40, 56, 96), rgb(56, 76, 120), rgb(38, 52, 88), Pattern::camo,
-         Pattern::camo, TONE_A, rgb(60, 45, 30), rgb(50, 68, 110), rgb(48, 60, 90), rgb(25, 28, 35), rgb(28, 34, 48),
-         Face::balaclava, Hair::short_cut, false, false, false, true, false, false, false, 106});
+    add({"soldier_blue",
+         rgb(60, 82, 130),
+         rgb(40, 56, 96),
+         rgb(56, 76, 120),
+         rgb(38, 52, 88),
+         Pattern::camo,
+         Pattern::camo,
+         TONE_A,
+         rgb(60, 45, 30),
+         rgb(50, 68, 110),
+         rgb(48, 60, 90),
+         rgb(25, 28, 35),
+         rgb(28, 34, 48),
+         Face::balaclava,
+         Hair::short_cut,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         106});
     // 6 robot.
-    add({"robot", rgb(120, 124, 132), rgb(80, 84, 92), rgb(100, 104, 112), rgb(70, 74, 82), Pattern::metal,
-         Pattern::metal, rgb(110, 114, 122), rgb(90, 94, 100), rgb(110, 114, 122), rgb(90, 94, 102), rgb(60, 62, 68),
-         rgb(40, 42, 46), Face::robot, Hair::short_cut, false, false, false, true, false, false, false, 107});
+    add({"robot",
+         rgb(120, 124, 132),
+         rgb(80, 84, 92),
+         rgb(100, 104, 112),
+         rgb(70, 74, 82),
+         Pattern::metal,
+         Pattern::metal,
+         rgb(110, 114, 122),
+         rgb(90, 94, 100),
+         rgb(110, 114, 122),
+         rgb(90, 94, 102),
+         rgb(60, 62, 68),
+         rgb(40, 42, 46),
+         Face::robot,
+         Hair::short_cut,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         107});
     // 7 guards: light blue shirt, navy trousers.
-    add({"gs", rgb(140, 170, 200), rgb(120, 150, 180), rgb(36, 44, 70), rgb(30, 36, 58), Pattern::plain,
-         Pattern::plain, TONE_A, rgb(50, 35, 25), rgb(36, 44, 70), rgb(36, 44, 70), rgb(20, 20, 22), rgb(25, 28, 40),
-         Face::normal, Hair::short_cut, true, false, true, false, false, false, false, 108});
+    add({"gs",
+         rgb(140, 170, 200),
+         rgb(120, 150, 180),
+         rgb(36, 44, 70),
+         rgb(30, 36, 58),
+         Pattern::plain,
+         Pattern::plain,
+         TONE_A,
+         rgb(50, 35, 25),
+         rgb(36, 44, 70),
+         rgb(36, 44, 70),
+         rgb(20, 20, 22),
+         rgb(25, 28, 40),
+         Face::normal,
+         Hair::short_cut,
+         true,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         108});
     // 8 heavy soldiers, woodland.
-    add({"soldier0", rgb(96, 90, 64), rgb(60, 66, 40), rgb(92, 86, 60), rgb(58, 62, 38), Pattern::camo,
-         Pattern::camo, TONE_B, rgb(40, 30, 20), rgb(84, 90, 60), rgb(78, 84, 56), rgb(40, 34, 26), rgb(40, 42, 30),
-         Face::normal, Hair::short_cut, false, false, false, true, false, false, false, 109});
+    add({"soldier0",
+         rgb(96, 90, 64),
+         rgb(60, 66, 40),
+         rgb(92, 86, 60),
+         rgb(58, 62, 38),
+         Pattern::camo,
+         Pattern::camo,
+         TONE_B,
+         rgb(40, 30, 20),
+         rgb(84, 90, 60),
+         rgb(78, 84, 56),
+         rgb(40, 34, 26),
+         rgb(40, 42, 30),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         109});
     // 9 police: navy uniform, cap with badge.
-    add({"police", rgb(34, 46, 82), rgb(28, 38, 68), rgb(30, 38, 64), rgb(24, 30, 52), Pattern::plain,
-         Pattern::plain, TONE_A, rgb(50, 35, 25), rgb(30, 40, 72), rgb(34, 46, 82), rgb(15, 15, 18), rgb(15, 15, 20),
-         Face::normal, Hair::short_cut, false, true, true, false, false, false, false, 110});
+    add({"police",
+         rgb(34, 46, 82),
+         rgb(28, 38, 68),
+         rgb(30, 38, 64),
+         rgb(24, 30, 52),
+         Pattern::plain,
+         Pattern::plain,
+         TONE_A,
+         rgb(50, 35, 25),
+         rgb(30, 40, 72),
+         rgb(34, 46, 82),
+         rgb(15, 15, 18),
+         rgb(15, 15, 20),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         true,
+         true,
+         false,
+         false,
+         false,
+         false,
+         110});
     // 10 office worker, navy suit.
-    add({"riiman", rgb(44, 50, 72), rgb(34, 40, 60), rgb(44, 50, 72), rgb(34, 40, 60), Pattern::suit,
-         Pattern::suit, TONE_A, rgb(30, 24, 20), rgb(30, 24, 20), rgb(44, 50, 72), rgb(20, 16, 14), rgb(20, 20, 24),
-         Face::normal, Hair::short_cut, false, true, false, false, true, false, false, 111});
+    add({"riiman",
+         rgb(44, 50, 72),
+         rgb(34, 40, 60),
+         rgb(44, 50, 72),
+         rgb(34, 40, 60),
+         Pattern::suit,
+         Pattern::suit,
+         TONE_A,
+         rgb(30, 24, 20),
+         rgb(30, 24, 20),
+         rgb(44, 50, 72),
+         rgb(20, 16, 14),
+         rgb(20, 20, 24),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         true,
+         false,
+         false,
+         true,
+         false,
+         false,
+         111});
     // 11 shirt gunman: checked shirt, khaki trousers.
-    add({"syatu", rgb(170, 60, 50), rgb(220, 200, 170), rgb(150, 132, 96), rgb(130, 112, 80), Pattern::check,
-         Pattern::plain, TONE_B, rgb(30, 22, 16), rgb(30, 22, 16), rgb(170, 60, 50), rgb(70, 50, 30), rgb(40, 30, 20),
-         Face::normal, Hair::short_cut, true, false, false, false, false, false, false, 112});
+    add({"syatu",
+         rgb(170, 60, 50),
+         rgb(220, 200, 170),
+         rgb(150, 132, 96),
+         rgb(130, 112, 80),
+         Pattern::check,
+         Pattern::plain,
+         TONE_B,
+         rgb(30, 22, 16),
+         rgb(30, 22, 16),
+         rgb(170, 60, 50),
+         rgb(70, 50, 30),
+         rgb(40, 30, 20),
+         Face::normal,
+         Hair::short_cut,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         112});
     // 12 robed gunman: light robe, head scarf.
-    add({"islam", rgb(205, 195, 170), rgb(180, 168, 140), rgb(205, 195, 170), rgb(180, 168, 140), Pattern::robe,
-         Pattern::robe, TONE_C, rgb(30, 22, 16), rgb(200, 200, 195), rgb(200, 190, 165), rgb(90, 70, 50),
-         rgb(80, 70, 55), Face::normal, Hair::scarf, false, false, false, false, false, false, false, 113});
+    add({"islam",
+         rgb(205, 195, 170),
+         rgb(180, 168, 140),
+         rgb(205, 195, 170),
+         rgb(180, 168, 140),
+         Pattern::robe,
+         Pattern::robe,
+         TONE_C,
+         rgb(30, 22, 16),
+         rgb(200, 200, 195),
+         rgb(200, 190, 165),
+         rgb(90, 70, 50),
+         rgb(80, 70, 55),
+         Face::normal,
+         Hair::scarf,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         113});
     // 13 woman: red blouse, dark skirt, long hair.
-    add({"woman", rgb(170, 40, 50), rgb(140, 30, 40), rgb(40, 36, 44), rgb(30, 28, 34), Pattern::plain,
-         Pattern::plain, TONE_A, rgb(90, 55, 30), rgb(90, 55, 30), rgb(170, 40, 50), rgb(30, 20, 20), rgb(40, 20, 20),
-         Face::female, Hair::long_hair, false, false, false, false, false, true, false, 114});
+    add({"woman",
+         rgb(170, 40, 50),
+         rgb(140, 30, 40),
+         rgb(40, 36, 44),
+         rgb(30, 28, 34),
+         Pattern::plain,
+         Pattern::plain,
+         TONE_A,
+         rgb(90, 55, 30),
+         rgb(90, 55, 30),
+         rgb(170, 40, 50),
+         rgb(30, 20, 20),
+         rgb(40, 20, 20),
+         Face::female,
+         Hair::long_hair,
+         false,
+         false,
+         false,
+         false,
+         false,
+         true,
+         false,
+         114});
     // 14 civilian: green t-shirt, jeans.
-    add({"civ1", rgb(70, 120, 80), rgb(60, 100, 70), rgb(60, 80, 120), rgb(50, 66, 100), Pattern::plain,
-         Pattern::plain, TONE_A, rgb(110, 80, 50), rgb(110, 80, 50), rgb(70, 120, 80), rgb(200, 200, 200),
-         rgb(40, 40, 40), Face::normal, Hair::messy, true, false, false, false, false, false, false, 115});
+    add({"civ1",
+         rgb(70, 120, 80),
+         rgb(60, 100, 70),
+         rgb(60, 80, 120),
+         rgb(50, 66, 100),
+         Pattern::plain,
+         Pattern::plain,
+         TONE_A,
+         rgb(110, 80, 50),
+         rgb(110, 80, 50),
+         rgb(70, 120, 80),
+         rgb(200, 200, 200),
+         rgb(40, 40, 40),
+         Face::normal,
+         Hair::messy,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         115});
     // 15 civilian: grey hoodie, black trousers.
-    add({"civ2", rgb(130, 130, 136), rgb(110, 110, 116), rgb(40, 40, 44), rgb(30, 30, 34), Pattern::plain,
-         Pattern::plain, TONE_B, rgb(25, 20, 15), rgb(25, 20, 15), rgb(130, 130, 136), rgb(160, 40, 40),
-         rgb(30, 30, 30), Face::normal, Hair::short_cut, false, false, false, false, false, false, false, 116});
+    add({"civ2",
+         rgb(130, 130, 136),
+         rgb(110, 110, 116),
+         rgb(40, 40, 44),
+         rgb(30, 30, 34),
+         Pattern::plain,
+         Pattern::plain,
+         TONE_B,
+         rgb(25, 20, 15),
+         rgb(25, 20, 15),
+         rgb(130, 130, 136),
+         rgb(160, 40, 40),
+         rgb(30, 30, 30),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         116});
     // 16 civilian: yellow striped shirt, brown trousers.
-    add({"civ3", rgb(210, 180, 70), rgb(240, 230, 200), rgb(100, 72, 50), rgb(80, 58, 40), Pattern::stripes,
-         Pattern::plain, TONE_C, rgb(20, 16, 12), rgb(20, 16, 12), rgb(210, 180, 70), rgb(60, 40, 30),
-         rgb(40, 30, 20), Face::normal, Hair::short_cut, true, false, false, false, false, false, false, 117});
+    add({"civ3",
+         rgb(210, 180, 70),
+         rgb(240, 230, 200),
+         rgb(100, 72, 50),
+         rgb(80, 58, 40),
+         Pattern::stripes,
+         Pattern::plain,
+         TONE_C,
+         rgb(20, 16, 12),
+         rgb(20, 16, 12),
+         rgb(210, 180, 70),
+         rgb(60, 40, 30),
+         rgb(40, 30, 20),
+         Face::normal,
+         Hair::short_cut,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         117});
     // 17 heavy soldiers, urban grey.
-    add({"soldier1", rgb(120, 122, 126), rgb(80, 82, 88), rgb(110, 112, 116), rgb(74, 76, 82), Pattern::camo,
-         Pattern::camo, TONE_A, rgb(40, 30, 20), rgb(90, 92, 96), rgb(70, 72, 76), rgb(30, 30, 32), rgb(40, 40, 44),
-         Face::normal, Hair::short_cut, false, false, false, true, false, false, false, 118});
+    add({"soldier1",
+         rgb(120, 122, 126),
+         rgb(80, 82, 88),
+         rgb(110, 112, 116),
+         rgb(74, 76, 82),
+         Pattern::camo,
+         Pattern::camo,
+         TONE_A,
+         rgb(40, 30, 20),
+         rgb(90, 92, 96),
+         rgb(70, 72, 76),
+         rgb(30, 30, 32),
+         rgb(40, 40, 44),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         118});
     // 18 heavy soldiers, desert tan.
-    add({"soldier2", rgb(190, 164, 118), rgb(150, 124, 84), rgb(180, 156, 112), rgb(140, 116, 80), Pattern::camo,
-         Pattern::camo, TONE_B, rgb(40, 30, 20), rgb(176, 152, 108), rgb(160, 138, 96), rgb(110, 84, 56),
-         rgb(90, 74, 50), Face::normal, Hair::short_cut, false, false, false, true, false, false, false, 119});
+    add({"soldier2",
+         rgb(190, 164, 118),
+         rgb(150, 124, 84),
+         rgb(180, 156, 112),
+         rgb(140, 116, 80),
+         Pattern::camo,
+         Pattern::camo,
+         TONE_B,
+         rgb(40, 30, 20),
+         rgb(176, 152, 108),
+         rgb(160, 138, 96),
+         rgb(110, 84, 56),
+         rgb(90, 74, 50),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         false,
+         false,
+         true,
+         false,
+         false,
+         false,
+         119});
     // 19..22 zombies: pale, torn and bloodied.
-    add({"zombie1", rgb(90, 96, 80), rgb(60, 64, 52), rgb(60, 62, 66), rgb(40, 42, 46), Pattern::torn,
-         Pattern::torn, TONE_ZOMBIE, rgb(40, 40, 30), rgb(40, 40, 30), rgb(90, 96, 80), rgb(40, 34, 30),
-         rgb(40, 30, 26), Face::zombie, Hair::messy, false, false, false, false, false, false, true, 120});
-    add({"zombie2", rgb(200, 200, 190), rgb(160, 160, 150), rgb(44, 50, 72), rgb(34, 40, 60), Pattern::torn,
-         Pattern::torn, rgb(160, 165, 150), rgb(60, 50, 40), rgb(60, 50, 40), rgb(200, 200, 190), rgb(30, 26, 22),
-         rgb(30, 26, 22), Face::zombie, Hair::messy, false, true, false, false, false, false, true, 121});
-    add({"zombie3", rgb(110, 70, 60), rgb(80, 50, 40), rgb(70, 60, 50), rgb(50, 42, 36), Pattern::torn,
-         Pattern::torn, rgb(135, 150, 130), rgb(20, 20, 20), rgb(20, 20, 20), rgb(110, 70, 60), rgb(30, 24, 20),
-         rgb(30, 24, 20), Face::zombie, Hair::bald, true, false, false, false, false, false, true, 122});
-    add({"zombie4", rgb(150, 150, 170), rgb(120, 120, 140), rgb(60, 50, 60), rgb(45, 38, 45), Pattern::torn,
-         Pattern::torn, rgb(170, 175, 160), rgb(40, 30, 25), rgb(40, 30, 25), rgb(150, 150, 170), rgb(30, 24, 24),
-         rgb(30, 24, 24), Face::zombie, Hair::long_hair, false, false, false, false, false, true, true, 123});
+    add({"zombie1",
+         rgb(90, 96, 80),
+         rgb(60, 64, 52),
+         rgb(60, 62, 66),
+         rgb(40, 42, 46),
+         Pattern::torn,
+         Pattern::torn,
+         TONE_ZOMBIE,
+         rgb(40, 40, 30),
+         rgb(40, 40, 30),
+         rgb(90, 96, 80),
+         rgb(40, 34, 30),
+         rgb(40, 30, 26),
+         Face::zombie,
+         Hair::messy,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         true,
+         120});
+    add({"zombie2",
+         rgb(200, 200, 190),
+         rgb(160, 160, 150),
+         rgb(44, 50, 72),
+         rgb(34, 40, 60),
+         Pattern::torn,
+         Pattern::torn,
+         rgb(160, 165, 150),
+         rgb(60, 50, 40),
+         rgb(60, 50, 40),
+         rgb(200, 200, 190),
+         rgb(30, 26, 22),
+         rgb(30, 26, 22),
+         Face::zombie,
+         Hair::messy,
+         false,
+         true,
+         false,
+         false,
+         false,
+         false,
+         true,
+         121});
+    add({"zombie3",
+         rgb(110, 70, 60),
+         rgb(80, 50, 40),
+         rgb(70, 60, 50),
+         rgb(50, 42, 36),
+         Pattern::torn,
+         Pattern::torn,
+         rgb(135, 150, 130),
+         rgb(20, 20, 20),
+         rgb(20, 20, 20),
+         rgb(110, 70, 60),
+         rgb(30, 24, 20),
+         rgb(30, 24, 20),
+         Face::zombie,
+         Hair::bald,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         true,
+         122});
+    add({"zombie4",
+         rgb(150, 150, 170),
+         rgb(120, 120, 140),
+         rgb(60, 50, 60),
+         rgb(45, 38, 45),
+         Pattern::torn,
+         Pattern::torn,
+         rgb(170, 175, 160),
+         rgb(40, 30, 25),
+         rgb(40, 30, 25),
+         rgb(150, 150, 170),
+         rgb(30, 24, 24),
+         rgb(30, 24, 24),
+         Face::zombie,
+         Hair::long_hair,
+         false,
+         false,
+         false,
+         false,
+         false,
+         true,
+         true,
+         123});
     // 23 office worker, grey suit; 24 black suit.
-    add({"riiman_g", rgb(110, 112, 116), rgb(90, 92, 96), rgb(110, 112, 116), rgb(90, 92, 96), Pattern::suit,
-         Pattern::suit, TONE_B, rgb(40, 30, 22), rgb(40, 30, 22), rgb(110, 112, 116), rgb(20, 16, 14),
-         rgb(20, 20, 24), Face::normal, Hair::short_cut, false, true, false, false, true, false, false, 124});
-    add({"riiman_k", rgb(28, 28, 32), rgb(20, 20, 24), rgb(28, 28, 32), rgb(20, 20, 24), Pattern::suit,
-         Pattern::suit, TONE_A, rgb(15, 12, 10), rgb(15, 12, 10), rgb(28, 28, 32), rgb(15, 12, 10), rgb(15, 15, 18),
-         Face::normal, Hair::short_cut, false, true, false, false, true, false, false, 125});
+    add({"riiman_g",
+         rgb(110, 112, 116),
+         rgb(90, 92, 96),
+         rgb(110, 112, 116),
+         rgb(90, 92, 96),
+         Pattern::suit,
+         Pattern::suit,
+         TONE_B,
+         rgb(40, 30, 22),
+         rgb(40, 30, 22),
+         rgb(110, 112, 116),
+         rgb(20, 16, 14),
+         rgb(20, 20, 24),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         true,
+         false,
+         false,
+         true,
+         false,
+         false,
+         124});
+    add({"riiman_k",
+         rgb(28, 28, 32),
+         rgb(20, 20, 24),
+         rgb(28, 28, 32),
+         rgb(20, 20, 24),
+         Pattern::suit,
+         Pattern::suit,
+         TONE_A,
+         rgb(15, 12, 10),
+         rgb(15, 12, 10),
+         rgb(28, 28, 32),
+         rgb(15, 12, 10),
+         rgb(15, 15, 18),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         true,
+         false,
+         false,
+         true,
+         false,
+         false,
+         125});
     // 25 robed gunman, dark robe and chequered scarf.
-    add({"islam2", rgb(80, 70, 60), rgb(60, 52, 44), rgb(80, 70, 60), rgb(60, 52, 44), Pattern::robe, Pattern::robe,
-         TONE_C, rgb(20, 16, 12), rgb(170, 40, 40), rgb(80, 70, 60), rgb(50, 40, 30), rgb(40, 34, 28), Face::normal,
-         Hair::scarf, false, false, false, false, false, false, false, 126});
+    add({"islam2",
+         rgb(80, 70, 60),
+         rgb(60, 52, 44),
+         rgb(80, 70, 60),
+         rgb(60, 52, 44),
+         Pattern::robe,
+         Pattern::robe,
+         TONE_C,
+         rgb(20, 16, 12),
+         rgb(170, 40, 40),
+         rgb(80, 70, 60),
+         rgb(50, 40, 30),
+         rgb(40, 34, 28),
+         Face::normal,
+         Hair::scarf,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         126});
     // 26 office worker, brown suit.
-    add({"riiman_b", rgb(96, 70, 48), rgb(76, 56, 38), rgb(96, 70, 48), rgb(76, 56, 38), Pattern::suit,
-         Pattern::suit, TONE_A, rgb(60, 40, 25), rgb(60, 40, 25), rgb(96, 70, 48), rgb(30, 20, 14), rgb(30, 22, 16),
-         Face::normal, Hair::short_cut, false, true, false, false, true, false, false, 127});
+    add({"riiman_b",
+         rgb(96, 70, 48),
+         rgb(76, 56, 38),
+         rgb(96, 70, 48),
+         rgb(76, 56, 38),
+         Pattern::suit,
+         Pattern::suit,
+         TONE_A,
+         rgb(60, 40, 25),
+         rgb(60, 40, 25),
+         rgb(96, 70, 48),
+         rgb(30, 20, 14),
+         rgb(30, 22, 16),
+         Face::normal,
+         Hair::short_cut,
+         false,
+         true,
+         false,
+         false,
+         true,
+         false,
+         false,
+         127});
     // 27 shirt gunman: blue flowered shirt, grey trousers.
-    add({"syatu2", rgb(50, 110, 170), rgb(230, 220, 120), rgb(90, 90, 96), rgb(70, 70, 76), Pattern::check,
-         Pattern::plain, TONE_B, rgb(20, 16, 12), rgb(20, 16, 12), rgb(50, 110, 170), rgb(40, 30, 20),
-         rgb(30, 24, 18), Face::normal, Hair::messy, true, false, false, false, false, false, false, 128});
+    add({"syatu2",
+         rgb(50, 110, 170),
+         rgb(230, 220, 120),
+         rgb(90, 90, 96),
+         rgb(70, 70, 76),
+         Pattern::check,
+         Pattern::plain,
+         TONE_B,
+         rgb(20, 16, 12),
+         rgb(20, 16, 12),
+         rgb(50, 110, 170),
+         rgb(40, 30, 20),
+         rgb(30, 24, 18),
+         Face::normal,
+         Hair::messy,
+         true,
+         false,
+         false,
+         false,
+         false,
+         false,
+         false,
+         128});
     return v;
 }
 

@@ -15,7 +15,9 @@ const double RATE = SOUND_RATE;
 
 using Buf = std::vector<double>;
 
-Buf silence(double seconds) { return Buf(static_cast<size_t>(seconds * RATE), 0.0); }
+Buf silence(double seconds) {
+    return Buf(static_cast<size_t>(seconds * RATE), 0.0);
+}
 
 struct Noise {
     Rng rng;
@@ -72,8 +74,8 @@ double env(double t, double attack, double tau) {
 }
 
 // Filtered noise with an envelope, added into out from time `start`.
-void noise_burst(Buf& out, uint64_t seed, double start, double attack, double tau, int type, double f, double q,
-                 double gain) {
+void noise_burst(Buf& out, uint64_t seed, double start, double attack, double tau, int type, double f,
+                 double q, double gain) {
     Noise n(seed);
     Biquad bq = Biquad::make(type, f, q);
     for (size_t i = static_cast<size_t>(start * RATE); i < out.size(); ++i) {
@@ -115,7 +117,8 @@ std::vector<float> finish(Buf b, double peak) {
 }
 
 struct Shot {
-    double length, crack_f, body_f, body_q, body_tau, thump_f, thump_tau, thump_gain, tail_f, tail_tau, tail_gain;
+    double length, crack_f, body_f, body_q, body_tau, thump_f, thump_tau, thump_gain, tail_f, tail_tau,
+        tail_gain;
     double ring_f = 0, ring_gain = 0;
     uint64_t seed;
     double echo_delay = 0, echo_gain = 0;  // a rolling echo of the report
@@ -124,14 +127,16 @@ struct Shot {
 
 std::vector<float> gunshot(const Shot& s) {
     Buf b = silence(s.length);
-    noise_burst(b, s.seed, 0.0, 0.0, 0.0025, 1, s.crack_f, 0.7, 1.4);           // the crack
+    noise_burst(b, s.seed, 0.0, 0.0, 0.0025, 1, s.crack_f, 0.7, 1.4);                    // the crack
     noise_burst(b, s.seed + 1, 0.0005, 0.0008, s.body_tau, 2, s.body_f, s.body_q, 2.2);  // the report
-    tone(b, 0.0, s.thump_f * 2.2, s.thump_f, 0.012, 0.001, s.thump_tau, s.thump_gain);  // the thump
+    tone(b, 0.0, s.thump_f * 2.2, s.thump_f, 0.012, 0.001, s.thump_tau, s.thump_gain);   // the thump
     noise_burst(b, s.seed + 2, 0.01, 0.01, s.tail_tau, 0, s.tail_f, 0.7, s.tail_gain);   // the room
     if (s.ring_f > 0) tone(b, 0.0, s.ring_f, s.ring_f, 1.0, 0.001, 0.05, s.ring_gain);
     if (s.echo_delay > 0) {
-        noise_burst(b, s.seed + 3, s.echo_delay, 0.01, s.body_tau * 2.5, 2, s.body_f * 0.8, s.body_q, s.echo_gain);
-        noise_burst(b, s.seed + 4, s.echo_delay * 2.1, 0.015, s.body_tau * 3, 2, s.body_f * 0.7, s.body_q, s.echo_gain * 0.5);
+        noise_burst(b, s.seed + 3, s.echo_delay, 0.01, s.body_tau * 2.5, 2, s.body_f * 0.8, s.body_q,
+                    s.echo_gain);
+        noise_burst(b, s.seed + 4, s.echo_delay * 2.1, 0.015, s.body_tau * 3, 2, s.body_f * 0.7, s.body_q,
+                    s.echo_gain * 0.5);
     }
     if (s.clack_time > 0) noise_burst(b, s.seed + 5, s.clack_time, 0.0, 0.004, 2, 3400, 4, 0.5);
     return finish(b, 0.95);
@@ -142,20 +147,26 @@ std::vector<float> gunshot(const Shot& s) {
 std::vector<NamedSound> make_sounds() {
     std::vector<NamedSound> out;
     // 0: sub-machine guns and light pistols: bright and quick.
-    out.push_back({"sound/bang1.wav", gunshot({0.32, 3500, 1000, 0.8, 0.03, 150, 0.04, 0.6, 2000, 0.09, 0.3, 0, 0, 11})});
+    out.push_back({"sound/bang1.wav",
+                   gunshot({0.32, 3500, 1000, 0.8, 0.03, 150, 0.04, 0.6, 2000, 0.09, 0.3, 0, 0, 11})});
     // 1: rifles and the sniper rifle: a hard crack and a long tail.
-    out.push_back({"sound/bang2.wav", gunshot({0.7, 2500, 520, 0.6, 0.06, 90, 0.09, 1.1, 1100, 0.2, 0.45, 0, 0, 12, 0.13, 0.9})});
+    out.push_back({"sound/bang2.wav", gunshot({0.7, 2500, 520, 0.6, 0.06, 90, 0.09, 1.1, 1100, 0.2, 0.45, 0,
+                                               0, 12, 0.13, 0.9})});
     // 2: the heavy pistol and the bigger carbines: a deep boom.
-    out.push_back({"sound/bang3.wav", gunshot({0.55, 1500, 280, 0.7, 0.075, 60, 0.14, 1.8, 600, 0.2, 0.5, 0, 0, 13})});
+    out.push_back(
+        {"sound/bang3.wav", gunshot({0.55, 1500, 280, 0.7, 0.075, 60, 0.14, 1.8, 600, 0.2, 0.5, 0, 0, 13})});
     // 3: automatic weapons: snappy, with a metallic ring.
-    out.push_back({"sound/bang4.wav", gunshot({0.42, 4200, 1300, 0.9, 0.028, 120, 0.045, 0.7, 2200, 0.11, 0.3, 2300, 0.4, 14, 0, 0, 0.06})});
+    out.push_back({"sound/bang4.wav", gunshot({0.42, 4200, 1300, 0.9, 0.028, 120, 0.045, 0.7, 2200, 0.11, 0.3,
+                                               2300, 0.4, 14, 0, 0, 0.06})});
     {  // 4: a bullet striking stone: a click and grit.
         Buf b = silence(0.2);
         noise_burst(b, 21, 0.0, 0.0, 0.0015, 1, 5000, 0.7, 1.5);
         noise_burst(b, 22, 0.0, 0.0005, 0.018, 2, 2600, 1.2, 2.0);
         tone(b, 0.0, 260, 180, 0.01, 0.0005, 0.02, 0.5);
         Rng r(23);
-        for (int k = 0; k < 7; ++k) noise_burst(b, 24 + k, 0.02 + static_cast<double>(r.range(0, 0.11)), 0.0, 0.002, 1, 3000, 0.7, 0.35 * static_cast<double>(r.range(0.3, 1.0)));
+        for (int k = 0; k < 7; ++k)
+            noise_burst(b, 24 + k, 0.02 + static_cast<double>(r.range(0, 0.11)), 0.0, 0.002, 1, 3000, 0.7,
+                        0.35 * static_cast<double>(r.range(0.3, 1.0)));
         out.push_back({"sound/hit1.wav", finish(b, 0.85)});
     }
     {  // 5: a bullet in flesh: a dull wet thwack.
@@ -189,7 +200,10 @@ std::vector<NamedSound> make_sounds() {
         noise_burst(b, 53, 0.0, 0.002, 0.09, 0, 1400, 0.7, 1.0);
         tone(b, 0.0, 90, 42, 0.05, 0.003, 0.22, 1.6);
         Rng r(54);
-        for (int k = 0; k < 18; ++k) noise_burst(b, 55 + k, 0.15 + static_cast<double>(r.range(0, 0.6)), 0.0, 0.004, 2, static_cast<double>(r.range(1500, 4000)), 2, 0.25 * static_cast<double>(r.range(0.2, 1.0)));
+        for (int k = 0; k < 18; ++k)
+            noise_burst(b, 55 + k, 0.15 + static_cast<double>(r.range(0, 0.6)), 0.0, 0.004, 2,
+                        static_cast<double>(r.range(1500, 4000)), 2,
+                        0.25 * static_cast<double>(r.range(0.2, 1.0)));
         out.push_back({"sound/bang.wav", finish(b, 0.97)});
     }
     {  // 8: a bullet passing close: a hiss that swells and falls in pitch.
@@ -216,8 +230,10 @@ std::vector<NamedSound> make_sounds() {
     {  // 10: a tin can or a computer case struck: inharmonic ringing.
         Buf b = silence(0.55);
         noise_burst(b, 81, 0.0, 0.0, 0.003, 1, 3000, 0.7, 1.0);
-        const double ratios[4] = {1.0, 2.76, 5.40, 8.93}, taus[4] = {0.16, 0.11, 0.06, 0.035}, gains[4] = {0.9, 0.6, 0.4, 0.25};
-        for (int k = 0; k < 4; ++k) tone(b, 0.0, 640 * ratios[k], 640 * ratios[k], 1.0, 0.0005, taus[k], gains[k], k);
+        const double ratios[4] = {1.0, 2.76, 5.40, 8.93}, taus[4] = {0.16, 0.11, 0.06, 0.035},
+                     gains[4] = {0.9, 0.6, 0.4, 0.25};
+        for (int k = 0; k < 4; ++k)
+            tone(b, 0.0, 640 * ratios[k], 640 * ratios[k], 1.0, 0.0005, taus[k], gains[k], k);
         out.push_back({"sound/can.wav", finish(b, 0.85)});
     }
     {  // 11: the grenade bouncing: a small clink and clonk.

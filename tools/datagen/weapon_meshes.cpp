@@ -38,8 +38,8 @@ void bar(Mesh& m, double x0, double x1, double y0, double y1, double z0, double 
 // A round tube along z from z0 to z1 centred on (x, y).
 void tube(Mesh& m, double x, double y, double z0, double z1, double r0, double r1, const Rect& side,
           const Rect& ends, int segs = 8) {
-    add_lathe(m, TS, {{r0, 0}, {r1, z1 - z0}}, segs, side, ends, translate({x, y, z0}) * rot_x(-PI / 2), false,
-              PI / segs);
+    add_lathe(m, TS, {{r0, 0}, {r1, z1 - z0}}, segs, side, ends, translate({x, y, z0}) * rot_x(-PI / 2),
+              false, PI / segs);
 }
 
 // A slanted box from point a to point b (grips, magazines), w across x and d along its tilt.
@@ -61,7 +61,9 @@ void port(Mesh& m, V3 e, double side_x, double w, double h) {
     box(m, side_x - 0.002, side_x + 0.004, e.y - h / 2, e.y + h / 2, e.z - w / 2, e.z + w / 2, gun::port());
 }
 
-const WeaponSpec& spec(int weapon) { return weapon_specs[weapon]; }
+const WeaponSpec& spec(int weapon) {
+    return weapon_specs[weapon];
+}
 
 // ---- rifles and sub-machine guns (right hand on the grip at RIFLE_GRIP) ----
 
@@ -232,7 +234,7 @@ Mesh m249() {
     double x = mz.x, by = mz.y;
     double ry0 = by - 0.06, ry1 = by + 0.035;
     bar(m, x - 0.032, x + 0.032, ry0, ry1, 0.17, 0.58, gun::metal(), 0.008);
-    bar(m, x - 0.028, x + 0.028, ry1, ry1 + 0.02, 0.30, 0.52, gun::metal(), 0.01);  // feed cover
+    bar(m, x - 0.028, x + 0.028, ry1, ry1 + 0.02, 0.30, 0.52, gun::metal(), 0.01);       // feed cover
     bar(m, x - 0.006, x + 0.006, ry1 + 0.05, ry1 + 0.06, 0.40, 0.52, gun::furniture());  // carry handle
     box(m, x - 0.006, x + 0.006, ry1, ry1 + 0.05, 0.40, 0.41, gun::furniture());
     box(m, x - 0.006, x + 0.006, ry1, ry1 + 0.05, 0.51, 0.52, gun::furniture());
@@ -266,7 +268,8 @@ Mesh pistol(int weapon, const PistolShape& s) {
     double sy0 = by - s.slide_h * 0.45, sy1 = by + s.slide_h * 0.55;
     double slide_front = mz.z - (s.open_slide ? 0.04 : 0.005);
     bar(m, x - s.slide_w / 2, x + s.slide_w / 2, sy0, sy1, s.slide_back, slide_front, gun::metal(), 0.006);
-    if (s.open_slide) tube(m, x, by, slide_front - 0.01, mz.z - 0.01, 0.011, 0.011, gun::BRIGHT, gun::METAL_END);
+    if (s.open_slide)
+        tube(m, x, by, slide_front - 0.01, mz.z - 0.01, 0.011, 0.011, gun::BRIGHT, gun::METAL_END);
     muzzle(m, mz, 0.009, 0.012);
     box(m, x - 0.004, x + 0.004, sy1, sy1 + 0.01, slide_front - 0.02, slide_front - 0.008, gun::sight());
     box(m, x - 0.008, x + 0.008, sy1, sy1 + 0.01, s.slide_back + 0.005, s.slide_back + 0.02, gun::sight());
@@ -276,11 +279,12 @@ Mesh pistol(int weapon, const PistolShape& s) {
         gun::furniture(), 0.004);
     box(m, x - 0.003, x + 0.003, fy0 - 0.03, fy0, PISTOL_GRIP.z + 0.02, PISTOL_GRIP.z + 0.07, gun::metal());
     double gz = PISTOL_GRIP.z - 0.005;
-    post(m, {x, fy0 + 0.01, gz + 0.005}, {x, PISTOL_GRIP.y - 0.075, gz - 0.03}, s.grip_w, s.grip_d, gun::grip(),
-         0.007);
+    post(m, {x, fy0 + 0.01, gz + 0.005}, {x, PISTOL_GRIP.y - 0.075, gz - 0.03}, s.grip_w, s.grip_d,
+         gun::grip(), 0.007);
     // Ejection port on the slide, right side or top.
     if (e.y > by + s.slide_h * 0.4) {
-        box(m, x - s.slide_w * 0.35, x + s.slide_w * 0.35, sy1, sy1 + 0.003, e.z - 0.02, e.z + 0.02, gun::port());
+        box(m, x - s.slide_w * 0.35, x + s.slide_w * 0.35, sy1, sy1 + 0.003, e.z - 0.02, e.z + 0.02,
+            gun::port());
     } else {
         port(m, e, x + s.slide_w / 2, 0.035, s.slide_h * 0.6);
     }
@@ -299,10 +303,10 @@ Mesh mac10() {
     box(m, x - 0.005, x + 0.005, ry1, ry1 + 0.015, 0.50, 0.515, gun::sight());
     box(m, x - 0.005, x + 0.005, ry1, ry1 + 0.015, 0.655, 0.665, gun::sight());
     // The magazine runs through the grip.
-    post(m, {x, ry0 + 0.01, PISTOL_GRIP.z + 0.002}, {x, PISTOL_GRIP.y - 0.08, PISTOL_GRIP.z - 0.01}, 0.034, 0.048,
-         gun::grip(), 0.006);
-    post(m, {x, PISTOL_GRIP.y - 0.075, PISTOL_GRIP.z - 0.01}, {x, PISTOL_GRIP.y - 0.12, PISTOL_GRIP.z - 0.012},
-         0.028, 0.04, gun::mag(), 0.004);
+    post(m, {x, ry0 + 0.01, PISTOL_GRIP.z + 0.002}, {x, PISTOL_GRIP.y - 0.08, PISTOL_GRIP.z - 0.01}, 0.034,
+         0.048, gun::grip(), 0.006);
+    post(m, {x, PISTOL_GRIP.y - 0.075, PISTOL_GRIP.z - 0.01},
+         {x, PISTOL_GRIP.y - 0.12, PISTOL_GRIP.z - 0.012}, 0.028, 0.04, gun::mag(), 0.004);
     box(m, x - 0.003, x + 0.003, ry0 - 0.03, ry0, PISTOL_GRIP.z + 0.03, PISTOL_GRIP.z + 0.075, gun::metal());
     // Folded wire stock along the top.
     bar(m, x - 0.02, x - 0.014, ry1, ry1 + 0.008, 0.45, 0.66, gun::metal());
@@ -318,8 +322,14 @@ Mesh grenade() {
     // Just ahead of the fists, so that it shows in the hand.
     V3 c{w.hand_offset[0] * 0.01, w.hand_offset[1] * 0.01 + 0.01, w.hand_offset[2] * 0.01 + 0.06};
     add_lathe(m, TS,
-              {{0.0, -0.055}, {0.027, -0.051}, {0.041, -0.036}, {0.045, -0.006}, {0.042, 0.024},
-               {0.03, 0.042}, {0.014, 0.048}, {0.014, 0.064}},
+              {{0.0, -0.055},
+               {0.027, -0.051},
+               {0.041, -0.036},
+               {0.045, -0.006},
+               {0.042, 0.024},
+               {0.03, 0.042},
+               {0.014, 0.048},
+               {0.014, 0.064}},
               10, gun::FURN_SIDE, gun::FURN_END, translate(c));
     // The spoon and the pin ring.
     post(m, c + V3{0, 0.064, 0.008}, c + V3{0, -0.025, 0.05}, 0.018, 0.007, gun::metal(), 0.0);
@@ -362,14 +372,26 @@ Mesh build_weapon_mesh(int id) {
     Mesh m;
     int weapon = WEAPON_MP5;
     switch (id) {
-        case 10: m = psg1(); weapon = WEAPON_PSG1; break;
-        case 11: m = mp5(false); weapon = WEAPON_MP5; break;
+        case 10:
+            m = psg1();
+            weapon = WEAPON_PSG1;
+            break;
+        case 11:
+            m = mp5(false);
+            weapon = WEAPON_MP5;
+            break;
         case 13:
             m = pistol(WEAPON_M92F, {0.036, 0.028, 0.535, 0.69, 0.03, 0.05, true});
             weapon = WEAPON_M92F;
             break;
-        case 14: m = mac10(); weapon = WEAPON_MAC10; break;
-        case 15: m = p90(); weapon = WEAPON_P90; break;
+        case 14:
+            m = mac10();
+            weapon = WEAPON_MAC10;
+            break;
+        case 15:
+            m = p90();
+            weapon = WEAPON_P90;
+            break;
         case 16:
             m = pistol(WEAPON_GLOCK18_SEMI, {0.034, 0.027, 0.525, 0.68, 0.03, 0.05, false});
             weapon = WEAPON_GLOCK18_SEMI;
@@ -378,19 +400,44 @@ Mesh build_weapon_mesh(int id) {
             m = pistol(WEAPON_DESERT_EAGLE, {0.045, 0.032, 0.53, 0.72, 0.034, 0.055, false});
             weapon = WEAPON_DESERT_EAGLE;
             break;
-        case 22: m = aug(); weapon = WEAPON_AUG; break;
-        case 23: m = grenade(); weapon = WEAPON_GRENADE; break;
-        case 24: m = ak47(); weapon = WEAPON_AK47; break;
-        case 25: m = mp5(true); weapon = WEAPON_MP5SD; break;
-        case 28: m = m249(); weapon = WEAPON_M249; break;
-        case 29: m = m4(); weapon = WEAPON_M4; break;
-        case 30: m = ump(); weapon = WEAPON_UMP; break;
-        case 32: m = briefcase(); weapon = WEAPON_CASE; break;
+        case 22:
+            m = aug();
+            weapon = WEAPON_AUG;
+            break;
+        case 23:
+            m = grenade();
+            weapon = WEAPON_GRENADE;
+            break;
+        case 24:
+            m = ak47();
+            weapon = WEAPON_AK47;
+            break;
+        case 25:
+            m = mp5(true);
+            weapon = WEAPON_MP5SD;
+            break;
+        case 28:
+            m = m249();
+            weapon = WEAPON_M249;
+            break;
+        case 29:
+            m = m4();
+            weapon = WEAPON_M4;
+            break;
+        case 30:
+            m = ump();
+            weapon = WEAPON_UMP;
+            break;
+        case 32:
+            m = briefcase();
+            weapon = WEAPON_CASE;
+            break;
         case 34:
             m = pistol(WEAPON_M1911, {0.036, 0.027, 0.545, 0.71, 0.03, 0.05, false});
             weapon = WEAPON_M1911;
             break;
-        default: break;
+        default:
+            break;
     }
     weapon_to_model(m, weapon_specs[weapon]);
     return m;

@@ -1,7 +1,8 @@
 // The writers' own round trips, and the readers' refusal of what the writers never write.
+#include "tools/datagen/formats.h"
+
 #include <gtest/gtest.h>
 
-#include "tools/datagen/formats.h"
 #include "tools/datagen/mesh.h"
 
 namespace korvane::datagen {
@@ -10,7 +11,8 @@ namespace {
 Image pattern(int w, int h) {
     Image img(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) img.at(x, y) = rgb(x * 40 % 256, y * 70 % 256, (x + y) * 13 % 256, (x * y * 9) % 256);
+        for (int x = 0; x < w; ++x)
+            img.at(x, y) = rgb(x * 40 % 256, y * 70 % 256, (x + y) * 13 % 256, (x * y * 9) % 256);
     return img;
 }
 

@@ -56,10 +56,13 @@ struct Human {
     double yaw = 0.7, pitch = 0.0;
     Mesh body(int mesh) const { return placed(pack_mesh(mesh), pos + V3{0, -0.02, 0}, 0, yaw + PI, 0, 0.9); }
     Mesh legs(int mesh) const { return placed(pack_mesh(mesh), pos, 0, yaw + PI, 0, 0.9); }
-    Mesh arms(int mesh) const { return placed(pack_mesh(mesh), pos + V3{0, 1.6, 0}, pitch, yaw + PI, 0, 0.9); }
+    Mesh arms(int mesh) const {
+        return placed(pack_mesh(mesh), pos + V3{0, 1.6, 0}, pitch, yaw + PI, 0, 0.9);
+    }
     Mesh weapon(int w) const {
         const WeaponSpec& s = weapon_specs[w];
-        V3 h = rotate_pitch_yaw({s.hand_offset[0] * 0.01, s.hand_offset[1] * 0.01, s.hand_offset[2] * 0.01}, pitch, 0);
+        V3 h = rotate_pitch_yaw({s.hand_offset[0] * 0.01, s.hand_offset[1] * 0.01, s.hand_offset[2] * 0.01},
+                                pitch, 0);
         h.y += 1.6;
         h = rotate_pitch_yaw(h, 0, yaw);
         return placed(pack_mesh(s.weapon_mesh), pos + h, pitch, yaw + PI, 0, s.weapon_scale * 0.01);
@@ -71,7 +74,9 @@ struct Human {
         return pos + rotate_pitch_yaw(v, 0, yaw);
     }
     V3 forward() const { return rotate_pitch_yaw({0, 0, 1}, pitch, yaw); }
-    V3 local(V3 p) const { return pos + rotate_pitch_yaw(rotate_pitch_yaw(p, pitch, 0) + V3{0, 1.6, 0}, 0, yaw); }
+    V3 local(V3 p) const {
+        return pos + rotate_pitch_yaw(rotate_pitch_yaw(p, pitch, 0) + V3{0, 1.6, 0}, 0, yaw);
+    }
 };
 
 const int BODIES[] = {0, 31, 33, 35, 36, 38};
@@ -194,7 +199,8 @@ TEST(WeaponGeometry, ArmsReachTheWeaponInTheirHands) {
             EXPECT_LT(distance_to(weapon, g), held) << weapon_names[w] << " pitch " << pitch;
             if (s.arms_mesh == 8) {
                 EXPECT_LT(distance_to(arms, h.local(RIFLE_SUPPORT)), 0.06) << weapon_names[w];
-                EXPECT_LT(distance_to(weapon, h.local(RIFLE_SUPPORT)), 0.05) << weapon_names[w] << " fore-end";
+                EXPECT_LT(distance_to(weapon, h.local(RIFLE_SUPPORT)), 0.05)
+                    << weapon_names[w] << " fore-end";
             }
         }
     }
@@ -204,7 +210,8 @@ TEST(ObjectGeometry, SmallObjectsStandOnTheFloorWhenLiftedByTheirSize) {
     struct Row {
         int mesh, size;
     };
-    const Row rows[] = {{37, 10}, {39, 29}, {40, 29}, {41, 29}, {42, 29}, {43, 29}, {44, 29}, {45, 56}, {46, 28}};
+    const Row rows[] = {{37, 10}, {39, 29}, {40, 29}, {41, 29}, {42, 29},
+                        {43, 29}, {44, 29}, {45, 56}, {46, 28}};
     for (const Row& r : rows) {
         for (double angle : {0.0, 1.1, -2.5}) {
             V3 pos{0.4, 3.0 + r.size * 0.01, -1.0};  // a floor at y = 3

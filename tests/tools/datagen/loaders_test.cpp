@@ -21,7 +21,9 @@ bool ends_with(const std::string& s, const char* e) {
 }
 
 // "./data/model/up0.x" -> the file in the pack.
-std::string game_file(const char* path) { return pack().file(std::string(path).substr(7)); }
+std::string game_file(const char* path) {
+    return pack().file(std::string(path).substr(7));
+}
 
 TEST(GameLoaders, ReadEveryFileAsWeWroteIt) {
     ASSERT_TRUE(pack().ok) << pack().report.error;
@@ -68,7 +70,8 @@ TEST(GameLoaders, ReadEveryFileAsWeWroteIt) {
             Pcm16 ours;
             ASSERT_TRUE(decode_wav(b, ours)) << f;
             ASSERT_EQ(game.frame_count(), ours.samples.size()) << f;
-            for (size_t i = 0; i < ours.samples.size(); ++i) ASSERT_EQ(game.sample(i, 0), ours.samples[i]) << f;
+            for (size_t i = 0; i < ours.samples.size(); ++i)
+                ASSERT_EQ(game.sample(i, 0), ours.samples[i]) << f;
         } else {
             ADD_FAILURE() << "unexpected file " << f;
         }
@@ -79,14 +82,16 @@ TEST(GameLoaders, EveryTextureSlotAndMeshOfTheGameLoads) {
     ASSERT_TRUE(pack().ok);
     ASSERT_EQ(std::size(korvane::mesh_files), static_cast<size_t>(MESH_COUNT));
     for (int id = 0; id < MESH_COUNT; ++id)
-        EXPECT_EQ(std::string(korvane::mesh_files[id]), std::string("./data/") + datagen::mesh_files[id]) << id;
+        EXPECT_EQ(std::string(korvane::mesh_files[id]), std::string("./data/") + datagen::mesh_files[id])
+            << id;
     int fixed = 0;
     for (const TextureSlot& slot : texture_slots) {
         if (!slot.file) continue;
         korvane::Image img;
         DecodeResult r = load_texture_file(game_file(slot.file).c_str(), slot.params, img);
         EXPECT_TRUE(r.ok) << slot.file << ": " << r.reason;
-        EXPECT_EQ(static_cast<int>(img.levels.size()), full_mip_chain_length(img.width(), img.height())) << slot.file;
+        EXPECT_EQ(static_cast<int>(img.levels.size()), full_mip_chain_length(img.width(), img.height()))
+            << slot.file;
         ++fixed;
     }
     EXPECT_EQ(fixed, 30);

@@ -18,16 +18,39 @@ namespace {
 
 // The fixed texture files the game loads into its slots, and the sounds by id.
 const char* const FIXED_TEXTURES[] = {
-    "scope.dds", "model/weapon/psg1.bmp", "smoke.dds", "mflash.dds", "blood.dds", "yakkyou.dds",
-    "model/weapon/mp5.bmp", "model/weapon/glock18.bmp", "model/bullet.bmp", "model/weapon/m92f.bmp",
-    "char.dds", "title.dds", "model/weapon/grenade.bmp", "model/weapon/ak47.bmp", "model/weapon/mp5sd.bmp",
-    "model/weapon/p90.bmp", "model/weapon/m249.bmp", "model/weapon/m4.bmp", "model/weapon/ump.bmp",
-    "model/weapon/mac10.bmp", "article/can.bmp", "model/weapon/case.bmp", "model/weapon/cg.bmp",
-    "article/pc.bmp", "article/isu.bmp", "model/weapon/glock17.bmp", "article/dan.bmp", "model/weapon/de.bmp",
-    "model/weapon/aug.bmp", "article/pc_sw.bmp",
+    "scope.dds",
+    "model/weapon/psg1.bmp",
+    "smoke.dds",
+    "mflash.dds",
+    "blood.dds",
+    "yakkyou.dds",
+    "model/weapon/mp5.bmp",
+    "model/weapon/glock18.bmp",
+    "model/bullet.bmp",
+    "model/weapon/m92f.bmp",
+    "char.dds",
+    "title.dds",
+    "model/weapon/grenade.bmp",
+    "model/weapon/ak47.bmp",
+    "model/weapon/mp5sd.bmp",
+    "model/weapon/p90.bmp",
+    "model/weapon/m249.bmp",
+    "model/weapon/m4.bmp",
+    "model/weapon/ump.bmp",
+    "model/weapon/mac10.bmp",
+    "article/can.bmp",
+    "model/weapon/case.bmp",
+    "model/weapon/cg.bmp",
+    "article/pc.bmp",
+    "article/isu.bmp",
+    "model/weapon/glock17.bmp",
+    "article/dan.bmp",
+    "model/weapon/de.bmp",
+    "model/weapon/aug.bmp",
+    "article/pc_sw.bmp",
 };
 const char* const SOUNDS[] = {"bang1", "bang2", "bang3", "bang4", "hit1", "hit2", "hit3",
-                              "bang", "hyu", "ka", "can", "cco", "dan"};
+                              "bang",  "hyu",   "ka",    "can",   "cco",  "dan"};
 
 bool ends_with(const std::string& s, const char* e) {
     std::string t(e);
@@ -126,7 +149,8 @@ TEST(Pack, GlyphSheetHasTextAndTheHudGlyphs) {
     auto coverage = [&](int code) {
         int cx = (code % 16) * 32, cy = (code / 16) * 32, n = 0;
         for (int y = cy; y < cy + 32; ++y)
-            for (int x = cx; x < cx + 32; ++x) n += img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3] > 128;
+            for (int x = cx; x < cx + 32; ++x)
+                n += img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3] > 128;
         return n;
     };
     for (int c = 33; c < 127; ++c) EXPECT_GT(coverage(c), 8) << "glyph " << c;
@@ -141,7 +165,8 @@ TEST(Pack, GlyphSheetHasTextAndTheHudGlyphs) {
     for (int c : {0xC3, 0xC4, 0xC5}) {
         int cx = (c % 16) * 32, cy = (c / 16) * 32;
         for (int y = cy + 18; y < cy + 32; ++y)
-            for (int x = cx; x < cx + 32; ++x) EXPECT_EQ(img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3], 0);
+            for (int x = cx; x < cx + 32; ++x)
+                EXPECT_EQ(img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3], 0);
     }
     // "[" opens on the left of its cell and "]" on the right, so the two part as the spread grows.
     auto column_has = [&](int code, int col) {
@@ -183,7 +208,8 @@ TEST(Pack, SoundsArePcm16Mono22050ShortAndAudible) {
         all.push_back(p.samples);
     }
     for (size_t i = 0; i < all.size(); ++i)
-        for (size_t j = i + 1; j < all.size(); ++j) EXPECT_NE(all[i], all[j]) << SOUNDS[i] << " " << SOUNDS[j];
+        for (size_t j = i + 1; j < all.size(); ++j)
+            EXPECT_NE(all[i], all[j]) << SOUNDS[i] << " " << SOUNDS[j];
 }
 
 TEST(Pack, BlockTextureNamesFitTheMapFilesAndAreDocumented) {
