@@ -252,7 +252,20 @@ bool human_sheet(Sheet& s, const std::string& out, std::string& error) {
     const int cols = 6;
     const int rows1 = (static_cast<int>(poses.size()) + cols - 1) / cols;
     const int rows2 = (static_cast<int>(weapons.size()) + cols - 1) / cols;
-    Image img(cols * cw + 8, (rows1 + rows2) * ch + 8, rgb(24, 24, 26));
+    const int cycle_h = 150;
+    Image img(cols * cw + 8, (rows1 + rows2) * ch + 2 * cycle_h + 8, rgb(24, 24, 26));
+    // The leg cycles seen from the side: the six running frames, then the four walking frames.
+    const int cycle[] = {2, 3, 4, 5, 6, 7, 17, 18, 19, 20, 1};
+    for (int k = 0; k < 11; ++k) {
+        auto parts = human(s, 0, cycle[k], WEAPON_MP5, "model/soldier_green.bmp", 0, error);
+        if (!error.empty()) return false;
+        V3 at{0, 1.0, 0};
+        Camera cam = Camera::look(at + V3{5.2, 0.3, 0}, at, 0.5, 108.0 / (cycle_h - 16));
+        int x = 4 + (k % 6) * 110 + (k >= 6 ? 0 : 0), y = 4 + (rows1 + rows2) * ch + (k >= 6 ? cycle_h : 0);
+        if (k >= 6) x = 4 + (k - 6) * 110;
+        view(img, x, y, 108, cycle_h - 16, cam, parts, BG);
+        s.label(img, x, y + cycle_h - 4, mesh_files[cycle[k]] + 6);
+    }
     for (size_t i = 0; i < poses.size(); ++i) {
         const Pose& p = poses[i];
         auto parts = human(s, p.body, p.legs, p.weapon, p.skin, p.pitch, error);
