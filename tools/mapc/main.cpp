@@ -1,0 +1,54 @@
+// korvane-mapc: the map and mission tool. Compiles JSON sources into the game's block and point
+// files, decompiles them back, checks maps with their missions and briefings, draws top-down
+// previews and builds a whole content folder into a game directory.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "tools/mapc/mapc.h"
+
+namespace {
+
+const char* const USAGE =
+    "usage: korvane-mapc compile SRC.json OUT.bd1|OUT.pd1\n"
+    "       korvane-mapc decompile IN.bd1|IN.pd1 OUT.json\n"
+    "       korvane-mapc check DIR\n"
+    "       korvane-mapc preview MAP_DIR STEM OUT.png\n"
+    "       korvane-mapc build CONTENT_DIR GAME_DIR\n"
+    "       korvane-mapc --help\n"
+    "\n"
+    "  compile    a map source (blocks) into a .bd1 block file, or a mission source (points)\n"
+    "             into a .pd1 point file\n"
+    "  decompile  a .bd1 or .pd1 file back into a source; compiling it again gives the same bytes\n"
+    "  check      a game directory (holding data/), one map directory of a game (temp.bd1 with\n"
+    "             its .pd1 and .txt files), a content directory, or one map directory of sources\n"
+    "             (map.json with its missions and briefings)\n"
+    "  preview    a top-down picture of MAP_DIR's map with the mission STEM (\"-\" for none):\n"
+    "             blocks shaded by height, humans by team with their facing, paths, weapons,\n"
+    "             objects and objective steps; PNG, or BMP when OUT ends in .bmp\n"
+    "  build      every map, mission and briefing of CONTENT_DIR into GAME_DIR/data/, with the\n"
+    "             briefing pictures drawn from the previews\n"
+    "\n"
+    "Sources use map units (10 to a metre, a human is about 20 tall); north is +z, east +x,\n"
+    "and a facing of 0 degrees looks north. README.md tells the source format.\n"
+    "Exit status: 0 on success, 1 when something is wrong (every problem is printed with its\n"
+    "file and element), 2 on a bad command line.\n";
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace korvane::mapc;
+    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
+                      std::strcmp(argv[1], "help") == 0)) {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
+    const std::string cmd = argc >= 2 ? argv[1] : "";
+    if (cmd == "compile" && argc == 4) return command_compile(argv[2], argv[3]);
+    if (cmd == "decompile" && argc == 4) return command_decompile(argv[2], argv[3]);
+    if (cmd == "check" && argc == 3) return command_check(argv[2]);
+    if (cmd == "preview" && argc == 5) return command_preview(argv[2], argv[3], argv[4]);
+    if (cmd == "build" && argc == 4) return command_build(argv[2], argv[3]);
+    std::fputs(USAGE, stderr);
+    return 2;
+}
