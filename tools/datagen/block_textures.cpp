@@ -236,7 +236,10 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
     else if (is("office", "ceiling")) {
         tiles(img, rgb(222, 220, 212), rgb(160, 160, 156), 128, seed);
         Rng rng(seed);
-        for (int i = 0; i < 900; ++i) img.wrap(rng.below(S), rng.below(S)) = rgb(170, 168, 160);
+        for (int i = 0; i < 900; ++i) {
+            int x = rng.below(S), y = rng.below(S);
+            img.wrap(x, y) = rgb(170, 168, 160);
+        }
     } else if (is("office", "lino"))
         tiles(img, rgb(170, 168, 156), rgb(140, 138, 128), 64, seed, rgb(130, 130, 124));
     else if (is("office", "wood"))
@@ -293,9 +296,11 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
     else if (is("desert", "street")) {
         sand(img, rgb(180, 156, 116), seed, false);
         Rng rng(seed);
-        for (int i = 0; i < 40; ++i)
-            img.disc(static_cast<float>(rng.below(S)), static_cast<float>(rng.below(S)), rng.range(2, 5),
-                     Color{0.45f, 0.38f, 0.3f, 0.6f});
+        for (int i = 0; i < 40; ++i) {
+            float x = static_cast<float>(rng.below(S)), y = static_cast<float>(rng.below(S));
+            float r = rng.range(2, 5);
+            img.disc(x, y, r, Color{0.45f, 0.38f, 0.3f, 0.6f});
+        }
     } else if (is("desert", "adobe"))
         plaster(img, rgb(214, 190, 150), seed);
     else if (is("desert", "adobe_red"))
@@ -416,8 +421,11 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
     else if (is("subway", "floor")) {
         ground(img, rgb(170, 166, 156), rgb(140, 136, 128), seed, 8, 0.1f);
         Rng rng(seed);
-        for (int i = 0; i < 2500; ++i)
-            img.wrap(rng.below(S), rng.below(S)) = rng.below(2) ? rgb(90, 90, 90) : rgb(220, 220, 210);
+        for (int i = 0; i < 2500; ++i) {
+            int x = rng.below(S), y = rng.below(S);
+            bool dark = rng.below(2) != 0;
+            img.wrap(x, y) = dark ? rgb(90, 90, 90) : rgb(220, 220, 210);
+        }
         frame_panel(img, 0, 0, S, S, 0.9f, 0.9f, 2);
     } else if (is("subway", "ceiling"))
         concrete(img, rgb(100, 100, 98), seed, true);
@@ -487,7 +495,10 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
     else if (is("urban", "roof")) {
         ground(img, rgb(80, 76, 74), rgb(60, 58, 56), seed, 16, 0.3f);
         Rng rng(seed);
-        for (int i = 0; i < 3000; ++i) img.wrap(rng.below(S), rng.below(S)) = rgb(130, 126, 120);
+        for (int i = 0; i < 3000; ++i) {
+            int x = rng.below(S), y = rng.below(S);
+            img.wrap(x, y) = rgb(130, 126, 120);
+        }
     } else if (is("urban", "parking")) {
         ground(img, rgb(80, 80, 84), rgb(62, 62, 66), seed, 16, 0.3f);
         for (int y = 0; y < S; ++y)
@@ -618,7 +629,10 @@ Image make(const std::string& theme, const std::string& name, uint32_t seed) {
     } else if (is("school", "ceiling")) {
         tiles(img, rgb(230, 228, 220), rgb(170, 170, 166), 128, seed);
         Rng rng(seed);
-        for (int i = 0; i < 800; ++i) img.wrap(rng.below(S), rng.below(S)) = rgb(180, 178, 170);
+        for (int i = 0; i < 800; ++i) {
+            int x = rng.below(S), y = rng.below(S);
+            img.wrap(x, y) = rgb(180, 178, 170);
+        }
     } else if (is("school", "tiles"))
         tiles(img, rgb(200, 210, 220), rgb(150, 150, 150), 32, seed);
     else if (is("school", "locker")) {

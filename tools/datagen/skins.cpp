@@ -186,9 +186,11 @@ void paint_face(Image& img, const Recipe& r) {
             }
             if (r.hair_style == Hair::messy) {
                 Rng rng(r.seed);
-                for (int i = 0; i < 12; ++i)
-                    strip_rect(img, h, rng.below(4), rng.range(0, 36), fringe, rng.range(0, 36) + 3,
-                               fringe + 4, hcol);
+                for (int i = 0; i < 12; ++i) {
+                    int col = rng.below(4);
+                    double x = rng.range(0, 36);
+                    strip_rect(img, h, col, x, fringe, x + 3, fringe + 4, hcol);
+                }
             }
             if (r.hair_style == Hair::beret) strip_rect(img, h, 0, 22, 2, 30, 8, rgb(200, 170, 40));
             break;
@@ -256,9 +258,12 @@ void paint_torso(Image& img, const Recipe& r) {
         Rng rng(r.seed + 7);
         for (int i = 0; i < 6; ++i) {
             const Rect& rr = t.side[rng.below(4)];
-            img.disc(static_cast<float>(rng.range(rr.x0 + 4, rr.x1 - 4)),
-                     static_cast<float>(rng.range(rr.y0 + 4, rr.y1 - 4)), rng.range(2, 6),
-                     Color{0.4f, 0.02f, 0.02f, 0.75f});
+            float x =
+                static_cast<float>(rng.range(static_cast<float>(rr.x0 + 4), static_cast<float>(rr.x1 - 4)));
+            float y =
+                static_cast<float>(rng.range(static_cast<float>(rr.y0 + 4), static_cast<float>(rr.y1 - 4)));
+            float radius = rng.range(2, 6);
+            img.disc(x, y, radius, Color{0.4f, 0.02f, 0.02f, 0.75f});
         }
     }
     // Vest strip: webbing over the vest colour.

@@ -164,9 +164,11 @@ std::vector<NamedSound> make_sounds() {
         noise_burst(b, 22, 0.0, 0.0005, 0.018, 2, 2600, 1.2, 2.0);
         tone(b, 0.0, 260, 180, 0.01, 0.0005, 0.02, 0.5);
         Rng r(23);
-        for (int k = 0; k < 7; ++k)
-            noise_burst(b, 24 + k, 0.02 + static_cast<double>(r.range(0, 0.11)), 0.0, 0.002, 1, 3000, 0.7,
-                        0.35 * static_cast<double>(r.range(0.3, 1.0)));
+        for (int k = 0; k < 7; ++k) {
+            double at = 0.02 + static_cast<double>(r.range(0, 0.11f));
+            double gain = 0.35 * static_cast<double>(r.range(0.3f, 1.0f));
+            noise_burst(b, 24 + k, at, 0.0, 0.002, 1, 3000, 0.7, gain);
+        }
         out.push_back({"sound/hit1.wav", finish(b, 0.85)});
     }
     {  // 5: a bullet in flesh: a dull wet thwack.
@@ -200,10 +202,12 @@ std::vector<NamedSound> make_sounds() {
         noise_burst(b, 53, 0.0, 0.002, 0.09, 0, 1400, 0.7, 1.0);
         tone(b, 0.0, 90, 42, 0.05, 0.003, 0.22, 1.6);
         Rng r(54);
-        for (int k = 0; k < 18; ++k)
-            noise_burst(b, 55 + k, 0.15 + static_cast<double>(r.range(0, 0.6)), 0.0, 0.004, 2,
-                        static_cast<double>(r.range(1500, 4000)), 2,
-                        0.25 * static_cast<double>(r.range(0.2, 1.0)));
+        for (int k = 0; k < 18; ++k) {
+            double at = 0.15 + static_cast<double>(r.range(0, 0.6f));
+            double f = static_cast<double>(r.range(1500, 4000));
+            double gain = 0.25 * static_cast<double>(r.range(0.2f, 1.0f));
+            noise_burst(b, 55 + k, at, 0.0, 0.004, 2, f, 2, gain);
+        }
         out.push_back({"sound/bang.wav", finish(b, 0.97)});
     }
     {  // 8: a bullet passing close: a hiss that swells and falls in pitch.
