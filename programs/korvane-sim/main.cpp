@@ -22,6 +22,7 @@
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 #include "game/shell/world_checksum.h"
+#include "programs/korvane-sim/world_check.h"
 
 namespace {
 
@@ -31,7 +32,8 @@ constexpr long DEFAULT_FRAMES = 600;
 
 const char* const USAGE =
     "usage: korvane-sim [--dir GAME_DIR] [--mission N] [--seed S] [--frames F]\n"
-    "                   [--play FILE] [--record FILE] [--autoplay] [--help]\n"
+    "                   [--play FILE] [--record FILE] [--autoplay] [--check] [--restart]\n"
+    "                   [--help]\n"
     "\n"
     "Runs the game headless in GAME_DIR (default: the working directory), which holds data/\n"
     "and, if present, config.dat (otherwise the default settings are used).\n"
@@ -46,11 +48,18 @@ const char* const USAGE =
     "                 after the last one, no key is down\n"
     "  --record FILE  write the input of every frame run, for --play\n"
     "  --autoplay     the AI steers the player's human too\n"
+    "  --check        after every frame, check that every position and angle is a finite\n"
+    "                 number and every index lies inside its table; stop at the first fault\n"
+    "  --restart      with --mission: set the mission up again whenever the game would go\n"
+    "                 back to the menu from it (its end, or Escape), so a long run stays in it\n"
     "\n"
     "At the end it prints the frames run, the state, the mission and its result, the humans\n"
     "alive per team and a checksum of the world tables; the frame rate and the slowest frame go\n"
     "to stderr.\n"
-    "Exit status: 0, or 1 when a data file could not be opened, 2 on a bad command line.\n";
+    "With --restart it also prints how many times the mission was set up again and how many\n"
+    "of its runs were won and lost.\n"
+    "Exit status: 0, or 1 when a data file could not be opened, 2 on a bad command line, 3\n"
+    "when --check found a fault (printed to stderr with the frame).\n";
 
 struct Options {
     std::string dir = ".";
@@ -60,6 +69,8 @@ struct Options {
     std::string play;
     std::string record;
     bool autoplay = false;
+    bool check = false;
+    bool restart = false;
 };
 
 bool parse_number(const char* text, long min, long max, long& out) {
@@ -80,6 +91,14 @@ int parse_options(int argc, char** argv, Options& o) {
         }
         if (arg == "--autoplay") {
             o.autoplay = true;
+            continue;
+        }
+        if (arg == "--check") {
+            o.check = true;
+            continue;
+        }
+        if (arg == "--restart") {
+            o.restart = true;
             continue;
         }
         if (i + 1 >= argc) {
@@ -129,8 +148,7 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out) {
 
 // A chosen mission as the menu would start it: its briefing (for the sky) when it has one,
 // then the set-up. Missions without a briefing file run without a sky.
-void start_chosen_mission(Game& g, int mission, uint32_t seed) {
-    g.rng.seed(seed);
+void start_chosen_mission(Game& g, int mission) {
     clear_messages(g);
     g.mission_index = mission;
     g.sky_number = 0;
@@ -177,18 +195,28 @@ int main(int argc, char** argv) {
     set_default_settings(g.settings);
     read_settings_file((o.dir + "/config.dat").c_str(), g.settings);
 
+    if (o.restart && o.mission < 0) {
+        std::fprintf(stderr, "korvane-sim: --restart needs --mission\n%s", USAGE);
+        return 2;
+    }
     if (o.mission >= 0) {
-        start_chosen_mission(g, o.mission, o.seed);
+        g.rng.seed(o.seed);
+        start_chosen_mission(g, o.mission);
     } else {
         start_opening(g, o.seed);
     }
     g.autoplay = o.autoplay ? 1 : 0;
     g.running = 1;
 
+    long restarts = 0;
+    long won = 0;
+    long lost = 0;
+    char fault[256] = {};
     int first_result = 0;
     long result_frame = 0;
     int result_mission = -1;
     long run = 0;
+    int counted_result = 0;  // the result of the current mission run, once counted
     double worst_frame = 0;
     const auto start = std::chrono::steady_clock::now();
     while (run < frames && g.running && platform.error_count == 0) {
@@ -207,18 +235,32 @@ int main(int argc, char** argv) {
             write_input_record(input, bytes);
             std::fwrite(bytes, 1, sizeof bytes, record);
         }
+        const int state_before = g.game_state;
         const auto frame_start = std::chrono::steady_clock::now();
         frame_step(g, *list);
         const double frame_time =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - frame_start).count();
         if (frame_time > worst_frame) worst_frame = frame_time;
         ++run;
-        if (first_result == 0 && g.game_state == STATE_MISSION &&
-            (g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE)) {
+        const bool ended = g.game_state == STATE_MISSION &&
+                           (g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE);
+        if (first_result == 0 && ended) {
             first_result = g.mission_result;
             result_frame = run;
             result_mission = g.mission_index;
         }
+        if (ended && counted_result == 0) {
+            counted_result = g.mission_result;
+            (counted_result == RESULT_SUCCESS ? won : lost) += 1;
+        }
+        if (o.check && !check_world(g, fault, sizeof fault)) break;
+        // The mission went back to the menu: set it up again, the random source running on.
+        if (o.restart && state_before == STATE_MISSION && g.game_state == STATE_MENU && g.running) {
+            start_chosen_mission(g, o.mission);
+            ++restarts;
+            if (o.check && !check_world(g, fault, sizeof fault)) break;
+        }
+        if (g.game_state != STATE_MISSION || g.mission_result == RESULT_RUNNING) counted_result = 0;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (record != nullptr) std::fclose(record);
@@ -241,8 +283,13 @@ int main(int argc, char** argv) {
     }
     for (const auto& [team, count] : teams)
         std::printf("team %d alive %d of %d\n", team, count.first, count.second);
+    if (o.restart) std::printf("restarts %ld won %ld lost %ld\n", restarts, won, lost);
     std::printf("checksum %016llx\n", static_cast<unsigned long long>(world_checksum(g)));
     std::fprintf(stderr, "korvane-sim: %ld frames in %.3f s, %.0f frames/s, worst frame %.3f ms\n", run,
                  seconds, seconds > 0 ? static_cast<double>(run) / seconds : 0.0, worst_frame * 1000.0);
+    if (fault[0] != '\0') {
+        std::fprintf(stderr, "korvane-sim: check failed after frame %ld: %s\n", run, fault);
+        return 3;
+    }
     return platform.error_count > 0 ? 1 : 0;
 }
