@@ -70,6 +70,8 @@ enum BlendFactor : uint8_t { BLEND_ZERO = 1, BLEND_ONE = 2, BLEND_SRC_ALPHA = 5,
 
 // The fixed render and texture-stage states every frame sets. Everything else is at Direct3D's
 // defaults: no alpha test, Gouraud shading, textures wrap, the depth buffer is 16 bits or more.
+// The stage filters hold for whatever texture is bound: the filter a texture was loaded with
+// (TextureParams) only shaped its mip levels, so the glyph sheet is sampled linearly too.
 struct DrawStates {
     uint8_t depth_test;     // D3DRS_ZENABLE: test against the depth buffer (less-equal)
     uint8_t depth_write;    // D3DRS_ZWRITEENABLE

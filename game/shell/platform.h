@@ -8,12 +8,14 @@
 namespace korvane {
 
 // How a texture slot's picture is turned into a texture: the load parameters the slot tables
-// give for each file.
+// give for each file. They act only while the texture is made; how it is sampled when drawn is
+// the frame's business (DrawStates::linear_filter sets linear sampling for every texture alike,
+// the glyph sheet included, which is why glyph cells are inset).
 struct TextureParams {
-    int mip_levels = 1;        // 0 = a full chain
-    bool linear_filter = true; // false = point sampling
-    bool has_alpha = true;     // 32-bit with alpha, or 24-bit colour
-    uint32_t color_key = 0;    // ARGB made transparent; 0 = none
+    int mip_levels = 1;         // 0 = a full chain
+    bool linear_filter = true;  // filter for resizing and for building the mip levels; false = point
+    bool has_alpha = true;      // 32-bit with alpha, or 24-bit colour
+    uint32_t color_key = 0;     // ARGB made transparent; 0 = none
 };
 
 class Platform {
