@@ -9,8 +9,9 @@ namespace korvane {
 
 bool sound_volume_at_distance(float distance, int volume, int& heard) {
     const float d = distance * 3.0f;
-    // 100 or more is 33.3 units or farther: out of hearing.
-    if (static_cast<int>(d) >= 100) return false;
+    // 100 or more is 33.3 units or farther: out of hearing. Compared as a float, since truncating
+    // a distance beyond the int range (or no number at all) would give any int, even a small one.
+    if (!(d < 100.0f)) return false;
     // The loudness is worked out in extended precision with the float value of 0.01
     // (0.0099999998), so a sound at the camera with base volume 100 plays at 99.
     const long double product = (100.0L - static_cast<long double>(d)) * static_cast<int8_t>(volume) * static_cast<long double>(0.01f);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 #include "game/shell/game.h"
@@ -36,6 +37,9 @@ TEST(Sound, VolumeByDistance) {
         {33.3f, 100, true, 0},                           // 99.9 still heard, at nothing
         {33.4f, 100, false, 0},                          // 100.2: out of hearing
         {33.34f, 100, false, 0}, {100.0f, 100, false, 0},
+        // Far beyond the int range once tripled, and no distance at all: never heard.
+        {1.0e10f, 100, false, 0},  {std::numeric_limits<float>::infinity(), 100, false, 0},
+        {std::numeric_limits<float>::quiet_NaN(), 100, false, 0},
     };
     for (const Case& c : cases) {
         int heard = -7;
