@@ -199,6 +199,37 @@ TEST(Movement, LegPoses) {
     }
 }
 
+// Backing away out of a pose outside the running cycle (standing, or a walking pose) steps to
+// the cycle's last pose, so the leg mesh drawn always exists; then the cycle runs on backwards.
+TEST(Movement, BackingOutOfAPoseOutsideTheCycle) {
+    struct Case {
+        const char* what;
+        uint16_t before;  // the movement that sets the pose first
+        int frames_before;
+        int8_t pose_before;
+    };
+    const Case cases[] = {
+        {"standing", 0, 1, -1},
+        {"first walking pose", IN_WALK, 6, 15},
+        {"last walking pose", IN_WALK, 24, 18},
+    };
+    for (const Case& c : cases) {
+        World w;
+        w.finish();
+        Human& h = w.add(0, 0, 0, 0);
+        h.input = c.before;
+        for (int k = 0; k < c.frames_before; ++k) w.frame();
+        ASSERT_EQ(h.anim_frame, c.pose_before) << c.what;
+        h.anim_step = 0;
+        h.input = IN_MOVE_BACK;
+        w.frame();
+        EXPECT_EQ(h.anim_frame, 5) << c.what;
+        EXPECT_EQ(h.anim_step, 12) << c.what;
+        for (int k = 0; k < 7; ++k) w.frame();
+        EXPECT_EQ(h.anim_frame, 4) << c.what;
+    }
+}
+
 TEST(Movement, TurnRampAndStop) {
     World w;
     w.finish();
