@@ -72,8 +72,8 @@ void move(Game& g, Human& h) {
     if (m.mode != 0) {
         h.anim_step = static_cast<int8_t>(h.anim_step + m.step);
         h.move_spread = static_cast<int8_t>(m.spread);
-        h.vel_x += m.speed * std::sin(m.angle);
-        h.vel_z += m.speed * std::cos(m.angle);
+        h.vel_x += m.speed * float_sin(m.angle);
+        h.vel_z += m.speed * float_cos(m.angle);
         if (m.noise != 0.0f) add_sound_event(g, h.pos.x, h.pos.y, h.pos.z, m.noise, h.team + 1);
     }
     h.body_yaw = h.body_yaw * 0.85f + m.angle * 0.15f;
@@ -164,8 +164,8 @@ void fall(Game& g, Human& h) {
         h.pos.y += h.vel_y * 0.33f;
         const float y = h.pos.y - 0.05f;
         const bool under = point_in_blocks(g, h.pos.x, y, h.pos.z) != 0;
-        const bool behind =
-            point_in_blocks(g, h.pos.x - 0.05f * std::sin(h.yaw), y, h.pos.z - 0.05f * std::cos(h.yaw)) != 0;
+        const bool behind = point_in_blocks(g, h.pos.x - 0.05f * float_sin(h.yaw), y,
+                                            h.pos.z - 0.05f * float_cos(h.yaw)) != 0;
         if (under || behind) {
             if (h.vel_y < -0.38f) {
                 const float hurt = (-h.vel_y - 0.38f) * 375.0f + static_cast<float>(g.rng.rand() % 5);

@@ -1,7 +1,5 @@
 // The weapon steps of one living human: throwing a weapon away, the shot cooldown, firing,
 // throwing grenades, reloading, changing weapon, the fire mode and the recovery of the aim.
-#include <cmath>
-
 #include "game/human/human_tables.h"
 #include "game/human/humans.h"
 #include "game/shell/game.h"
@@ -136,8 +134,8 @@ void update_human_weapons(Game& g, int index) {
     // 1. Throwing the weapon away: it flies forward at 0.15 per frame.
     if ((h.input & IN_DROP_WEAPON) != 0 && h.weapon[h.slot] != WEAPON_NONE && h.state == HUMAN_READY) {
         const int slot = h.slot;
-        add_ground_weapon(g, h.pos.x + 0.5f * std::sin(h.yaw), h.pos.y + 1.6f,
-                          h.pos.z + 0.5f * std::cos(h.yaw), h.yaw + PI_F, h.weapon[slot], h.rounds[slot],
+        add_ground_weapon(g, h.pos.x + 0.5f * float_sin(h.yaw), h.pos.y + 1.6f,
+                          h.pos.z + 0.5f * float_cos(h.yaw), h.yaw + PI_F, h.weapon[slot], h.rounds[slot],
                           h.spare[slot], h.yaw, 0.15f, 0);
         h.weapon[slot] = WEAPON_NONE;
         h.rounds[slot] = 0;

@@ -69,6 +69,14 @@ float angle_of(float y, float x) {
     return f32(std::atan2(d(y), d(x)));
 }
 
+float float_sin(float a) {
+    return f32(std::sin(d(a)));
+}
+
+float float_cos(float a) {
+    return f32(std::cos(d(a)));
+}
+
 void wrap_angle(float& angle) {
     // An infinite angle never comes back a turn at a time; call it no turn at all.
     if (std::isinf(angle)) {

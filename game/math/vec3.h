@@ -40,6 +40,11 @@ void rotate_roll_pitch_yaw(Vec3& v, float roll, float pitch, float yaw);
 void rotate_yaw_pitch_roll(Vec3& v, float yaw, float pitch, float roll);
 // atan2(y, x), 0 when both are 0.
 float angle_of(float y, float x);
+// The sine and cosine of an angle as 32-bit floats: worked out in double and rounded once, like
+// every helper here, so the value is the float nearest the true one (the float library functions
+// miss it by a step for about one angle in a hundred) and the same on every build.
+float float_sin(float a);
+float float_cos(float a);
 // Brings the angle into [-3.141592, 3.141592] a turn at a time.
 void wrap_angle(float& angle);
 // Rotates p by a about the line through the origin along axis (any length), in the sense of yaw.

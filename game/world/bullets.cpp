@@ -174,9 +174,9 @@ void update_bullet(Game& g, Bullet& b) {
     b.life -= 1;
     if (g.rng.rand() % 2 == 1) add_sound_event(g, b.pos.x, b.pos.y, b.pos.z, 2.0f, 255);
 
-    const float cos_pitch = std::cos(b.pitch);
-    const Vec3 step = {0.25f * std::sin(b.yaw) * cos_pitch, 0.25f * std::sin(b.pitch),
-                       0.25f * std::cos(b.yaw) * cos_pitch};
+    const float cos_pitch = float_cos(b.pitch);
+    const Vec3 step = {0.25f * float_sin(b.yaw) * cos_pitch, 0.25f * float_sin(b.pitch),
+                       0.25f * float_cos(b.yaw) * cos_pitch};
     // One segment test for the whole frame decides whether blocks are looked for at all.
     const float steps = static_cast<float>(b.steps);
     const Vec3 end = {b.pos.x + steps * step.x, b.pos.y + steps * step.y, b.pos.z + steps * step.z};

@@ -132,10 +132,10 @@ void add_grenade(Game& g, float x, float y, float z, float yaw, float pitch, flo
                  int active) {
     for (Grenade& n : g.grenades) {
         if (n.active != 0) continue;
-        const float cos_pitch = std::cos(pitch);
+        const float cos_pitch = float_cos(pitch);
         n.pos = {x, y, z};
-        n.vel = {speed * (std::sin(yaw) * cos_pitch), speed * std::sin(pitch),
-                 speed * (std::cos(yaw) * cos_pitch)};
+        n.vel = {speed * (float_sin(yaw) * cos_pitch), speed * float_sin(pitch),
+                 speed * (float_cos(yaw) * cos_pitch)};
         n.draw_yaw = yaw + PI_F;
         n.fuse = static_cast<uint8_t>(fuse);
         n.active = static_cast<uint8_t>(active);

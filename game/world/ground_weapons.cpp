@@ -18,7 +18,7 @@ int add_ground_weapon(Game& g, float x, float y, float z, float draw_yaw, int we
         w.weapon = static_cast<uint8_t>(weapon);
         w.rounds = static_cast<uint8_t>(rounds);
         w.spare = static_cast<uint8_t>(spare);
-        w.vel = Vec3{std::sin(direction) * speed, vy, std::cos(direction) * speed};
+        w.vel = Vec3{float_sin(direction) * speed, vy, float_cos(direction) * speed};
         w.falling = 1;
         return i;
     }

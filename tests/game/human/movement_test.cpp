@@ -122,6 +122,32 @@ TEST(Movement, EveryModeSettlesAtTwiceItsVelocity) {
     }
 }
 
+// The step of a running human along its facing, from rest: the speed times the float nearest the
+// sine and cosine of the angle, at every angle.
+TEST(Movement, RunningFollowsTheNearestFloatOfTheSine) {
+    struct Row {
+        uint16_t input;
+        float speed;
+        float turn;  // the row's angle relative to yaw
+    };
+    const Row rows[] = {{IN_MOVE_FORWARD, 0.07f, 0.0f},
+                        {IN_MOVE_FORWARD | IN_MOVE_LEFT, 0.06f, -0.785398f},
+                        {IN_MOVE_RIGHT, 0.05f, 1.570796f}};
+    World w(false);
+    w.finish();
+    for (int k = -300; k <= 300; ++k) {
+        const float yaw = 0.021f * static_cast<float>(k);
+        for (const Row& r : rows) {
+            Human& h = w.add(0, 0, 0, 0, yaw);
+            h.input = r.input;
+            w.frame();
+            const long double angle = static_cast<long double>(yaw + r.turn);
+            EXPECT_EQ(h.pos.x, r.speed * static_cast<float>(std::sin(angle))) << yaw << " " << r.input;
+            EXPECT_EQ(h.pos.z, r.speed * static_cast<float>(std::cos(angle))) << yaw << " " << r.input;
+        }
+    }
+}
+
 TEST(Movement, RunningFromRestAddsThenHalves) {
     World w;
     w.finish();

@@ -372,6 +372,20 @@ TEST(WeaponHandling, ThrowingAwayEmptiesTheSlotBeforeFiring) {
     EXPECT_FLOAT_EQ(thrown.draw_yaw, 3.141592f);
 }
 
+// Thrown away half a unit ahead at every facing: the floats nearest the sine and cosine.
+TEST(WeaponHandling, ThrownAwayAheadAtEveryFacing) {
+    for (int k = -150; k <= 150; ++k) {
+        CombatGame f;
+        const float yaw = 0.043f * static_cast<float>(k);
+        Human& h = f.place(0, 0, 0, 0, 0, WEAPON_MP5, 0, yaw);
+        h.input = IN_DROP_WEAPON;
+        frame(f.g, 0);
+        const GroundWeapon& thrown = f.g.ground_weapons[0];
+        EXPECT_EQ(thrown.pos.x, 0.5f * static_cast<float>(std::sin(static_cast<long double>(yaw)))) << yaw;
+        EXPECT_EQ(thrown.pos.z, 0.5f * static_cast<float>(std::cos(static_cast<long double>(yaw)))) << yaw;
+    }
+}
+
 TEST(WeaponHandling, ChangingToAnEmptySlotTakesTenFrames) {
     CombatGame f;
     Human& h = f.place(0, 0, 0, 0, 0, WEAPON_MP5);

@@ -165,6 +165,24 @@ TEST(AngleOf, Atan2WithZeroForTheOrigin) {
     EXPECT_EQ(angle_of(-0.0f, -0.0f), 0.0f);
 }
 
+// Against sines worked out in long double: the float nearest the true value at every angle, also
+// where the float library functions round a step off (about one angle in a hundred).
+TEST(FloatSinCos, TheFloatNearestTheTrueValue) {
+    int checked = 0;
+    for (int k = -2000; k <= 2000; ++k) {
+        for (const float a : {0.0035f * static_cast<float>(k), 0.0035f * static_cast<float>(k) - 0.785398f,
+                              0.0035f * static_cast<float>(k) + 1.570796f}) {
+            const long double x = static_cast<long double>(a);
+            EXPECT_EQ(float_sin(a), static_cast<float>(std::sin(x))) << a;
+            EXPECT_EQ(float_cos(a), static_cast<float>(std::cos(x))) << a;
+            ++checked;
+        }
+    }
+    EXPECT_EQ(checked, 3 * 4001);
+    EXPECT_EQ(float_sin(0.0f), 0.0f);
+    EXPECT_EQ(float_cos(0.0f), 1.0f);
+}
+
 // The wrap done by hand: one turn at a time, each step a 32-bit float.
 float wrap_by_hand(float a) {
     for (;;) {

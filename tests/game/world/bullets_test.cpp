@@ -338,6 +338,26 @@ TEST(Bullets, StepVectorFollowsYawAndPitch) {
     EXPECT_NEAR(b.pos.z, 3.0f, 1e-5f);
 }
 
+// The step vector of every angle: 0.25 times the floats nearest the sines and cosines.
+TEST(Bullets, StepVectorTakesTheNearestFloatOfEachSineAndCosine) {
+    CombatGame f;
+    for (int k = -200; k <= 200; ++k) {
+        const float yaw = 0.031f * static_cast<float>(k);
+        const float pitch = 0.0077f * static_cast<float>(k);
+        f.g.bullets[0].life = 0;
+        add_bullet(f.g, 0, 0, 0, yaw, pitch, 1, 40, 44, 0, 0);
+        update_bullets(f.g);
+        const Bullet& b = f.g.bullets[0];
+        const float sy = static_cast<float>(std::sin(static_cast<long double>(yaw)));
+        const float cy = static_cast<float>(std::cos(static_cast<long double>(yaw)));
+        const float sp = static_cast<float>(std::sin(static_cast<long double>(pitch)));
+        const float cp = static_cast<float>(std::cos(static_cast<long double>(pitch)));
+        EXPECT_EQ(b.pos.x, 0.25f * sy * cp) << yaw << " " << pitch;
+        EXPECT_EQ(b.pos.y, 0.25f * sp) << yaw << " " << pitch;
+        EXPECT_EQ(b.pos.z, 0.25f * cy * cp) << yaw << " " << pitch;
+    }
+}
+
 TEST(Bullets, TableOfThirtyTakesTheLowestFreeSlot) {
     CombatGame f;
     for (int i = 0; i < MAX_BULLETS; ++i)

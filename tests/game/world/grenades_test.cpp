@@ -36,6 +36,25 @@ TEST(Grenades, AddSetsVelocityFromTheAim) {
     EXPECT_FLOAT_EQ(n.draw_yaw, 1.570796f + 3.141592f);
 }
 
+// At every aim the velocity takes the floats nearest the sines and cosines.
+TEST(Grenades, AddTakesTheNearestFloatOfEachSineAndCosine) {
+    CombatGame f;
+    for (int k = -200; k <= 200; ++k) {
+        const float yaw = 0.029f * static_cast<float>(k);
+        const float pitch = 0.0063f * static_cast<float>(k);
+        f.g.grenades[0].active = 0;
+        add_grenade(f.g, 0, 0, 0, yaw, pitch, 0.8f, 100, 1);
+        const Grenade& n = f.g.grenades[0];
+        const float sy = static_cast<float>(std::sin(static_cast<long double>(yaw)));
+        const float cy = static_cast<float>(std::cos(static_cast<long double>(yaw)));
+        const float sp = static_cast<float>(std::sin(static_cast<long double>(pitch)));
+        const float cp = static_cast<float>(std::cos(static_cast<long double>(pitch)));
+        EXPECT_EQ(n.vel.x, 0.8f * (sy * cp)) << yaw << " " << pitch;
+        EXPECT_EQ(n.vel.y, 0.8f * sp) << yaw << " " << pitch;
+        EXPECT_EQ(n.vel.z, 0.8f * (cy * cp)) << yaw << " " << pitch;
+    }
+}
+
 TEST(Grenades, TableOfThreeDropsTheFourth) {
     CombatGame f;
     for (int i = 0; i < 4; ++i) add_grenade(f.g, static_cast<float>(i), 0, 0, 0, 0, 0.8f, 100, 1);

@@ -56,6 +56,19 @@ TEST(GroundWeapons, AddStoresEverythingAndAimsTheVelocity) {
     EXPECT_EQ(g->ground_weapons[1].spare, 200);
 }
 
+// At every direction the velocity takes the floats nearest the sine and cosine.
+TEST(GroundWeapons, AddTakesTheNearestFloatOfTheSineAndCosine) {
+    auto g = std::make_unique<Game>();
+    for (int k = -300; k <= 300; ++k) {
+        const float dir = 0.023f * static_cast<float>(k);
+        g->ground_weapons[0].weapon = 0;
+        add_ground_weapon(*g, 0, 0, 0, 0, WEAPON_M4, 30, 60, dir, 0.15f, 0);
+        const GroundWeapon& w = g->ground_weapons[0];
+        EXPECT_EQ(w.vel.x, static_cast<float>(std::sin(static_cast<long double>(dir))) * 0.15f) << dir;
+        EXPECT_EQ(w.vel.z, static_cast<float>(std::cos(static_cast<long double>(dir))) * 0.15f) << dir;
+    }
+}
+
 TEST(GroundWeapons, FullTableReturnsMinusOneAndStoresNothing) {
     auto g = std::make_unique<Game>();
     for (int i = 0; i < MAX_GROUND_WEAPONS; ++i) {
