@@ -14,7 +14,8 @@ bool sound_volume_at_distance(float distance, int volume, int& heard) {
     if (!(d < 100.0f)) return false;
     // The loudness is worked out in extended precision with the float value of 0.01
     // (0.0099999998), so a sound at the camera with base volume 100 plays at 99.
-    const long double product = (100.0L - static_cast<long double>(d)) * static_cast<int8_t>(volume) * static_cast<long double>(0.01f);
+    const long double product = (100.0L - static_cast<long double>(d)) * static_cast<int8_t>(volume) *
+                                static_cast<long double>(0.01f);
     heard = static_cast<int>(product);
     return true;
 }

@@ -31,14 +31,17 @@ TEST(Sound, VolumeByDistance) {
         int expected;
     };
     const Case cases[] = {
-        {10.0f, 80, true, 55},                           // 70 x 80 x 0.0099999998 = 55.99999...
-        {0.0f, 100, true, 99},                           // 99.999998
-        {0.0f, 65, true, 64},    {5.0f, 100, true, 84},  // 85 x 100 x 0.0099999998
-        {33.3f, 100, true, 0},                           // 99.9 still heard, at nothing
-        {33.4f, 100, false, 0},                          // 100.2: out of hearing
-        {33.34f, 100, false, 0}, {100.0f, 100, false, 0},
+        {10.0f, 80, true, 55},  // 70 x 80 x 0.0099999998 = 55.99999...
+        {0.0f, 100, true, 99},  // 99.999998
+        {0.0f, 65, true, 64},
+        {5.0f, 100, true, 84},   // 85 x 100 x 0.0099999998
+        {33.3f, 100, true, 0},   // 99.9 still heard, at nothing
+        {33.4f, 100, false, 0},  // 100.2: out of hearing
+        {33.34f, 100, false, 0},
+        {100.0f, 100, false, 0},
         // Far beyond the int range once tripled, and no distance at all: never heard.
-        {1.0e10f, 100, false, 0},  {std::numeric_limits<float>::infinity(), 100, false, 0},
+        {1.0e10f, 100, false, 0},
+        {std::numeric_limits<float>::infinity(), 100, false, 0},
         {std::numeric_limits<float>::quiet_NaN(), 100, false, 0},
     };
     for (const Case& c : cases) {
