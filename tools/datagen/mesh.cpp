@@ -370,7 +370,7 @@ std::string write_x(const XMesh& x, const std::string& name) {
     for (size_t i = 0; i < x.positions.size(); ++i) {
         s += " ";
         for (int k = 0; k < 3; ++k) {
-            putf(s, x.positions[i][k]);
+            putf(s, static_cast<double>(x.positions[i][k]));
             s += ";";
         }
         list_end(i, x.positions.size());
@@ -388,7 +388,7 @@ std::string write_x(const XMesh& x, const std::string& name) {
     for (size_t i = 0; i < x.normals.size(); ++i) {
         s += "  ";
         for (int k = 0; k < 3; ++k) {
-            putf(s, x.normals[i][k]);
+            putf(s, static_cast<double>(x.normals[i][k]));
             s += ";";
         }
         list_end(i, x.normals.size());
@@ -397,9 +397,9 @@ std::string write_x(const XMesh& x, const std::string& name) {
     s += " }\n\n MeshTextureCoords {\n  " + std::to_string(x.uvs.size()) + ";\n";
     for (size_t i = 0; i < x.uvs.size(); ++i) {
         s += "  ";
-        putf(s, x.uvs[i][0]);
+        putf(s, static_cast<double>(x.uvs[i][0]));
         s += ";";
-        putf(s, x.uvs[i][1]);
+        putf(s, static_cast<double>(x.uvs[i][1]));
         s += ";";
         list_end(i, x.uvs.size());
     }
@@ -615,10 +615,10 @@ Mesh from_xmesh(const XMesh& x) {
         Tri t;
         for (int k = 0; k < 3; ++k) {
             const auto& p = x.positions[f[k]];
-            t.v[k].p = {p[0], p[1], p[2]};
+            t.v[k].p = {static_cast<double>(p[0]), static_cast<double>(p[1]), static_cast<double>(p[2])};
             if (static_cast<size_t>(f[k]) < x.uvs.size()) {
-                t.v[k].u = x.uvs[f[k]][0];
-                t.v[k].v = x.uvs[f[k]][1];
+                t.v[k].u = static_cast<double>(x.uvs[f[k]][0]);
+                t.v[k].v = static_cast<double>(x.uvs[f[k]][1]);
             }
         }
         m.tris.push_back(t);

@@ -31,7 +31,7 @@ namespace pc {
 inline constexpr Rect DARK_SIDE{0, 0, 64, 64}, DARK_FRONT{64, 0, 128, 64}, DARK_TOP{128, 0, 192, 64};
 inline constexpr Rect PALE_SIDE{0, 64, 64, 128}, PALE_FRONT{64, 64, 128, 128}, PALE_TOP{128, 64, 192, 128};
 inline constexpr Rect SCREEN{0, 128, 96, 200}, TOWER_DARK{96, 128, 144, 224}, TOWER_PALE{144, 128, 192, 224};
-inline constexpr Rect KEYS{0, 200, 96, 232}, FLAT_SCREEN{192, 0, 256, 48}, STAND{192, 48, 256, 64};
+inline constexpr Rect KEYS{0, 200, 96, 232}, FLAT_SCREEN{192, 0, 256, 48};
 inline constexpr Rect BACK_DARK{192, 64, 256, 128}, BACK_PALE{192, 128, 256, 192};
 }  // namespace pc
 

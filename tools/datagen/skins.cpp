@@ -188,7 +188,7 @@ void paint_face(Image& img, const Recipe& r) {
                 Rng rng(r.seed);
                 for (int i = 0; i < 12; ++i) {
                     int col = rng.below(4);
-                    double x = rng.range(0, 36);
+                    double x = static_cast<double>(rng.range(0, 36));
                     strip_rect(img, h, col, x, fringe, x + 3, fringe + 4, hcol);
                 }
             }

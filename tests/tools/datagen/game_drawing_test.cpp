@@ -46,7 +46,7 @@ double distance_to(const Mesh& m, V3 p) {
 }
 
 V3 v3(Vec3 v) {
-    return {v.x, v.y, v.z};
+    return {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
 }
 
 struct Drawn {
@@ -64,7 +64,7 @@ std::vector<Drawn> drawn(const DrawList& list) {
         if (c.op != DRAW_MESH) continue;
         Mesh m = pack_mesh(c.mesh.mesh);
         double w[16];
-        for (int k = 0; k < 16; ++k) w[k] = world.m[k];
+        for (int k = 0; k < 16; ++k) w[k] = static_cast<double>(world.m[k]);
         for (Tri& t : m.tris)
             for (Vert& v : t.v) {
                 V3 p = v.p;
@@ -131,7 +131,8 @@ TEST(GameDrawing, HumansStandTallWithArmsOnTheWeaponAndTheMuzzleAtItsPoint) {
                 double top = d[0].world.max().y - static_cast<double>(h.pos.y);
                 EXPECT_GT(top, 1.96) << type;
                 EXPECT_LE(top, 2.04) << type;
-                EXPECT_NEAR(d[1].world.min().y - static_cast<double>(h.pos.y), 0.0, 0.005) << "standing legs on the floor";
+                EXPECT_NEAR(d[1].world.min().y - static_cast<double>(h.pos.y), 0.0, 0.005)
+                    << "standing legs on the floor";
                 V3 grip =
                     spec.arms_mesh == 8 ? RIFLE_GRIP : (spec.arms_mesh == 9 ? PISTOL_GRIP : OPEN_HAND_R);
                 V3 g = shoulder_point(h, grip, pitch);
