@@ -148,7 +148,7 @@ std::vector<NamedSound> make_sounds() {
     std::vector<NamedSound> out;
     // 0: sub-machine guns and light pistols: bright and quick.
     out.push_back({"sound/bang1.wav",
-                   gunshot({0.32, 3500, 1000, 0.8, 0.03, 150, 0.04, 0.6, 2000, 0.09, 0.3, 0, 0, 11})});
+                   gunshot({0.32, 2200, 760, 0.9, 0.032, 150, 0.045, 0.8, 1400, 0.09, 0.3, 0, 0, 11})});
     // 1: rifles and the sniper rifle: a hard crack and a long tail.
     out.push_back({"sound/bang2.wav", gunshot({0.7, 2500, 520, 0.6, 0.06, 90, 0.09, 1.1, 1100, 0.2, 0.45, 0,
                                                0, 12, 0.13, 0.9})});
