@@ -146,6 +146,30 @@ TEST(AiScenario, AZombieBitesEveryFifteenFramesInCombat) {
     EXPECT_EQ(z.state, HUMAN_READY);
 }
 
+TEST(AiScenario, TheGlockFlipsModesUntilAClearLeavesItOnFullAutomatic) {
+    AiWorld w;
+    Human& h = w.place(0, 0, 0, 0, 0, 1, test::TYPE_GUNMAN);
+    h.slot = 0;  // the Glock in the hand
+    Human& t = w.place(1, 0, 0, 6, 3.141592f, 2);
+    t.ai_level = 0;
+    t.hp = 30000;
+    int flips = 0;
+    uint8_t last = h.weapon[0];
+    for (int f = 0; f < 400; ++f) {
+        w.g.ai_mode[0] = AI_CLOSE_COMBAT;
+        w.g.ai_target[0] = 1;
+        h.spare[0] = 100;
+        w.frame();
+        if (h.weapon[0] != last) ++flips;
+        last = h.weapon[0];
+        ASSERT_TRUE(last == WEAPON_GLOCK18_SEMI || last == WEAPON_GLOCK18_FULL);
+    }
+    EXPECT_GT(flips, 2);
+    // Once on full automatic with the bit cleared, nothing asks for the other mode again.
+    EXPECT_EQ(h.weapon[0], WEAPON_GLOCK18_FULL);
+    EXPECT_FALSE(w.has(0, IN_FIRE_MODE));
+}
+
 // A mission from its files: two squads on running paths toward each other, no player, through
 // the mission set-up and the mission's own frame step.
 TEST(AiScenario, AMissionFromItsFilesFightsByItself) {
