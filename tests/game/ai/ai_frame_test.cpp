@@ -264,5 +264,222 @@ TEST(AiDrawOrder, CloseCombatTooCloseBacksOffAndLostSightDraws) {
     }
 }
 
+// The looking, replayed with sightings: only a candidate inside the far limits and in plain sight
+// takes the 1/2 draw; one hidden behind a wall takes none, whether it stands inside the close or
+// only the far limits.
+TEST(AiDrawOrder, OnlyAFarSightingInViewDrawsTheHalf) {
+    AiWorld w(false, 12);
+    w.wall({-4.0f, 0.0f, 14.0f}, {-0.5f, 3.0f, 15.0f});
+    w.wall({-3.0f, 0.0f, 4.5f}, {-0.2f, 3.0f, 5.5f});
+    Human& h = w.place(0, 0, 0, 0, 0, 1);  // level 3: notice 1, no path
+    h.pitch = -0.52f;
+    w.place(1, 0.0f, 0.0f, 30.0f, 0, 2).ai_level = 0;   // far limits, in view
+    w.place(2, -3.0f, 0.0f, 30.0f, 0, 2).ai_level = 0;  // far limits, behind the far wall
+    w.place(3, -1.0f, 0.0f, 10.0f, 0, 2).ai_level = 0;  // close limits, behind the near wall
+    int looked_at[4] = {0, 0, 0, 0};
+    int far_fights = 0;
+    for (int f = 0; f < 400; ++f) {
+        SCOPED_TRACE(f);
+        w.g.ai_mode[0] = AI_PATROL;
+        w.g.ai_returning[0] = 0;
+        h.input = 0;
+        Random r = w.g.rng;
+        (void)r.rand();  // 1/20 clear
+        bool fights = false;
+        for (int k = 0; k < 3 && !fights; ++k) {
+            const int t = r.rand() % MAX_HUMANS;
+            if (t < 1 || t > 3) continue;
+            (void)r.rand();  // notice
+            ++looked_at[t];
+            if (t == 1) fights = r.rand() % 2 == 1;
+        }
+        update_ai(w.g, 1);
+        ASSERT_EQ(w.g.rng.state, r.state);
+        ASSERT_EQ(w.mode(0), fights ? AI_FAR_COMBAT : AI_PATROL);
+        if (fights) {
+            ASSERT_EQ(w.g.ai_target[0], 1);
+            ++far_fights;
+        }
+    }
+    EXPECT_GT(looked_at[1], 0);
+    EXPECT_GT(looked_at[2], 0);
+    EXPECT_GT(looked_at[3], 0);
+    EXPECT_GT(far_fights, 0);
+}
+
+// An alerted human turning toward a hit: the frame it comes within 2 degrees it drops hit_from
+// and, in the same frame, glances like one with nothing to turn to; the 1/100 is drawn every
+// frame but only sends it back to patrol once hit_from is dropped.
+TEST(AiDrawOrder, AlertTurnsTowardTheHitThenGlances) {
+    struct Case {
+        int16_t hit_from;
+        uint16_t turn;
+        bool faced;
+    };
+    const Case cases[] = {
+        {1, IN_TURN_RIGHT, true},
+        {-1, IN_TURN_LEFT, true},
+        {10, IN_TURN_RIGHT, false},
+        {-10, IN_TURN_LEFT, false},
+        {179, IN_TURN_RIGHT, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.hit_from);
+        AiWorld w(false, 40);
+        Human& h = w.place(0, 0, 0, 0, 0, 1);
+        h.pitch = 0.0f;
+        int back_to_patrol = 0;
+        for (int f = 0; f < 300; ++f) {
+            SCOPED_TRACE(f);
+            w.g.ai_mode[0] = AI_ALERT;
+            h.hit_from = c.hit_from;
+            h.input = 0;
+            Random r = w.g.rng;
+            uint16_t expected = 0;
+            (void)r.rand();  // 1/15 clear of bits already clear
+            expected |= c.turn;
+            if (c.faced) {
+                if ((expected & IN_TURN_RIGHT) == 0 && r.rand() % 10 == 1) expected |= IN_TURN_LEFT;
+                if ((expected & IN_TURN_LEFT) == 0 && r.rand() % 10 == 1) expected |= IN_TURN_RIGHT;
+            }
+            replay_looking(r, w.g, 0, 4, 1);
+            const bool patrol = r.rand() % 100 == 1 && c.faced;
+            update_ai(w.g, 1);
+            ASSERT_EQ(h.input, expected);
+            ASSERT_EQ(w.g.rng.state, r.state);
+            ASSERT_EQ(h.hit_from, c.faced ? HIT_FROM_NONE : c.hit_from);
+            ASSERT_EQ(w.mode(0), patrol ? AI_PATROL : AI_ALERT);
+            back_to_patrol += patrol;
+        }
+        if (c.faced) {
+            EXPECT_GT(back_to_patrol, 0);
+        }
+    }
+}
+
+// The ammunition rules of the alerted and the fighting, replayed: the reload odds are drawn only
+// when there are spare rounds, and nothing at all is drawn while the magazine holds a round.
+struct AmmoDrawCase {
+    const char* name;
+    uint8_t mode;
+    int rounds;
+    int spare;
+    int other_spare;
+};
+
+class AiAmmunitionDrawOrder : public ::testing::TestWithParam<AmmoDrawCase> {};
+
+TEST_P(AiAmmunitionDrawOrder, OddsDrawnOnlyWhenTheyCount) {
+    const AmmoDrawCase& c = GetParam();
+    AiWorld w(false, 77);
+    Human& h = w.place(0, 0, 0, 0, 0.01f, 1, test::TYPE_RIFLEMAN);  // level 3, AK47 in the hand
+    w.place(1, -0.04f, 0.0f, 6.0f, 0, 2).ai_level = 0;               // in view, inside the trigger cone
+    const bool fighting = c.mode != AI_ALERT;
+    const bool close = c.mode == AI_CLOSE_COMBAT;
+    const int aim = ai_skills[3].aim + (close ? 0 : 1);
+    const int fire = ai_skills[3].fire + (close ? 0 : 2);
+    int asked = 0;
+    for (int f = 0; f < 400; ++f) {
+        SCOPED_TRACE(f);
+        w.g.ai_mode[0] = c.mode;
+        w.g.ai_target[0] = 1;
+        h.hit_from = HIT_FROM_NONE;
+        h.pitch = fighting ? -0.01f : 0.0f;
+        h.yaw = fighting ? 0.01f : 3.141592f;  // the alerted one faces away: nothing to sight
+        h.rounds[1] = static_cast<uint8_t>(c.rounds);
+        h.spare[1] = static_cast<uint8_t>(c.spare);
+        h.weapon[0] = WEAPON_M92F;
+        h.rounds[0] = 0;
+        h.spare[0] = static_cast<uint8_t>(c.other_spare);
+        h.input = 0;
+        Random r = w.g.rng;
+        uint16_t expected = 0;
+        uint16_t ammo = 0;
+        if (fighting) {
+            if (r.rand() % (close ? 6 : 4) == 1) expected = 0;
+            if (r.rand() % (close ? 80 : 100) == 1) expected |= IN_MOVE_FORWARD;
+            if (r.rand() % (close ? 90 : 140) == 1) expected |= IN_MOVE_BACK;
+            if (r.rand() % (close ? 70 : 120) == 1) expected |= IN_MOVE_LEFT;
+            if (r.rand() % (close ? 70 : 120) == 1) expected |= IN_MOVE_RIGHT;
+            if (r.rand() % (aim + 1) < aim) expected |= IN_TURN_LEFT;
+            if (r.rand() % (aim + 1) < aim) expected |= IN_TURN_UP;
+            if (r.rand() % fire == 1) expected |= IN_FIRE;
+            if (c.rounds == 0 && r.rand() % 8 == 1) {
+                if (c.spare > 0 && (close ? r.rand() % 4 <= 2 : r.rand() % 5 <= 3)) {
+                    ammo = IN_RELOAD;
+                } else if (c.other_spare > 0) {
+                    ammo = IN_SWITCH_WEAPON;
+                } else if (c.spare == 0) {
+                    ammo = IN_DROP_WEAPON;
+                }
+            }
+            (void)r.rand();  // give up
+        } else {
+            (void)r.rand();  // 1/15 clear of bits already clear
+            if (r.rand() % 10 == 1) expected |= IN_TURN_LEFT;
+            if ((expected & IN_TURN_LEFT) == 0 && r.rand() % 10 == 1) expected |= IN_TURN_RIGHT;
+            if (c.rounds == 0 && r.rand() % 10 == 1) {
+                if (c.spare > 0 && r.rand() % 5 <= 3) {
+                    ammo = IN_RELOAD;
+                } else if (c.other_spare > 0) {
+                    ammo = IN_SWITCH_WEAPON;
+                } else if (c.spare == 0) {
+                    ammo = IN_DROP_WEAPON;
+                }
+            }
+            replay_looking(r, w.g, 0, 4, 1);
+            (void)r.rand();  // 1/100
+        }
+        expected |= ammo;
+        update_ai(w.g, 1);
+        ASSERT_EQ(w.g.rng.state, r.state);
+        ASSERT_EQ(h.input, expected);
+        asked += ammo != 0;
+    }
+    if (c.rounds == 0) {
+        EXPECT_GT(asked, 0);
+    } else {
+        EXPECT_EQ(asked, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    AlertAndFights, AiAmmunitionDrawOrder,
+    ::testing::Values(AmmoDrawCase{"AlertFull", AI_ALERT, 30, 60, 15},
+                      AmmoDrawCase{"AlertSpare", AI_ALERT, 0, 60, 0},
+                      AmmoDrawCase{"AlertNoSpareOther", AI_ALERT, 0, 0, 15},
+                      AmmoDrawCase{"AlertNothing", AI_ALERT, 0, 0, 0},
+                      AmmoDrawCase{"CloseFull", AI_CLOSE_COMBAT, 30, 60, 15},
+                      AmmoDrawCase{"CloseSpareAndOther", AI_CLOSE_COMBAT, 0, 60, 15},
+                      AmmoDrawCase{"CloseNoSpareOther", AI_CLOSE_COMBAT, 0, 0, 15},
+                      AmmoDrawCase{"CloseNothing", AI_CLOSE_COMBAT, 0, 0, 0},
+                      AmmoDrawCase{"FarSpareAndOther", AI_FAR_COMBAT, 0, 60, 15},
+                      AmmoDrawCase{"FarNothing", AI_FAR_COMBAT, 0, 0, 0}),
+    [](const ::testing::TestParamInfo<AmmoDrawCase>& param_info) { return std::string(param_info.param.name); });
+
+// The zombie's bite counter is a signed byte: counted down past -128 it comes round to 127 and
+// bites no more until it has counted down again.
+TEST(AiFrame, TheZombiesBiteCounterWrapsAsAByte) {
+    struct Case {
+        int8_t before;
+        int8_t after;
+        bool bites;
+    };
+    const Case cases[] = {{2, 1, false}, {1, 30, true}, {0, 30, true}, {-127, 30, true}, {-128, 127, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int{c.before});
+        AiWorld w(false);
+        Human& z = w.place(0, 0, 0, 0, 0, 1, test::TYPE_ZOMBIE);
+        w.place(1, 0, 0, 6, 0, 2).ai_level = 0;
+        w.g.ai_mode[0] = AI_FAR_COMBAT;
+        w.g.ai_target[0] = 1;
+        z.input = 0;
+        z.fire_wait = c.before;
+        update_ai(w.g, 1);
+        EXPECT_EQ(z.fire_wait, c.after);
+        EXPECT_EQ(w.has(0, IN_FIRE), c.bites);
+    }
+}
+
 }  // namespace
 }  // namespace korvane
