@@ -139,7 +139,7 @@ void check_map_files(const CompiledMap& m, const std::string& map_dir, Report& r
 namespace {
 
 // Looks down from y_top to y_bottom for the first height inside a block: the floor there.
-bool floor_at(const MapState& map, float x, float z, float y_top, float y_bottom, float& floor) {
+bool floor_at_exactly(const MapState& map, float x, float z, float y_top, float y_bottom, float& floor) {
     if (point_in_blocks(map, x, y_top, z) != 0) return false;
     for (float y = y_top; y >= y_bottom; y -= 0.02f) {
         if (point_in_blocks(map, x, y, z) != 0) {
@@ -148,6 +148,23 @@ bool floor_at(const MapState& map, float x, float z, float y_top, float y_bottom
         }
     }
     return false;
+}
+
+// The same, but a point exactly on the seam of two floors (outside both, by the game's test)
+// takes the floor a hair beside it: nothing that moves stops on the seam itself.
+bool floor_at(const MapState& map, float x, float z, float y_top, float y_bottom, float& floor) {
+    if (point_in_blocks(map, x, y_top, z) != 0) return false;
+    const float d = 0.03f;
+    const float offsets[5][2] = {{0, 0}, {d, 0}, {-d, 0}, {0, d}, {0, -d}};
+    bool found = false;
+    for (const auto& o : offsets) {
+        float f;
+        if (floor_at_exactly(map, x + o[0], z + o[1], y_top, y_bottom, f) && (!found || f > floor)) {
+            floor = f;
+            found = true;
+        }
+    }
+    return found;
 }
 
 bool body_blocked(const MapState& map, float x, float floor, float z) {

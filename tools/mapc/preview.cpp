@@ -263,11 +263,16 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
         const float light = 0.35f + 0.75f * t;
         const Rgb c{static_cast<uint8_t>(std::min(255.0f, tint.r * light)), static_cast<uint8_t>(std::min(255.0f, tint.g * light)),
                     static_cast<uint8_t>(std::min(255.0f, tint.b * light))};
-        cv.polygon(poly, c);
+        // Ceilings and roofs (blocks that start above head height) are drawn faintly, so the
+        // rooms under them stay visible.
+        float bottom = 1e9f;
+        for (int k = 0; k < 8; ++k) bottom = std::min(bottom, b.corner_y[k]);
+        const bool overhead = bottom >= 25.0f;
+        cv.polygon(poly, c, overhead ? 0.18f : 1.0f);
         for (size_t k = 0; k < poly.size(); ++k) {
             auto [ax, ay] = poly[k];
             auto [bx, by] = poly[(k + 1) % poly.size()];
-            cv.line(ax, ay, bx, by, {0, 0, 0}, 0.45f);
+            cv.line(ax, ay, bx, by, overhead ? Rgb{200, 200, 200} : Rgb{0, 0, 0}, overhead ? 0.25f : 0.45f);
         }
     }
     if (mission == nullptr) return img;
