@@ -428,6 +428,7 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
                         o.size = 512;
                         o.near_objectives = near;
                         o.labels = false;
+                        o.paths = false;
                         const Image img = fit_square(render_preview(map, &compiled[stem], o), 256);
                         write_file(to.string(), bmp_bytes(img));
                         ++written;
