@@ -394,6 +394,11 @@ void check_mission(const CompiledMap& cmap, const CompiledMission& mission, int 
                 else r.error(what, "crosses a gap with no floor at " + where_xz(x, z));
                 return;
             }
+            // A fall from 3.5 units lands faster than the 0.38 a frame that costs hit points.
+            if (have_last && last_floor - floor > 3.5f) {
+                r.error(what, "drops " + fmt(last_floor - floor) + " at " + where_xz(x, z) + ": the fall hurts");
+                return;
+            }
             if (have_last && floor - last_floor > 0.33f) {
                 r.error(what, "climbs " + fmt(floor - last_floor) + " at once at " + where_xz(x, z) + ": more than the step-up of 0.32");
                 return;

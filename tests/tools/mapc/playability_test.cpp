@@ -1,0 +1,216 @@
+// Playability of the default missions, headless, with the player's human steered by the AI:
+// nobody falls out of a map, patrollers reach their path points, every playable mission ends
+// with a result, the demos keep fighting behind the menu and the opening's fight is on.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+#include "game/ai/ai_state.h"
+#include "game/mission/briefing.h"
+#include "game/mission/mission_setup.h"
+#include "game/mission/missions.h"
+#include "game/render/draw_list.h"
+#include "game/render/messages.h"
+#include "game/shell/frame.h"
+#include "game/shell/game.h"
+#include "game/shell/game_files.h"
+#include "game/shell/game_states.h"
+#include "game/shell/null_platform.h"
+#include "tools/mapc/mapc.h"
+
+namespace korvane::mapc {
+namespace {
+
+const std::string& game_dir() {
+    static const std::string dir = [] {
+        const std::string d = std::string(KORVANE_MAPC_TEST_OUT) + "/play-game";
+        std::filesystem::remove_all(d);
+        EXPECT_EQ(command_build(KORVANE_CONTENT_DIR, d), 0);
+        return d;
+    }();
+    return dir;
+}
+
+struct MissionRun {
+    std::unique_ptr<Game> game = std::make_unique<Game>();
+    std::unique_ptr<DrawList> list = std::make_unique<DrawList>();
+    NullPlatform platform;
+    Game& g = *game;
+
+    // As the menu starts a mission: its briefing (for the sky), then the set-up.
+    void start(int row, uint32_t seed) {
+        g.platform = &platform;
+        std::snprintf(g.game_dir, sizeof g.game_dir, "%s", game_dir().c_str());
+        g.rng.seed(seed);
+        clear_messages(g);
+        g.mission_index = row;
+        g.sky_number = 0;
+        if (row < PLAYABLE_MISSION_COUNT) start_briefing(g);
+        start_mission(g);
+        g.autoplay = 1;
+        g.running = 1;
+    }
+};
+
+struct Watch {
+    int fell = 0;
+    std::string fell_what;
+    bool reached[20] = {};
+    bool patrolled[20] = {};  // stayed in AI_PATROL for the whole watch
+    float first_point[20][2] = {};
+    uint8_t start_point[20] = {};
+    int start_mode[20] = {};
+
+    void begin(const Game& g) {
+        for (int i = 0; i < 20; ++i) {
+            const Human& h = g.humans[i];
+            patrolled[i] = h.state != HUMAN_FREE && i != g.player_index;
+            start_point[i] = h.ai_point;
+            start_mode[i] = -1;
+            if (h.ai_point < g.point_count) {
+                const Point& p = g.points[h.ai_point];
+                first_point[i][0] = p.pos.x;
+                first_point[i][1] = p.pos.z;
+                start_mode[i] = p.point_type == POINT_PATH ? p.param1 : -1;
+            }
+        }
+    }
+    void frame(const Game& g, int row, long frame) {
+        for (int i = 0; i < 20; ++i) {
+            const Human& h = g.humans[i];
+            if (h.state == HUMAN_FREE) continue;
+            if (h.pos.y < -5.0f && fell == 0) {
+                fell = 1;
+                fell_what = "mission " + std::to_string(row) + ": human " + std::to_string(i) + " fell to y " +
+                            std::to_string(h.pos.y) + " at frame " + std::to_string(frame);
+            }
+            if (g.ai_mode[i] != AI_PATROL || h.state == HUMAN_DYING || h.state == HUMAN_DEAD) patrolled[i] = false;
+            const float dx = h.pos.x - first_point[i][0], dz = h.pos.z - first_point[i][1];
+            if (std::sqrt(dx * dx + dz * dz) < 0.6f || h.ai_point != start_point[i]) reached[i] = true;
+        }
+    }
+};
+
+// Every playable mission, three seeds: nobody falls out, and a result comes.
+TEST(Playability, EveryPlayableMissionEndsWithAResultAndNobodyFallsOut) {
+    int wins = 0, losses = 0;
+    for (int row = 1; row < PLAYABLE_MISSION_COUNT; ++row) {
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            MissionRun r;
+            r.start(row, seed);
+            ASSERT_EQ(r.platform.error_count, 0) << "mission " << row;
+            Watch w;
+            w.begin(r.g);
+            long frame = 0, result_frame = -1;
+            int result = 0;
+            for (; frame < 20000 && result == 0; ++frame) {
+                frame_step(r.g, *r.list);
+                w.frame(r.g, row, frame);
+                if (r.g.game_state == STATE_MISSION && (r.g.mission_result == RESULT_SUCCESS || r.g.mission_result == RESULT_FAILURE)) {
+                    result = r.g.mission_result;
+                    result_frame = frame + 1;
+                }
+            }
+            EXPECT_EQ(w.fell, 0) << w.fell_what;
+            EXPECT_NE(result, 0) << "mission " << row << " seed " << seed << ": no result in 20000 frames; the player stands at ("
+                                 << r.g.humans[r.g.player_index].pos.x << ", " << r.g.humans[r.g.player_index].pos.y << ", "
+                                 << r.g.humans[r.g.player_index].pos.z << ") heading for point "
+                                 << static_cast<int>(r.g.humans[r.g.player_index].ai_point);
+            std::printf("mission %2d seed %u: %s at frame %ld\n", row, seed,
+                        result == RESULT_SUCCESS ? "won" : result == RESULT_FAILURE ? "lost" : "none", result_frame);
+            (result == RESULT_SUCCESS ? wins : losses) += result != 0 ? 1 : 0;
+        }
+    }
+    std::printf("%d won, %d lost\n", wins, losses);
+}
+
+// Humans left alone on their patrol reach the first point of their path.
+TEST(Playability, PatrollersReachTheirPathPoints) {
+    int checked = 0;
+    for (int row = 0; row < MISSION_COUNT; ++row) {
+        MissionRun r;
+        r.start(row, 5);
+        Watch w;
+        w.begin(r.g);
+        for (long frame = 0; frame < 900 && r.g.game_state == STATE_MISSION; ++frame) {
+            frame_step(r.g, *r.list);
+            w.frame(r.g, row, frame);
+        }
+        EXPECT_EQ(w.fell, 0) << w.fell_what;
+        for (int i = 0; i < 20; ++i) {
+            if (!w.patrolled[i] || (w.start_mode[i] != PATH_WALK && w.start_mode[i] != PATH_RUN && w.start_mode[i] != PATH_GUARD))
+                continue;
+            ++checked;
+            EXPECT_TRUE(w.reached[i]) << "mission " << row << ": human " << i << " never reached its path point ("
+                                      << w.first_point[i][0] << ", " << w.first_point[i][1] << "), it stands at ("
+                                      << r.g.humans[i].pos.x << ", " << r.g.humans[i].pos.z << ")";
+        }
+    }
+    std::printf("%d patrollers checked\n", checked);
+    EXPECT_GT(checked, 50);
+}
+
+// Behind the menu only the AI and the humans run: the demos' two sides must find each other
+// and go on fighting, and the human the menu camera follows must be there.
+TEST(Playability, DemosKeepFightingBehindTheMenu) {
+    for (int row = FIRST_DEMO_MISSION; row < FIRST_DEMO_MISSION + DEMO_MISSION_COUNT; ++row) {
+        MissionRun r;
+        r.start(row, 3);
+        Game& g = r.g;
+        g.menu_human = g.player_index;
+        g.player_index = -1;
+        g.demo_mission = row;
+        g.game_state = STATE_MENU;
+        g.autoplay = 0;
+        ASSERT_GE(g.menu_human, 0);
+        int fighting_frames = 0;
+        const int frames = 1500;
+        for (int frame = 0; frame < frames; ++frame) {
+            frame_step(g, *r.list);
+            ASSERT_EQ(g.game_state, STATE_MENU);
+            bool side[256] = {};
+            int sides = 0;
+            for (int i = 0; i < 20; ++i)
+                if (g.humans[i].state != HUMAN_FREE && (g.ai_mode[i] == AI_CLOSE_COMBAT || g.ai_mode[i] == AI_FAR_COMBAT) &&
+                    !side[g.humans[i].team]) {
+                    side[g.humans[i].team] = true;
+                    ++sides;
+                }
+            if (sides >= 2 && frame >= 300) ++fighting_frames;
+        }
+        const Human& followed = g.humans[g.menu_human];
+        EXPECT_NE(followed.state, HUMAN_FREE);
+        std::printf("demo %d: both sides fighting in %d of %d frames after the first 300\n", row, fighting_frames, frames - 300);
+        EXPECT_GT(fighting_frames, (frames - 300) / 3) << "demo " << row;
+    }
+}
+
+// The opening's fight is staged in front of its camera and starts within its 550 frames.
+TEST(Playability, TheOpeningFightStartsInFrontOfTheCamera) {
+    auto game = std::make_unique<Game>();
+    auto list = std::make_unique<DrawList>();
+    NullPlatform platform;
+    Game& g = *game;
+    g.platform = &platform;
+    std::snprintf(g.game_dir, sizeof g.game_dir, "%s", game_dir().c_str());
+    start_opening(g, 9);
+    int first_fight = -1, shots_down = 0;
+    for (int frame = 0; frame < OPENING_LENGTH - 1; ++frame) {
+        frame_step(g, *list);
+        ASSERT_EQ(g.game_state, STATE_OPENING);
+        for (int i = 0; i < 20 && first_fight < 0; ++i)
+            if (g.humans[i].state != HUMAN_FREE && (g.ai_mode[i] == AI_CLOSE_COMBAT || g.ai_mode[i] == AI_FAR_COMBAT)) first_fight = frame;
+    }
+    for (const Human& h : g.humans)
+        if (h.state == HUMAN_DEAD || h.state == HUMAN_DYING) ++shots_down;
+    std::printf("opening: first fight at frame %d, %d down by frame 549\n", first_fight, shots_down);
+    EXPECT_GE(first_fight, 0);
+    EXPECT_LT(first_fight, 200);
+    EXPECT_GT(shots_down, 0);
+}
+
+}  // namespace
+}  // namespace korvane::mapc
