@@ -26,7 +26,9 @@ namespace {
 
 const std::string& game_dir() {
     static const std::string dir = [] {
-        const std::string d = std::string(KORVANE_MAPC_TEST_OUT) + "/play-game";
+        // One folder per test: ctest runs the tests of this file in parallel processes.
+        const std::string d = std::string(KORVANE_MAPC_TEST_OUT) + "/play-" +
+                              ::testing::UnitTest::GetInstance()->current_test_info()->name();
         std::filesystem::remove_all(d);
         EXPECT_EQ(command_build(KORVANE_CONTENT_DIR, d), 0);
         return d;
