@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# soak.sh SIM FIXTURE FRAMES [JOBS]: writes the stand-in game directory with FIXTURE, then runs
+# soak.sh SIM FIXTURE FRAMES [JOBS]: writes the stand-in game directory with FIXTURE (or, when
+# FIXTURE is a folder, uses that game directory as it is: the default data pack), then runs
 # korvane-sim SIM for FRAMES frames on every mission of the table (0..38, the player's human
 # steered by the AI, the mission set up again whenever it ends) and once from the opening, each
 # checking the world after every frame. Up to JOBS runs at a time (default 1). Prints one line a
@@ -12,7 +13,11 @@ jobs=${4:-1}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 
-"$fixture" "$work/game"
+if [ -d "$fixture" ]; then
+  ln -s "$(cd "$fixture" && pwd)" "$work/game"
+else
+  "$fixture" "$work/game"
+fi
 
 run_one() {
   local name=$1
