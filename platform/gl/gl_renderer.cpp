@@ -1,0 +1,739 @@
+#include "platform/gl/gl_renderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "game/render/draw_list.h"
+#include "game/render/resources.h"
+#include "platform/assets/image.h"
+#include "platform/gl/font_text.h"
+#include "platform/gl/gl_state.h"
+
+namespace korvane {
+
+namespace {
+
+// One program draws everything: world vertices through world x view x projection with linear
+// vertex fog, or screen vertices in the 640 x 480 layout. Direct3D's matrices are row-major for
+// row vectors; handed to GLSL as they are, GLSL reads each as its transpose, which is exactly the
+// matrix for column vectors, so `m * v` here is Direct3D's `v * M`.
+constexpr const char* VERTEX_SHADER = R"(#version 330 core
+layout(location = 0) in vec3 a_pos;
+layout(location = 1) in vec4 a_color;
+layout(location = 2) in vec2 a_uv;
+uniform mat4 u_world_view;
+uniform mat4 u_projection;
+uniform int u_screen;
+uniform int u_fog_on;
+uniform vec2 u_fog_range;
+out vec4 v_color;
+out vec2 v_uv;
+out float v_fog;
+void main() {
+    v_color = a_color;
+    v_uv = a_uv;
+    if (u_screen != 0) {
+        gl_Position = vec4(a_pos.x / 320.0 - 1.0, 1.0 - a_pos.y / 240.0, 2.0 * a_pos.z - 1.0, 1.0);
+        v_fog = 1.0;
+    } else {
+        vec4 view = u_world_view * vec4(a_pos, 1.0);
+        vec4 clip = u_projection * view;
+        // Direct3D's depth runs 0..1 after the divide; OpenGL's clip space wants -1..1.
+        clip.z = 2.0 * clip.z - clip.w;
+        gl_Position = clip;
+        v_fog = u_fog_on != 0 ? clamp((u_fog_range.y - view.z) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0) : 1.0;
+    }
+}
+)";
+
+constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
+in vec4 v_color;
+in vec2 v_uv;
+in float v_fog;
+uniform sampler2D u_texture;
+uniform vec3 u_fog_color;
+out vec4 o_color;
+void main() {
+    vec4 c = texture(u_texture, v_uv) * v_color;
+    o_color = vec4(mix(u_fog_color, c.rgb, v_fog), c.a);
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    GLuint sh = glCreateShader(type);
+    glShaderSource(sh, 1, &source, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+GLenum blend_factor(uint8_t f) {
+    switch (f) {
+        case BLEND_ZERO:
+            return GL_ZERO;
+        case BLEND_ONE:
+            return GL_ONE;
+        case BLEND_SRC_ALPHA:
+            return GL_SRC_ALPHA;
+        case BLEND_INV_SRC_ALPHA:
+            return GL_ONE_MINUS_SRC_ALPHA;
+        default:
+            return GL_ONE;
+    }
+}
+
+DrawMatrix multiply(const DrawMatrix& a, const DrawMatrix& b) {
+    DrawMatrix r;
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            float v = 0;
+            for (int k = 0; k < 4; ++k) v += a.m[i * 4 + k] * b.m[k * 4 + j];
+            r.m[i * 4 + j] = v;
+        }
+    return r;
+}
+
+DrawMatrix identity() {
+    DrawMatrix m{};
+    m.m[0] = m.m[5] = m.m[10] = m.m[15] = 1.0f;
+    return m;
+}
+
+// Vertex layout of the map, the effects and the 2D layer: BlockVertex (24 bytes).
+void setup_block_vertex_layout() {
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BlockVertex), reinterpret_cast<void*>(0));
+    // ARGB in a little-endian word is B, G, R, A in memory.
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BlockVertex),
+                          reinterpret_cast<void*>(12));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BlockVertex), reinterpret_cast<void*>(16));
+}
+
+constexpr size_t STREAM_BYTES = size_t{4} << 20;
+
+}  // namespace
+
+GlRenderer::GlRenderer() : s_(std::make_unique<State>()) {}
+
+GlRenderer::~GlRenderer() = default;
+
+bool GlRenderer::ready() const {
+    return s_->program != 0;
+}
+
+bool GlRenderer::init() {
+    State& s = *s_;
+    if (epoxy_gl_version() < 33) return false;
+    const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (vs == 0 || fs == 0) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return false;
+    }
+    GLuint p = glCreateProgram();
+    glAttachShader(p, vs);
+    glAttachShader(p, fs);
+    glLinkProgram(p);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint linked = 0;
+    glGetProgramiv(p, GL_LINK_STATUS, &linked);
+    if (!linked) {
+        glDeleteProgram(p);
+        return false;
+    }
+    s.program = p;
+    s.u_world_view = glGetUniformLocation(p, "u_world_view");
+    s.u_projection = glGetUniformLocation(p, "u_projection");
+    s.u_screen = glGetUniformLocation(p, "u_screen");
+    s.u_fog_on = glGetUniformLocation(p, "u_fog_on");
+    s.u_fog_range = glGetUniformLocation(p, "u_fog_range");
+    s.u_fog_color = glGetUniformLocation(p, "u_fog_color");
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
+
+    // An empty slot samples white: the vertex colour alone.
+    const uint8_t white[4] = {255, 255, 255, 255};
+    glGenTextures(1, &s.white_texture);
+    glBindTexture(GL_TEXTURE_2D, s.white_texture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, white);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+
+    glGenSamplers(1, &s.sampler_linear);
+    glSamplerParameteri(s.sampler_linear, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glSamplerParameteri(s.sampler_linear, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(1, &s.sampler_point);
+    glSamplerParameteri(s.sampler_point, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_NEAREST);
+    glSamplerParameteri(s.sampler_point, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glGenSamplers(1, &s.sampler_text);
+    glSamplerParameteri(s.sampler_text, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(s.sampler_text, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glSamplerParameteri(s.sampler_text, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glSamplerParameteri(s.sampler_text, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    for (GLuint sm : {s.sampler_linear, s.sampler_point}) {
+        glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, GL_REPEAT);
+        glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    }
+
+    glGenVertexArrays(1, &s.stream_vao);
+    glGenBuffers(1, &s.stream_vbo);
+    glBindVertexArray(s.stream_vao);
+    glBindBuffer(GL_ARRAY_BUFFER, s.stream_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(STREAM_BYTES), nullptr, GL_STREAM_DRAW);
+    setup_block_vertex_layout();
+
+    for (State::MapSlotGpu& m : s.map_slots) {
+        glGenVertexArrays(1, &m.vao);
+        glGenBuffers(1, &m.vbo);
+        glBindVertexArray(m.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+        setup_block_vertex_layout();
+    }
+    glBindVertexArray(0);
+
+    s.batch.reserve(8192);
+    s.font_file = find_game_font_file();
+    s.world = s.view_matrix = s.projection = identity();
+    // Direct3D's defaults until the list sets its own.
+    s.states = {1, 1, CULL_CCW, 0, 0, BLEND_ONE, BLEND_ZERO, 1};
+    return true;
+}
+
+void GlRenderer::shutdown() {
+    State& s = *s_;
+    if (s.program == 0) return;
+    release_meshes();
+    release_block_buffers();
+    release_font(0);
+    release_font(1);
+    release_textures();
+    for (State::MapSlotGpu& m : s.map_slots) {
+        glDeleteVertexArrays(1, &m.vao);
+        glDeleteBuffers(1, &m.vbo);
+        m = {};
+    }
+    glDeleteVertexArrays(1, &s.stream_vao);
+    glDeleteBuffers(1, &s.stream_vbo);
+    glDeleteSamplers(1, &s.sampler_linear);
+    glDeleteSamplers(1, &s.sampler_point);
+    glDeleteSamplers(1, &s.sampler_text);
+    glDeleteTextures(1, &s.white_texture);
+    glDeleteProgram(s.program);
+    s.program = 0;
+}
+
+// ---- textures
+
+bool GlRenderer::load_texture(int slot, const char* path, const TextureParams& params) {
+    if (slot < 0 || slot >= TEXTURE_SLOT_COUNT) return false;
+    // Whoever loads into a slot first releases what it held.
+    release_texture(slot);
+    Image image;
+    if (!load_texture_file(path, params, image)) return false;
+    return set_texture(slot, image, params.linear_filter);
+}
+
+bool GlRenderer::set_texture(int slot, const Image& image, bool linear_filter) {
+    State& s = *s_;
+    if (s.program == 0 || slot < 0 || slot >= TEXTURE_SLOT_COUNT || image.levels.empty()) return false;
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    if (image.width() <= 0 || image.height() <= 0 || image.width() > max_size || image.height() > max_size)
+        return false;
+    release_texture(slot);
+    GLuint id = 0;
+    glGenTextures(1, &id);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    int level = 0;
+    for (const ImageLevel& l : image.levels) {
+        if (l.width <= 0 || l.height <= 0 ||
+            l.rgba.size() < static_cast<size_t>(l.width) * static_cast<size_t>(l.height) * 4)
+            break;
+        glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, l.width, l.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     l.rgba.data());
+        ++level;
+    }
+    if (level == 0) {
+        glDeleteTextures(1, &id);
+        return false;
+    }
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
+    s.textures[slot] = {id, linear_filter};
+    s.bound_slot = -2;  // whatever was bound is stale now
+    return true;
+}
+
+void GlRenderer::release_texture(int slot) {
+    State& s = *s_;
+    if (slot < 0 || slot >= TEXTURE_SLOT_COUNT) return;
+    if (s.textures[slot].id != 0) glDeleteTextures(1, &s.textures[slot].id);
+    s.textures[slot] = {};
+    s.bound_slot = -2;
+}
+
+void GlRenderer::release_textures() {
+    for (int i = 0; i < TEXTURE_SLOT_COUNT; ++i) release_texture(i);
+}
+
+bool GlRenderer::has_texture(int slot) const {
+    return slot >= 0 && slot < TEXTURE_SLOT_COUNT && s_->textures[slot].id != 0;
+}
+
+// ---- map
+
+void GlRenderer::release_block_buffers() {
+    for (State::MapSlotGpu& m : s_->map_slots) {
+        m.uploaded = false;
+        m.count = 0;
+        if (m.vbo != 0) {
+            glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
+            glBufferData(GL_ARRAY_BUFFER, 0, nullptr, GL_STATIC_DRAW);
+        }
+    }
+}
+
+// ---- fonts
+
+bool GlRenderer::create_font(int index, int height) {
+    State& s = *s_;
+    if (index < 0 || index >= FONT_COUNT) return false;
+    s.font_heights[index] = height;
+    s.font_scale = 0;  // opened at the view's scale when first drawn
+    s.fonts[index].close();
+    // Whether a face exists at all is known now; the size follows the window.
+    return !s.font_file.empty() && s.fonts[index].open(s.font_file, height);
+}
+
+void GlRenderer::release_font(int index) {
+    State& s = *s_;
+    if (index < 0 || index >= FONT_COUNT) return;
+    s.fonts[index].close();
+    s.font_heights[index] = 0;
+    for (TextCacheEntry& e : s.text_cache) {
+        if (e.font == index && e.texture != 0) {
+            glDeleteTextures(1, &e.texture);
+            e = {};
+        }
+    }
+}
+
+// ---- the frame
+
+ViewRect GlRenderer::view() const {
+    return s_->view;
+}
+
+int GlRenderer::draw_calls() const {
+    return s_->draw_calls;
+}
+
+void GlRenderer::read_pixels(int w, int h, std::vector<uint8_t>& rgba) const {
+    rgba.assign(static_cast<size_t>(w) * static_cast<size_t>(h) * 4, 0);
+    std::vector<uint8_t> raw(rgba.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, w, h, GL_RGBA, GL_UNSIGNED_BYTE, raw.data());
+    const size_t row = static_cast<size_t>(w) * 4;
+    for (int y = 0; y < h; ++y)
+        std::memcpy(rgba.data() + static_cast<size_t>(y) * row,
+                    raw.data() + static_cast<size_t>(h - 1 - y) * row, row);
+}
+
+void GlRenderer::State::bind_slot(int slot) {
+    const bool valid = slot >= 0 && slot < TEXTURE_SLOT_COUNT && textures[slot].id != 0;
+    const int key = valid ? slot : -1;
+    if (key == bound_slot && stage_linear == bound_linear) return;
+    glActiveTexture(GL_TEXTURE0);
+    if (valid) {
+        glBindTexture(GL_TEXTURE_2D, textures[slot].id);
+        glBindSampler(0, textures[slot].linear && stage_linear ? sampler_linear : sampler_point);
+    } else {
+        glBindTexture(GL_TEXTURE_2D, white_texture);
+        glBindSampler(0, sampler_point);
+    }
+    bound_slot = key;
+    bound_linear = stage_linear;
+}
+
+void GlRenderer::State::apply_states() {
+    if (states.depth_test) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    glDepthMask(states.depth_write ? GL_TRUE : GL_FALSE);
+    // Direct3D and OpenGL both judge the winding as it looks on the screen. CCW culls the
+    // triangles that run counter-clockwise: those are OpenGL's back faces when the front faces
+    // are the clockwise ones.
+    if (states.cull == CULL_CCW || states.cull == CULL_CW) {
+        glEnable(GL_CULL_FACE);
+        glFrontFace(states.cull == CULL_CCW ? GL_CW : GL_CCW);
+        glCullFace(GL_BACK);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+    if (states.alpha_blend) {
+        glEnable(GL_BLEND);
+        glBlendFunc(blend_factor(states.src_blend), blend_factor(states.dest_blend));
+    } else {
+        glDisable(GL_BLEND);
+    }
+    stage_linear = states.linear_filter != 0;
+}
+
+void GlRenderer::State::set_world_uniforms() {
+    const DrawMatrix wv = multiply(world, view_matrix);
+    glUniformMatrix4fv(u_world_view, 1, GL_FALSE, wv.m);
+    glUniformMatrix4fv(u_projection, 1, GL_FALSE, projection.m);
+    glUniform1i(u_screen, 0);
+}
+
+// Copies vertices into the stream buffer; returns the first vertex's index there.
+GLint GlRenderer::State::stream(const BlockVertex* v, size_t count) {
+    const size_t bytes = count * sizeof(BlockVertex);
+    if (bytes > STREAM_BYTES) return -1;
+    if (stream_offset + bytes > STREAM_BYTES) {
+        glBindBuffer(GL_ARRAY_BUFFER, stream_vbo);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(STREAM_BYTES), nullptr, GL_STREAM_DRAW);
+        stream_offset = 0;
+    }
+    // Offsets stay multiples of the vertex size, so the offset is a vertex index.
+    glBindBuffer(GL_ARRAY_BUFFER, stream_vbo);
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(stream_offset), static_cast<GLsizeiptr>(bytes), v);
+    const GLint first = static_cast<GLint>(stream_offset / sizeof(BlockVertex));
+    stream_offset += bytes;
+    return first;
+}
+
+void GlRenderer::State::flush_batch() {
+    if (batch.empty()) return;
+    const GLint first = stream(batch.data(), batch.size());
+    if (first >= 0) {
+        glUniform1i(u_screen, 1);
+        glBindVertexArray(stream_vao);
+        glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(batch.size()));
+        ++draw_calls;
+    }
+    batch.clear();
+}
+
+void GlRenderer::State::push_quad(const ScreenVertex q[4]) {
+    // A fan of four as two triangles, keeping its winding (and so its culling).
+    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i : order) batch.push_back({q[i].x, q[i].y, q[i].z, q[i].color, q[i].u, q[i].v});
+}
+
+// A one-pixel line as the pixels Direct3D lights: from the first pixel up to, not including,
+// the last one, one logical pixel thick, drawn as a rectangle that is never culled.
+void GlRenderer::State::push_line(const DrawLine& l) {
+    const float dx = l.x2 - l.x1;
+    const float dy = l.y2 - l.y1;
+    float x1, y1, x2, y2;
+    if (std::fabs(dx) >= std::fabs(dy)) {
+        const float a = std::round(l.x1), b = std::round(l.x2);
+        if (a == b) return;
+        x1 = a < b ? a : b + 1;
+        x2 = a < b ? b : a + 1;
+        const float y = std::floor(l.y1 + 0.5f);
+        if (std::fabs(dy) < 0.5f) {
+            y1 = y;
+            y2 = y + 1;
+        } else {
+            push_thin_quad(l);
+            return;
+        }
+    } else {
+        const float a = std::round(l.y1), b = std::round(l.y2);
+        if (a == b) return;
+        y1 = a < b ? a : b + 1;
+        y2 = a < b ? b : a + 1;
+        const float x = std::floor(l.x1 + 0.5f);
+        if (std::fabs(dx) < 0.5f) {
+            x1 = x;
+            x2 = x + 1;
+        } else {
+            push_thin_quad(l);
+            return;
+        }
+    }
+    DrawRect r{x1, y1, x2, y2, 0, 0, 0, 0, l.color, RECT_FILL, 0};
+    ScreenVertex q[4];
+    rect_vertices(r, q);
+    if (states.cull == CULL_CW) std::swap(q[1], q[3]);
+    push_quad(q);
+}
+
+void GlRenderer::State::push_thin_quad(const DrawLine& l) {
+    const float dx = l.x2 - l.x1, dy = l.y2 - l.y1;
+    const float len = std::sqrt(dx * dx + dy * dy);
+    const float nx = -dy / len * 0.5f, ny = dx / len * 0.5f;
+    const float ax = l.x1 + 0.5f, ay = l.y1 + 0.5f, bx = l.x2 + 0.5f, by = l.y2 + 0.5f;
+    ScreenVertex q[4] = {
+        {ax + nx, ay + ny, 0, 1, l.color, 0, 0},
+        {bx + nx, by + ny, 0, 1, l.color, 0, 0},
+        {bx - nx, by - ny, 0, 1, l.color, 0, 0},
+        {ax - nx, ay - ny, 0, 1, l.color, 0, 0},
+    };
+    // Clockwise on the screen survives the game's culling; the other winding the opposite one.
+    const float cross = (q[1].x - q[0].x) * (q[2].y - q[0].y) - (q[1].y - q[0].y) * (q[2].x - q[0].x);
+    const bool clockwise = cross > 0;  // y runs down
+    if (clockwise == (states.cull == CULL_CW)) std::swap(q[1], q[3]);
+    push_quad(q);
+}
+
+void GlRenderer::State::reopen_fonts_for_scale(float scale) {
+    if (scale == font_scale) return;
+    font_scale = scale;
+    for (TextCacheEntry& e : text_cache) {
+        if (e.texture != 0) glDeleteTextures(1, &e.texture);
+        e = {};
+    }
+    for (int i = 0; i < FONT_COUNT; ++i) {
+        if (font_heights[i] <= 0) continue;
+        const int px =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(font_heights[i]) * scale)));
+        fonts[i].open(font_file, px);
+    }
+}
+
+const GlRenderer::TextCacheEntry* GlRenderer::State::text_picture(int font, const char* text, int length) {
+    const uint64_t frame = frame_number;
+    for (TextCacheEntry& e : text_cache) {
+        if (e.texture != 0 && e.font == font && e.text.size() == static_cast<size_t>(length) &&
+            std::memcmp(e.text.data(), text, static_cast<size_t>(length)) == 0) {
+            e.last_used = frame;
+            return &e;
+        }
+    }
+    TextCacheEntry* slot = &text_cache[0];
+    for (TextCacheEntry& e : text_cache) {
+        if (e.texture == 0) {
+            slot = &e;
+            break;
+        }
+        if (e.last_used < slot->last_used) slot = &e;
+    }
+    if (slot->texture != 0) glDeleteTextures(1, &slot->texture);
+    *slot = {};
+    TextPicture picture;
+    if (!fonts[font].render(game_text_to_utf8(text, static_cast<size_t>(length)), picture)) return nullptr;
+    GLint max_size = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &max_size);
+    if (picture.width > max_size || picture.height > max_size) return nullptr;
+    glGenTextures(1, &slot->texture);
+    glBindTexture(GL_TEXTURE_2D, slot->texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, picture.width, picture.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 picture.rgba.data());
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+    slot->font = font;
+    slot->text.assign(text, static_cast<size_t>(length));
+    slot->width = picture.width;
+    slot->height = picture.height;
+    slot->last_used = frame;
+    bound_slot = -2;
+    return slot;
+}
+
+void GlRenderer::State::draw_font_text(const DrawList& list, const DrawFontText& t) {
+    if (t.font < 0 || t.font >= FONT_COUNT || !fonts[t.font].is_open() || t.length <= 0) return;
+    if (t.offset < 0 || t.length > DRAW_TEXT_CAPACITY || t.offset > DRAW_TEXT_CAPACITY - t.length) return;
+    const TextCacheEntry* e = text_picture(t.font, list.text + t.offset, t.length);
+    if (e == nullptr) return;
+    const float scale = view.scale();
+    // Whole real pixels, so the picture's pixels land on the screen's one for one.
+    const float x = std::round(t.x * scale) / scale;
+    const float y = std::round(t.y * scale) / scale;
+    const float w = static_cast<float>(e->width) / scale;
+    const float h = static_cast<float>(e->height) / scale;
+    DrawRect r{x, y, x + w, y + h, 0, 0, 1, 1, t.color, RECT_PICTURE, 0};
+    ScreenVertex q[4];
+    rect_vertices(r, q);
+    BlockVertex v[6];
+    static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
+    for (int i = 0; i < 6; ++i)
+        v[i] = {q[order[i]].x, q[order[i]].y, 0, q[order[i]].color, q[order[i]].u, q[order[i]].v};
+    const GLint first = stream(v, 6);
+    if (first < 0) return;
+
+    // Clipped to (x, y)-(640, 480); the font's own drawing does not test depth or cull.
+    const int cx = view.x + static_cast<int>(std::lround(std::max(0.0f, t.x) * scale));
+    const int cy = view.y + static_cast<int>(std::lround(std::max(0.0f, t.y) * scale));
+    const int cr = view.x + view.w;
+    const int cb = view.y + view.h;
+    if (cx >= cr || cy >= cb) return;
+    glScissor(cx, drawable_h - cb, cr - cx, cb - cy);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, e->texture);
+    glBindSampler(0, sampler_text);
+    bound_slot = -2;
+    glUniform1i(u_screen, 1);
+    glBindVertexArray(stream_vao);
+    glDrawArrays(GL_TRIANGLES, first, 6);
+    ++draw_calls;
+    glScissor(view.x, drawable_h - view.y - view.h, view.w, view.h);
+    apply_states();
+    bind_slot(current_slot);
+}
+
+void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
+    State& s = *s_;
+    if (s.program == 0) return;
+    ++s.frame_number;
+    s.draw_calls = 0;
+    s.drawable_h = drawable_h;
+    s.view = letterbox(drawable_w, drawable_h);
+    s.reopen_fonts_for_scale(s.view.scale());
+
+    glUseProgram(s.program);
+    // The bars: everything outside the picture is black.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, drawable_w, drawable_h);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClearDepth(1.0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const ViewRect& v = s.view;
+    glViewport(v.x, drawable_h - v.y - v.h, v.w, v.h);
+    glScissor(v.x, drawable_h - v.y - v.h, v.w, v.h);
+    glEnable(GL_SCISSOR_TEST);
+
+    glBindBuffer(GL_ARRAY_BUFFER, s.stream_vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(STREAM_BYTES), nullptr, GL_STREAM_DRAW);
+    s.stream_offset = 0;
+    s.apply_states();
+    s.current_slot = list.initial_texture;
+    s.bound_slot = -2;
+    s.bind_slot(s.current_slot);
+
+    const int count = std::min(list.count, DRAW_LIST_CAPACITY);
+    for (int i = 0; i < count; ++i) {
+        const DrawCommand& c = list.commands[i];
+        if (c.op != DRAW_RECT && c.op != DRAW_LINE) s.flush_batch();
+        switch (c.op) {
+            case DRAW_CLEAR: {
+                GLbitfield bits = 0;
+                if (c.clear.flags & CLEAR_TARGET) {
+                    const uint32_t col = c.clear.color;
+                    glClearColor(static_cast<float>((col >> 16) & 0xFF) / 255.0f,
+                                 static_cast<float>((col >> 8) & 0xFF) / 255.0f,
+                                 static_cast<float>(col & 0xFF) / 255.0f,
+                                 static_cast<float>((col >> 24) & 0xFF) / 255.0f);
+                    bits |= GL_COLOR_BUFFER_BIT;
+                }
+                if (c.clear.flags & CLEAR_ZBUFFER) {
+                    glClearDepth(static_cast<double>(c.clear.depth));
+                    bits |= GL_DEPTH_BUFFER_BIT;
+                }
+                // A clear ignores the depth write switch, as Direct3D's does.
+                glDepthMask(GL_TRUE);
+                if (bits) glClear(bits);
+                glDepthMask(s.states.depth_write ? GL_TRUE : GL_FALSE);
+                break;
+            }
+            case DRAW_SET_STATES:
+                s.states = c.states;
+                s.apply_states();
+                s.bind_slot(s.current_slot);
+                break;
+            case DRAW_SET_FOG_ENABLE:
+                glUniform1i(s.u_fog_on, c.enable ? 1 : 0);
+                break;
+            case DRAW_SET_FOG: {
+                const uint32_t col = c.fog.color;
+                glUniform3f(s.u_fog_color, static_cast<float>((col >> 16) & 0xFF) / 255.0f,
+                            static_cast<float>((col >> 8) & 0xFF) / 255.0f,
+                            static_cast<float>(col & 0xFF) / 255.0f);
+                glUniform2f(s.u_fog_range, c.fog.start, c.fog.end);
+                break;
+            }
+            case DRAW_SET_PROJECTION:
+                s.projection = c.matrix;
+                break;
+            case DRAW_SET_VIEW:
+                s.view_matrix = c.matrix;
+                break;
+            case DRAW_SET_WORLD:
+                s.world = c.matrix;
+                break;
+            case DRAW_SET_TEXTURE:
+                s.current_slot = c.texture;
+                s.bind_slot(s.current_slot);
+                break;
+            case DRAW_SET_VERTEX_FORMAT:
+                // Each command carries its own vertices; the format is implied by the command.
+                break;
+            case DRAW_MESH:
+                s.draw_mesh(c.mesh.mesh);
+                break;
+            case DRAW_MAP_SLOT:
+                s.draw_map_slot(c.map);
+                break;
+            case DRAW_EFFECT_QUAD: {
+                BlockVertex q[4];
+                effect_quad_vertices(c.effect, q);
+                const BlockVertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+                const GLint first = s.stream(tri, 6);
+                if (first < 0) break;
+                s.set_world_uniforms();
+                glBindVertexArray(s.stream_vao);
+                glDrawArrays(GL_TRIANGLES, first, 6);
+                ++s.draw_calls;
+                break;
+            }
+            case DRAW_RECT: {
+                ScreenVertex q[4];
+                rect_vertices(c.rect, q);
+                s.push_quad(q);
+                break;
+            }
+            case DRAW_LINE:
+                s.push_line(c.line);
+                break;
+            case DRAW_FONT_TEXT:
+                s.draw_font_text(list, c.text);
+                break;
+            default:
+                break;
+        }
+    }
+    s.flush_batch();
+    glBindVertexArray(0);
+}
+
+void GlRenderer::State::draw_map_slot(const DrawMapSlot& m) {
+    if (m.slot < 0 || m.slot >= BLOCK_TEXTURE_COUNT || m.vertices == nullptr || m.vertex_count <= 0) return;
+    MapSlotGpu& gpu = map_slots[m.slot];
+    if (!gpu.uploaded || gpu.generation != m.generation || gpu.count != m.vertex_count) {
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        glBufferData(GL_ARRAY_BUFFER,
+                     static_cast<GLsizeiptr>(static_cast<size_t>(m.vertex_count) * sizeof(BlockVertex)),
+                     m.vertices, GL_STATIC_DRAW);
+        gpu.uploaded = true;
+        gpu.generation = m.generation;
+        gpu.count = m.vertex_count;
+    }
+    set_world_uniforms();
+    glBindVertexArray(gpu.vao);
+    glDrawArrays(GL_TRIANGLES, 0, gpu.count);
+    ++draw_calls;
+}
+
+}  // namespace korvane

@@ -1,0 +1,90 @@
+// The renderer's inner state (private to platform/gl).
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "game/map/map_state.h"
+#include "game/render/draw_list.h"
+#include "game/render/resources.h"
+#include "platform/gl/font_text.h"
+#include "platform/gl/gl_renderer.h"
+
+namespace korvane {
+
+struct GlRenderer::TextCacheEntry {
+    GLuint texture = 0;
+    int font = -1;
+    std::string text;  // the list's bytes, before conversion
+    int width = 0, height = 0;
+    uint64_t last_used = 0;
+};
+
+struct GlRenderer::State {
+    struct TextureGpu {
+        GLuint id = 0;
+        bool linear = true;
+    };
+    struct SubsetGpu {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei index_count = 0;
+    };
+    struct MapSlotGpu {
+        GLuint vao = 0, vbo = 0;
+        bool uploaded = false;
+        uint32_t generation = 0;
+        GLsizei count = 0;
+    };
+
+    GLuint program = 0;
+    GLint u_world_view = -1, u_projection = -1, u_screen = -1, u_fog_on = -1, u_fog_range = -1,
+          u_fog_color = -1;
+    GLuint white_texture = 0;
+    GLuint sampler_linear = 0, sampler_point = 0, sampler_text = 0;
+    GLuint stream_vao = 0, stream_vbo = 0;
+    size_t stream_offset = 0;
+
+    std::array<TextureGpu, TEXTURE_SLOT_COUNT> textures{};
+    std::array<std::vector<SubsetGpu>, MESH_COUNT> meshes{};
+    std::array<MapSlotGpu, BLOCK_TEXTURE_COUNT> map_slots{};
+
+    std::string font_file;
+    std::array<FontFace, FONT_COUNT> fonts;
+    std::array<int, FONT_COUNT> font_heights{};
+    float font_scale = 0;
+    std::array<TextCacheEntry, 48> text_cache{};
+
+    // Device state the list has set.
+    DrawStates states{};
+    DrawMatrix world{}, view_matrix{}, projection{};
+    int current_slot = TEXTURE_NONE;
+    int bound_slot = -2;  // what is bound to unit 0: a slot, -1 white, -2 unknown
+    bool stage_linear = true;
+    bool bound_linear = true;
+
+    ViewRect view;
+    int drawable_h = 480;
+    uint64_t frame_number = 0;
+    int draw_calls = 0;
+    std::vector<BlockVertex> batch;  // 2D triangles waiting to be drawn with the current texture
+
+    void bind_slot(int slot);
+    void apply_states();
+    void set_world_uniforms();
+    GLint stream(const BlockVertex* v, size_t count);
+    void flush_batch();
+    void push_quad(const ScreenVertex q[4]);
+    void push_line(const DrawLine& l);
+    void push_thin_quad(const DrawLine& l);
+    void reopen_fonts_for_scale(float scale);
+    const TextCacheEntry* text_picture(int font, const char* text, int length);
+    void draw_font_text(const DrawList& list, const DrawFontText& t);
+    void draw_map_slot(const DrawMapSlot& m);
+    void draw_mesh(int id);
+};
+
+}  // namespace korvane

@@ -1,0 +1,59 @@
+// The Platform of the real game: message boxes, the key snapshot, the cursor in the 640 x 480
+// layout, and the texture slots and sounds handed on to the renderer and the mixer.
+#pragma once
+
+#include <SDL.h>
+
+#include <cstdint>
+
+#include "game/shell/platform.h"
+#include "platform/sdl/key_edges.h"
+
+namespace korvane {
+
+class GlRenderer;
+class MixerSound;
+
+class SdlPlatform : public Platform {
+   public:
+    SdlPlatform(GlRenderer& renderer, MixerSound& sound) : renderer_(renderer), sound_(sound) {}
+
+    void set_window(SDL_Window* window) { window_ = window; }
+    // Takes the key and button events out of the event queue as they arrive, keeping only when
+    // each key went down and up (KeyEdges), so no press is lost between two snapshots.
+    void install_event_filter();
+    // Whether the cursor is hidden while the game runs (shown again for a message box).
+    void set_cursor_hidden(bool hidden);
+    // In a mission the mouse is relative: the pointer is held by the window, its movement moves
+    // a virtual cursor that the game re-centres every frame, so turning never stops at an edge.
+    void set_relative_mouse(bool on);
+    bool relative_mouse() const { return relative_; }
+
+    void show_error(const char* caption, const char* text) override;
+    void read_keyboard(uint8_t keys[256]) override;
+    void get_cursor(int& x, int& y) override;
+    void set_cursor(int x, int y) override;
+    bool load_texture(int slot, const char* path, const TextureParams& params) override;
+    void release_texture(int slot) override;
+    void release_block_buffers() override;
+    void play_sound(int id, int volume) override;
+
+   private:
+    static int SDLCALL filter_event(void* self, SDL_Event* event);
+    bool has_focus() const;
+    void window_geometry(int& ww, int& wh, int& dw, int& dh) const;
+
+    GlRenderer& renderer_;
+    MixerSound& sound_;
+    SDL_Window* window_ = nullptr;
+    bool relative_ = false;
+    bool cursor_hidden_ = false;
+    // What the key and button events said since the last snapshot.
+    KeyEdges<SDL_NUM_SCANCODES> key_edges_;
+    KeyEdges<32> button_edges_;
+    // The cursor as the game last read or set it, logical pixels.
+    int cursor_x_ = 320;
+    int cursor_y_ = 240;
+};
+
+}  // namespace korvane

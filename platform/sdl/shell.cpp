@@ -1,0 +1,305 @@
+#include "platform/sdl/shell.h"
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <sys/prctl.h>
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <memory>
+
+#include "game/map/blocks.h"
+#include "game/render/draw_list.h"
+#include "game/render/resources.h"
+#include "game/shell/frame.h"
+#include "game/shell/game.h"
+#include "game/shell/game_files.h"
+#include "game/shell/game_states.h"
+#include "game/shell/settings_read.h"
+#include "game/sound/sound.h"
+#include "platform/audio/mixer_sound.h"
+#include "platform/gl/gl_renderer.h"
+#include "platform/sdl/keep_libraries.h"
+#include "platform/sdl/pacing.h"
+#include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/view.h"
+
+namespace korvane {
+
+namespace {
+
+// The graphics device's two failures, in the words the game has always used.
+constexpr const char* DEVICE_CAPTION = "ERROR";
+constexpr const char* NO_GRAPHICS_LIBRARY = "Direct3Dの作成に失敗しました";
+constexpr const char* NO_GRAPHICS_DEVICE = "Direct3Dの初期化に失敗しました";
+
+// The contexts tried, fastest first: a hardware-accelerated one with a deep depth buffer, then
+// one with the 16-bit depth buffer the game asks for, then whatever the system offers
+// (a software rasteriser).
+struct ContextAttempt {
+    int accelerated;  // 1 required, -1 don't care
+    int depth_bits;
+};
+constexpr ContextAttempt context_attempts[] = {{1, 24}, {1, 16}, {-1, 16}};
+
+void set_context_attributes(const ContextAttempt& a) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth_bits);
+    if (a.accelerated >= 0) SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, a.accelerated);
+}
+
+struct WindowShape {
+    bool full_screen = false;
+    int w = LOGICAL_WIDTH;
+    int h = LOGICAL_HEIGHT;
+};
+
+WindowShape window_shape(bool full_screen) {
+    WindowShape s;
+    s.full_screen = full_screen;
+    float dpi = 0;
+    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) dpi = 96.0f;
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+    window_size_for_desktop(dpi, usable.w, usable.h, s.w, s.h);
+    // A full-screen window is made at the desktop's size from the start, so that it has that
+    // size even where no window manager enlarges it.
+    SDL_DisplayMode desktop{};
+    if (full_screen && SDL_GetDesktopDisplayMode(0, &desktop) == 0 && desktop.w > 0 && desktop.h > 0) {
+        s.w = desktop.w;
+        s.h = desktop.h;
+    }
+    return s;
+}
+
+SDL_Window* open_window(const WindowShape& shape, bool with_gl) {
+    // Full screen takes the desktop as it is: never a change of video mode.
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (with_gl) flags |= SDL_WINDOW_OPENGL;
+    if (shape.full_screen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    SDL_Window* w =
+        SDL_CreateWindow("Korvane", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, shape.w, shape.h, flags);
+    if (w != nullptr) SDL_SetWindowMinimumSize(w, LOGICAL_WIDTH / 2, LOGICAL_HEIGHT / 2);
+    return w;
+}
+
+class FrameStats {
+   public:
+    ~FrameStats() {
+        if (file_ != nullptr) std::fclose(file_);
+    }
+    bool open(const std::string& path) {
+        if (path.empty()) return true;
+        file_ = std::fopen(path.c_str(), "w");
+        if (file_ == nullptr) return false;
+        std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
+        return true;
+    }
+    void write(long frame, int64_t start, int64_t work, int64_t wait) {
+        if (file_ == nullptr) return;
+        std::fprintf(file_, "%ld %lld %lld %lld\n", frame, static_cast<long long>(start),
+                     static_cast<long long>(work), static_cast<long long>(wait));
+        // About once a second, so a run stopped from outside still leaves its lines.
+        if (frame % 32 == 31) std::fflush(file_);
+    }
+
+   private:
+    std::FILE* file_ = nullptr;
+    char buffer_[1 << 16] = {};
+};
+
+struct Shell {
+    Game& g;
+    SdlPlatform& platform;
+    GlRenderer& renderer;
+    MixerSound& sound;
+    SDL_Window* window = nullptr;
+    SDL_GLContext context = nullptr;
+    WindowShape shape;
+
+    // The device and the fixed textures; on failure its message has been shown and whatever it
+    // made is released.
+    bool create_device() {
+        if (SDL_GL_LoadLibrary(nullptr) != 0 || (SDL_GetWindowFlags(window) & SDL_WINDOW_OPENGL) == 0) {
+            platform.show_error(DEVICE_CAPTION, NO_GRAPHICS_LIBRARY);
+            return false;
+        }
+        bool first = true;
+        for (const ContextAttempt& a : context_attempts) {
+            set_context_attributes(a);
+            if (!first) {
+                // The visual is chosen with the window: another attempt needs a new one.
+                SDL_DestroyWindow(window);
+                window = open_window(shape, true);
+                platform.set_window(window);
+                if (window == nullptr) continue;
+            }
+            first = false;
+            context = SDL_GL_CreateContext(window);
+            if (context == nullptr) continue;
+            if (SDL_GL_MakeCurrent(window, context) == 0 && renderer.init()) {
+                // Our own pace decides when frames show; waiting for the display's refresh
+                // would break the 30 ms beat.
+                SDL_GL_SetSwapInterval(0);
+#if defined(__SANITIZE_ADDRESS__)
+                keep_loaded_libraries();
+#endif
+                load_fixed_textures(g);
+                return true;
+            }
+            renderer.shutdown();
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+        }
+        platform.show_error(DEVICE_CAPTION, NO_GRAPHICS_DEVICE);
+        return false;
+    }
+
+    void release_graphics() {
+        if (context != nullptr) {
+            renderer.release_textures();
+            renderer.shutdown();
+            SDL_GL_DeleteContext(context);
+            context = nullptr;
+        }
+    }
+
+    // At most four events a pass, as the game has always taken its window messages.
+    void pump_events() {
+        SDL_Event e;
+        for (int i = 0; i < 4; ++i) {
+            if (!SDL_PollEvent(&e)) break;
+            if (e.type == SDL_QUIT) g.running = 0;
+        }
+    }
+
+    bool has_focus() const {
+        return (SDL_GetWindowFlags(window) & SDL_WINDOW_INPUT_FOCUS) != 0;
+    }
+};
+
+}  // namespace
+
+int run_korvane(const ShellOptions& options) {
+    auto game = std::make_unique<Game>();
+    Game& g = *game;
+    if (options.game_dir.size() >= sizeof g.game_dir) {
+        std::fprintf(stderr, "korvane: the game folder's path is too long: %s\n", options.game_dir.c_str());
+        return 1;
+    }
+    std::snprintf(g.game_dir, sizeof g.game_dir, "%s", options.game_dir.c_str());
+
+    FrameStats stats;
+    if (!stats.open(options.frame_stats)) {
+        std::fprintf(stderr, "korvane: cannot write %s\n", options.frame_stats.c_str());
+        return 1;
+    }
+
+    GlRenderer renderer;
+    MixerSound sound;
+    SdlPlatform platform(renderer, sound);
+    g.platform = &platform;
+
+    // The settings come before any window.
+    if (!read_settings(g, "config.dat")) return 1;
+    if (options.full_screen >= 0) g.settings.full_screen = static_cast<uint8_t>(options.full_screen);
+
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "korvane: no display to open the game window on: %s\n", SDL_GetError());
+        return 1;
+    }
+    // The game polls its keys and the pointer once a frame; events only say when to stop. Left
+    // in the queue, every mouse movement would wait its turn behind the four a pass.
+    SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
+    SDL_StopTextInput();
+    platform.install_event_filter();
+
+    Shell shell{g, platform, renderer, sound, nullptr, nullptr, {}};
+    shell.shape = window_shape(g.settings.full_screen != 0);
+    set_context_attributes(context_attempts[0]);
+    shell.window = open_window(shell.shape, true);
+    // Without OpenGL at all the window still opens, so the device's own message says why.
+    if (shell.window == nullptr) shell.window = open_window(shell.shape, false);
+    if (shell.window == nullptr) {
+        std::fprintf(stderr, "korvane: cannot open the game window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    platform.set_window(shell.window);
+
+    // The sound library is linked into the program, so it is never missing.
+    if (!shell.create_device()) {
+        shell.release_graphics();
+        if (shell.window != nullptr) SDL_DestroyWindow(shell.window);
+        SDL_Quit();
+        return 1;
+    }
+    char path[512];
+    renderer.create_font(0, fonts[0].height);
+    renderer.create_font(1, fonts[1].height);
+    for (int id = 0; id < MESH_COUNT; ++id)
+        renderer.load_mesh(id, game_path(g, mesh_files[id], path, sizeof path));
+    if (g.settings.sound != 0) {
+        g.settings.sound = sound.init() ? 1 : 0;
+        if (g.settings.sound != 0)
+            for (const SoundFile& f : sound_files) sound.load(f.id, game_path(g, f.path, path, sizeof path));
+    }
+    platform.set_cursor_hidden(true);
+    // The sleeps of the frame pace end on time, not up to 50 us late.
+    const int old_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+    start_opening(g, static_cast<uint32_t>(std::time(nullptr)));
+
+    // A data file that failed to open during the start-up has shown its message and cleared
+    // `running`: the game ends there instead of playing an empty opening.
+    const bool started = g.running != 0;
+    auto list = std::make_unique<DrawList>();
+    FramePacer pacer;
+    long frame = 0;
+    while (g.running) {
+        shell.pump_events();
+        if (!g.running) break;
+        if (!shell.has_focus()) {
+            // Frozen while another window has the focus: nothing runs, nothing is drawn.
+            SDL_WaitEventTimeout(nullptr, 10);
+            continue;
+        }
+        const int64_t start = monotonic_us();
+        platform.set_relative_mouse(g.game_state == STATE_MISSION);
+        frame_step(g, *list);
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
+        renderer.draw(*list, dw, dh);
+        SDL_GL_SwapWindow(shell.window);
+        const int64_t work_end = monotonic_us();
+        const int64_t waited = pacer.wait_frame();
+        stats.write(frame, start - options.start_us, work_end - start, waited);
+        ++frame;
+    }
+
+    // Shutdown, in the game's order.
+    if (old_slack > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(old_slack), 0, 0, 0);
+    platform.set_relative_mouse(false);
+    platform.set_cursor_hidden(false);
+    if (g.settings.sound != 0) sound.end();
+    renderer.release_meshes();
+    release_block_resources(g);
+    renderer.release_font(0);
+    renderer.release_font(1);
+    if (TTF_WasInit()) TTF_Quit();
+    shell.release_graphics();
+    SDL_DestroyWindow(shell.window);
+    SDL_Quit();
+    return started ? 0 : 1;
+}
+
+}  // namespace korvane

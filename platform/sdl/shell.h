@@ -1,0 +1,21 @@
+// The game program's spine: start-up in the game's order, the main loop (at most four window
+// events a pass, no frame without the input focus, one frame every 30 ms) and shutdown in the
+// game's order.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace korvane {
+
+struct ShellOptions {
+    std::string game_dir;     // folder holding data/ and config.dat; empty = working directory
+    std::string frame_stats;  // file for one line of timings per frame; empty = none
+    int full_screen = -1;     // -1: as config.dat says; 0: a window; 1: full screen
+    int64_t start_us = 0;     // monotonic time the process began its work
+};
+
+// Exit statuses: 0 after the game ran and ended, 1 when it could not start.
+int run_korvane(const ShellOptions& options);
+
+}  // namespace korvane

@@ -1,0 +1,34 @@
+// The 640 x 480 picture in a window of any shape: the largest 4:3 rectangle centred in the
+// drawable area with black bars beside or above it, and the mapping of pointer positions into the
+// game's logical coordinates.
+#pragma once
+
+namespace korvane {
+
+constexpr int LOGICAL_WIDTH = 640;
+constexpr int LOGICAL_HEIGHT = 480;
+
+struct ViewRect {
+    int x = 0, y = 0;  // from the top-left of the drawable area, pixels
+    int w = LOGICAL_WIDTH, h = LOGICAL_HEIGHT;
+
+    // Real pixels per logical pixel.
+    float scale() const { return static_cast<float>(w) / LOGICAL_WIDTH; }
+};
+
+// The 4:3 rectangle of a drawable area of w x h pixels (at least 1 x 1).
+ViewRect letterbox(int w, int h);
+
+// A pointer position in window units (which may differ from drawable pixels on a HiDPI screen)
+// as a logical position, clamped to 0..639 and 0..479 as a cursor on a 640 x 480 screen is.
+void window_to_logical(const ViewRect& view, int window_w, int window_h, int drawable_w, int drawable_h,
+                       int wx, int wy, int& lx, int& ly);
+// The window position of a logical position (the inverse, for moving the pointer there).
+void logical_to_window(const ViewRect& view, int window_w, int window_h, int drawable_w, int drawable_h,
+                       int lx, int ly, int& wx, int& wy);
+
+// The size of the window in window mode: 640 x 480 times the desktop's scale (its dots per inch
+// over 96, in quarter steps), made smaller if needed so that it fits the usable desktop area.
+void window_size_for_desktop(float dpi, int usable_w, int usable_h, int& w, int& h);
+
+}  // namespace korvane

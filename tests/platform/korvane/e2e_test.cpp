@@ -1,0 +1,328 @@
+// The real korvane under an X server of its own, played with xdotool as a player would, and
+// watched through the screen's pixels. Each test skips when no X server can be made; every
+// process has a deadline and is killed past it.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <thread>
+
+#include "tests/platform/korvane/e2e_support.h"
+#include "tests/platform/korvane/fixture_game.h"
+#include "tests/support/map_builder.h"
+
+namespace korvane::test {
+namespace {
+
+void sleep_ms(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+long count_lines(const std::string& path) {
+    const std::string t = read_text(path);
+    long n = 0;
+    for (char c : t) n += c == '\n';
+    return n;
+}
+
+bool reddish(Rgb8 c) {
+    return c.r > 150 && c.g < 90 && c.b < 90;
+}
+bool yellowish(Rgb8 c) {
+    return c.r > 150 && c.g > 150 && c.b < 100;
+}
+bool cyanish(Rgb8 c) {
+    return c.r < 100 && c.g > 150 && c.b > 150;
+}
+bool blackish(Rgb8 c) {
+    return c.r < 25 && c.g < 25 && c.b < 25;
+}
+
+class KorvaneGame : public ::testing::Test {
+   protected:
+    XServer x;
+    TempGameDir dir;
+    Process game;
+    std::string log, stats, audio;
+    unsigned long window = 0;
+    int wx = 0, wy = 0, ww = 0, wh = 0;
+    int failures_saved = 0;
+
+    void SetUp() override {
+        if (access("/usr/bin/xdotool", X_OK) != 0) GTEST_SKIP() << "xdotool is not installed";
+        if (!x.start(1280, 1024)) GTEST_SKIP() << "no X server could be started";
+        log = dir.path() + "/stderr.txt";
+        stats = dir.path() + "/frames.txt";
+        audio = dir.path() + "/audio.raw";
+    }
+
+    void TearDown() override {
+        if (HasFailure()) save_shot("at-the-end");
+    }
+
+    void write_game(const FixtureOptions& o) {
+        std::string why;
+        ASSERT_TRUE(write_fixture_game(dir.path(), o, why)) << why;
+    }
+
+    void start_game() {
+        const std::vector<std::string> env = {x.env(), "SDL_MOUSE_RELATIVE_MODE_WARP=1",
+                                              "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio,
+                                              "SDL_DISKAUDIODELAY=20"};
+        ASSERT_TRUE(
+            game.start({KORVANE_PROGRAM, "--dir", dir.path(), "--frame-stats", stats, "--window"}, env, log));
+    }
+
+    void find_game_window() {
+        window = x.find_window("Korvane", 15000);
+        ASSERT_NE(window, 0u) << "no game window; the game said: " << read_text(log);
+        ASSERT_TRUE(x.window_rect(window, wx, wy, ww, wh));
+    }
+
+    Shot shot() {
+        Shot s;
+        x.grab(wx, wy, ww, wh, s);
+        return s;
+    }
+    // A pixel of the 640 x 480 layout.
+    Rgb8 pixel(const Shot& s, int lx, int ly) const { return s.at(lx * ww / 640, ly * wh / 480); }
+
+    void save_shot(const std::string& what) {
+        if (ww == 0) return;
+        const std::string name =
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()) + "-" +
+            std::to_string(++failures_saved) + "-" + what + ".png";
+        const std::string path = std::string(KORVANE_FAILED_FRAMES_DIR) + "/" + name;
+        std::filesystem::create_directories(KORVANE_FAILED_FRAMES_DIR);
+        if (shot().save_png(path)) std::fprintf(stderr, "saved the screen as %s\n", path.c_str());
+    }
+
+    // Waits until the screen shows what `seen` looks for.
+    bool wait_for(const char* what, const std::function<bool(const Shot&)>& seen, int timeout_ms = 15000) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeout_ms);
+        while (std::chrono::steady_clock::now() < end) {
+            if (seen(shot())) return true;
+            sleep_ms(50);
+        }
+        ADD_FAILURE() << "never saw " << what << "; the game said: " << read_text(log)
+                      << "; frames run: " << count_lines(stats);
+        save_shot(what);
+        return false;
+    }
+
+    void move_to(int lx, int ly) {
+        x.xdotool({"mousemove", std::to_string(wx + lx * ww / 640), std::to_string(wy + ly * wh / 480)});
+    }
+    // A press that lasts as long as a player's: the game reads its keys once a frame.
+    void click() {
+        x.xdotool({"mousedown", "1"});
+        sleep_ms(120);
+        x.xdotool({"mouseup", "1"});
+    }
+    void press(const std::string& key, int ms = 120) {
+        x.xdotool({"keydown", key});
+        sleep_ms(ms);
+        x.xdotool({"keyup", key});
+    }
+    void answer_error_box(const std::string& caption) {
+        const unsigned long box = x.find_window(caption, 15000);
+        ASSERT_NE(box, 0u) << "no message box; the game said: " << read_text(log)
+                           << "; frames run: " << count_lines(stats);
+        x.focus(box);
+        sleep_ms(200);
+        x.xdotool({"key", "Return"});
+    }
+    int exit_status(int timeout_ms) {
+        int status = -1;
+        if (!game.wait(timeout_ms, status)) {
+            ADD_FAILURE() << "the game did not end";
+            game.kill_now();
+        }
+        return status;
+    }
+
+    static bool opening(const Shot& s, const KorvaneGame& t) {
+        // Black bands above and below the scene.
+        return blackish(t.pixel(s, 320, 20)) && blackish(t.pixel(s, 320, 460)) &&
+               !blackish(t.pixel(s, 320, 240));
+    }
+    bool menu(const Shot& s) const { return yellowish(pixel(s, 100, 60)) && cyanish(pixel(s, 400, 60)); }
+    bool briefing(const Shot& s) const {
+        const Rgb8 heading = pixel(s, 110, 50);
+        const Rgb8 click_line = pixel(s, 259, 432);
+        return heading.r > 50 && heading.b < heading.r / 2 && click_line.r > 200 && click_line.g > 200 &&
+               click_line.b > 200;
+    }
+    bool mission(const Shot& s) const {
+        // The red crosshair and the panel of the HUD.
+        const Rgb8 panel = pixel(s, 18, 378);
+        return reddish(pixel(s, 310, 240)) && panel.r > 120 && panel.g > 120 && panel.b > 120;
+    }
+};
+
+TEST_F(KorvaneGame, OpeningThenAClickToTheMenuAndEscapeQuits) {
+    write_game({});
+    start_game();
+    find_game_window();
+    EXPECT_EQ(ww * 480, wh * 640) << "the window keeps the 4:3 shape";
+    wait_for("the opening", [&](const Shot& s) { return opening(s, *this); });
+    move_to(320, 240);
+    click();
+    wait_for("the menu", [&](const Shot& s) { return menu(s); });
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+    EXPECT_EQ(read_text(log), "") << "a normal run says nothing";
+}
+
+TEST_F(KorvaneGame, PlayAMission) {
+    write_game({.sound = true});
+    start_game();
+    find_game_window();
+    wait_for("the opening", [&](const Shot& s) { return opening(s, *this); });
+    move_to(320, 240);
+    click();
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    sleep_ms(2200);  // the menu's fade-in
+
+    // The first row is the training; the pointer over it turns it red.
+    move_to(300, 190);
+    ASSERT_TRUE(
+        wait_for("the hovered row in red", [&](const Shot& s) { return reddish(pixel(s, 290, 177)); }));
+    const Shot hovered = shot();
+    const Rgb8 second_row = pixel(hovered, 290, 207);
+    EXPECT_TRUE(second_row.r > 150 && second_row.b > 150 && second_row.g < 90)
+        << "the next row stays magenta";
+    const Rgb8 line = pixel(hovered, 100, 190);
+    EXPECT_TRUE(reddish(line)) << "the cursor's line crosses the screen: " << line.r << " " << line.g << " "
+                               << line.b;
+    click();
+    ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+    click();
+    ASSERT_TRUE(wait_for(
+        "the mission", [&](const Shot& s) { return mission(s); }, 20000));
+    sleep_ms(2500);  // the fade-in, and the menu's sounds die away
+
+    // Walking forward changes the view.
+    const Shot before_walk = shot();
+    press("w", 700);
+    sleep_ms(300);
+    const Shot after_walk = shot();
+    int changed = 0;
+    for (int ly = 40; ly < 360; ly += 8)
+        for (int lx = 0; lx < 640; lx += 8) {
+            const Rgb8 a = pixel(before_walk, lx, ly), b = pixel(after_walk, lx, ly);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+        }
+    EXPECT_GT(changed, 200) << "walking forward moved the view";
+
+    // Turning: the mouse held by the window still turns the view.
+    const Shot before_turn = shot();
+    for (int i = 0; i < 4; ++i) {
+        move_to(420, 240);
+        sleep_ms(60);
+    }
+    sleep_ms(300);
+    const Shot after_turn = shot();
+    changed = 0;
+    for (int ly = 40; ly < 360; ly += 8)
+        for (int lx = 0; lx < 640; lx += 8) {
+            const Rgb8 a = pixel(before_turn, lx, ly), b = pixel(after_turn, lx, ly);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b) > 60;
+        }
+    EXPECT_GT(changed, 200) << "moving the mouse turned the view";
+    EXPECT_TRUE(mission(after_turn)) << "still in the mission, crosshair in the middle";
+
+    // Firing makes sound: the disk audio driver writes what the mixer plays.
+    sleep_ms(500);
+    struct stat st {};
+    ASSERT_EQ(stat(audio.c_str(), &st), 0) << "the disk audio driver wrote nothing";
+    const std::string quiet_part = read_text(audio);
+    x.xdotool({"mousedown", "1"});
+    sleep_ms(600);
+    x.xdotool({"mouseup", "1"});
+    sleep_ms(600);
+    const std::string after_fire = read_text(audio);
+    ASSERT_GT(after_fire.size(), quiet_part.size());
+    size_t loud_before = 0, loud_after = 0;
+    const size_t tail = std::min<size_t>(quiet_part.size(), 44100 * 4 / 2);  // the last half second
+    for (size_t i = quiet_part.size() - tail; i < quiet_part.size(); ++i) loud_before += quiet_part[i] != 0;
+    for (size_t i = quiet_part.size(); i < after_fire.size(); ++i) loud_after += after_fire[i] != 0;
+    EXPECT_EQ(loud_before, 0u) << "the training is quiet before the shot";
+    EXPECT_GT(loud_after, 1000u) << "firing played a sound";
+
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+TEST_F(KorvaneGame, NoFramesWithoutTheFocus) {
+    write_game({});
+    start_game();
+    find_game_window();
+    wait_for("the opening", [&](const Shot& s) { return opening(s, *this); });
+    x.open_other_window();
+    sleep_ms(300);
+    const long frozen_at = count_lines(stats);
+    sleep_ms(1500);
+    const long later = count_lines(stats);
+    // The stats are written out about once a second: at most the lines still in the buffer.
+    EXPECT_LE(later - frozen_at, 32) << "no frames run while another window has the focus";
+    x.focus(window);
+    sleep_ms(1500);
+    EXPECT_GT(count_lines(stats), later + 20) << "frames run again with the focus back";
+}
+
+TEST_F(KorvaneGame, MissingConfigShowsItsMessageAndNoWindow) {
+    write_game({.config = false});
+    start_game();
+    answer_error_box("error");
+    EXPECT_FALSE(x.window_exists("Korvane")) << "no game window before the settings are read";
+    EXPECT_EQ(exit_status(5000), 1);
+    EXPECT_EQ(read_text(log), "error: config data open failed\n");
+}
+
+TEST_F(KorvaneGame, MissingMapShowsItsMessageAndEnds) {
+    write_game({});
+    std::filesystem::remove(dir.path() + "/data/map10/temp.bd1");  // the opening's map
+    start_game();
+    find_game_window();
+    answer_error_box("error");
+    EXPECT_EQ(exit_status(5000), 1);
+    EXPECT_EQ(read_text(log), "error: block data open failed\n");
+}
+
+TEST_F(KorvaneGame, MissingMapOfTheChosenMissionEndsTheGame) {
+    write_game({});
+    std::filesystem::remove(dir.path() + "/data/map9/temp.bd1");  // the training's map
+    start_game();
+    find_game_window();
+    wait_for("the opening", [&](const Shot& s) { return opening(s, *this); });
+    move_to(320, 240);
+    click();
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    move_to(300, 190);
+    sleep_ms(200);
+    click();
+    ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+    click();
+    answer_error_box("error");
+    EXPECT_EQ(exit_status(5000), 0) << "the game ends normally after the frame";
+    EXPECT_EQ(read_text(log), "error: block data open failed\n");
+}
+
+}  // namespace
+}  // namespace korvane::test
