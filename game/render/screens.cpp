@@ -198,23 +198,23 @@ void draw_hud_minimal(DrawList& list, const Human& h) {
 }
 
 void draw_crosshair(const Game& g, DrawList& list, const Human& h) {
-    const WeaponSpec& spec = weapon_specs[selected_weapon(h)];
-    if (spec.scope == 2) {
+    const WeaponSpec& ws = weapon_specs[selected_weapon(h)];
+    if (ws.scope == 2) {
         if (g.zoomed == 0) return;
         draw_line(list, 0, 240, 640, 240, 0xFF000000);
         draw_line(list, 320, 0, 320, 480, 0xFF000000);
         fill_rect(list, 0, 239, 640, 242, 0, 0, 0, 60);
         fill_rect(list, 319, 0, 322, 480, 0, 0, 0, 60);
-    } else if (spec.scope == 1 && g.zoomed != 0) {
+    } else if (ws.scope == 1 && g.zoomed != 0) {
         draw_line(list, 316, 240, 270, 240, 0xFF000000);
         draw_line(list, 320, 236, 320, 190, 0xFF000000);
         draw_line(list, 324, 240, 370, 240, 0xFF000000);
         draw_line(list, 320, 244, 320, 290, 0xFF000000);
         fill_rect(list, 270, 239, 370, 242, 0, 0, 0, 60);
         fill_rect(list, 319, 190, 322, 290, 0, 0, 0, 60);
-    } else if (spec.magazine > 0) {
+    } else if (ws.magazine > 0) {
         // The brackets open with the spread; they use the glyph sheet the banner left set.
-        const int s = h.move_spread + h.shot_spread - spec.spread_min;
+        const int s = h.move_spread + h.shot_spread - ws.spread_min;
         draw_glyph(list, 0xBD, static_cast<float>(305 - s), 225, 32, 32, 0x50FFFFFF);
         draw_glyph(list, 0xBE, static_cast<float>(304 + s), 225, 32, 32, 0x50FFFFFF);
         draw_line(list, 317, 240, 306, 240, 0xFFFF0000);
@@ -232,18 +232,18 @@ void draw_weapon_view(const Game& g, DrawList& list, const Human& h) {
 
     const int reserve = reserve_weapon(h);
     if (reserve != WEAPON_NONE) {
-        const WeaponSpec& spec = weapon_specs[reserve];
+        const WeaponSpec& ws = weapon_specs[reserve];
         draw_mesh(list, 1.5f, -1.3f, 2.5f, 0.0f, HALF_PI_F, 0.0f,
-                  static_cast<float>(spec.weapon_scale) * 0.005f, spec.weapon_texture, spec.weapon_mesh);
+                  static_cast<float>(ws.weapon_scale) * 0.005f, ws.weapon_texture, ws.weapon_mesh);
     }
     list.clear(CLEAR_ZBUFFER, 0, 1.0f);
     const int selected = selected_weapon(h);
     if (selected != WEAPON_NONE) {
         // One turn every 180 frames.
-        const WeaponSpec& spec = weapon_specs[selected];
+        const WeaponSpec& ws = weapon_specs[selected];
         const float turn = static_cast<float>(2 * (g.frame_count % 180)) * DEG_TO_RAD;
-        draw_mesh(list, 1.1f, -1.2f, 2.5f, 0.0f, turn, 0.0f, static_cast<float>(spec.weapon_scale) * 0.01f,
-                  spec.weapon_texture, spec.weapon_mesh);
+        draw_mesh(list, 1.1f, -1.2f, 2.5f, 0.0f, turn, 0.0f, static_cast<float>(ws.weapon_scale) * 0.01f,
+                  ws.weapon_texture, ws.weapon_mesh);
     }
 }
 

@@ -97,20 +97,20 @@ void draw_humans(const Game& g, DrawList& list) {
         rotate_roll_pitch_yaw(shoulder, 0.0f, h.tilt, h.yaw);
         const Vec3 p = h.pos + shoulder;
         const int weapon = selected_weapon(h);
-        const WeaponSpec& spec = weapon_specs[weapon];
+        const WeaponSpec& ws = weapon_specs[weapon];
         const float aim = h.pitch + h.weapon_kick + h.tilt;
-        draw_mesh_keep_texture(list, p.x, p.y, p.z, aim, turned, 0.0f, 0.9f, spec.arms_mesh);
+        draw_mesh_keep_texture(list, p.x, p.y, p.z, aim, turned, 0.0f, 0.9f, ws.arms_mesh);
 
         if (weapon != WEAPON_NONE) {
-            Vec3 hand = {static_cast<float>(spec.hand_offset[0]) * 0.01f,
-                         static_cast<float>(spec.hand_offset[1]) * 0.01f,
-                         static_cast<float>(spec.hand_offset[2]) * 0.01f};
+            Vec3 hand = {static_cast<float>(ws.hand_offset[0]) * 0.01f,
+                         static_cast<float>(ws.hand_offset[1]) * 0.01f,
+                         static_cast<float>(ws.hand_offset[2]) * 0.01f};
             rotate_roll_pitch_yaw(hand, 0.0f, h.pitch + h.weapon_kick, 0.0f);
             hand.y += 1.6f;
             rotate_roll_pitch_yaw(hand, 0.0f, h.tilt, h.yaw);
             const Vec3 at = h.pos + hand;
             draw_mesh(list, at.x, at.y, at.z, aim, turned, 0.0f,
-                      static_cast<float>(spec.weapon_scale) * 0.01f, spec.weapon_texture, spec.weapon_mesh);
+                      static_cast<float>(ws.weapon_scale) * 0.01f, ws.weapon_texture, ws.weapon_mesh);
         }
     }
 }
@@ -142,9 +142,9 @@ void draw_small_objects(const Game& g, DrawList& list) {
 void draw_ground_weapons(const Game& g, DrawList& list) {
     for (const GroundWeapon& w : g.ground_weapons) {
         if (w.weapon == WEAPON_NONE || w.weapon >= WEAPON_COUNT) continue;
-        const WeaponSpec& spec = weapon_specs[w.weapon];
+        const WeaponSpec& ws = weapon_specs[w.weapon];
         draw_mesh(list, w.pos.x, w.pos.y, w.pos.z, 0.0f, w.draw_yaw, HALF_PI_F,
-                  static_cast<float>(spec.weapon_scale) * 0.01f, spec.weapon_texture, spec.weapon_mesh);
+                  static_cast<float>(ws.weapon_scale) * 0.01f, ws.weapon_texture, ws.weapon_mesh);
     }
 }
 

@@ -124,24 +124,24 @@ TEST(GameDrawing, HumansStandTallWithArmsOnTheWeaponAndTheMuzzleAtItsPoint) {
                 draw_humans(*s.g, *s.list);
                 std::vector<Drawn> d = drawn(*s.list);
                 ASSERT_EQ(d.size(), 4u);
-                const WeaponSpec& spec = weapon_specs[w];
+                const WeaponSpec& ws = weapon_specs[w];
                 EXPECT_EQ(d[0].mesh, human_types[type].body_mesh);
-                EXPECT_EQ(d[2].mesh, spec.arms_mesh);
-                EXPECT_EQ(d[3].mesh, spec.weapon_mesh);
+                EXPECT_EQ(d[2].mesh, ws.arms_mesh);
+                EXPECT_EQ(d[3].mesh, ws.weapon_mesh);
                 double top = d[0].world.max().y - static_cast<double>(h.pos.y);
                 EXPECT_GT(top, 1.96) << type;
                 EXPECT_LE(top, 2.04) << type;
                 EXPECT_NEAR(d[1].world.min().y - static_cast<double>(h.pos.y), 0.0, 0.005)
                     << "standing legs on the floor";
                 V3 grip =
-                    spec.arms_mesh == 8 ? RIFLE_GRIP : (spec.arms_mesh == 9 ? PISTOL_GRIP : OPEN_HAND_R);
+                    ws.arms_mesh == 8 ? RIFLE_GRIP : (ws.arms_mesh == 9 ? PISTOL_GRIP : OPEN_HAND_R);
                 V3 g = shoulder_point(h, grip, pitch);
                 EXPECT_LT(distance_to(d[2].world, g), 0.06) << weapon_names[w] << " hand";
                 EXPECT_LT(distance_to(d[3].world, g), w == WEAPON_GRENADE ? 0.05 : 0.03) << weapon_names[w];
                 if (w == WEAPON_GRENADE || w == WEAPON_CASE) continue;
-                V3 muzzle = shoulder_point(h, muzzle_point(spec), pitch);
+                V3 muzzle = shoulder_point(h, muzzle_point(ws), pitch);
                 EXPECT_LT(distance_to(d[3].world, muzzle), 0.005) << weapon_names[w] << " muzzle";
-                V3 eject = shoulder_point(h, eject_point(spec), pitch);
+                V3 eject = shoulder_point(h, eject_point(ws), pitch);
                 EXPECT_LT(distance_to(d[3].world, eject), 0.035) << weapon_names[w] << " ejection";
             }
         }
@@ -157,11 +157,11 @@ TEST(GameDrawing, AFallenHumanKeepsTheWeaponInItsHands) {
             draw_humans(*s.g, *s.list);
             std::vector<Drawn> d = drawn(*s.list);
             ASSERT_EQ(d.size(), 4u);
-            const WeaponSpec& spec = weapon_specs[w];
-            V3 g = shoulder_point(h, spec.arms_mesh == 8 ? RIFLE_GRIP : PISTOL_GRIP, -0.3f);
+            const WeaponSpec& ws = weapon_specs[w];
+            V3 g = shoulder_point(h, ws.arms_mesh == 8 ? RIFLE_GRIP : PISTOL_GRIP, -0.3f);
             EXPECT_LT(distance_to(d[2].world, g), 0.06) << weapon_names[w];
             EXPECT_LT(distance_to(d[3].world, g), 0.03) << weapon_names[w];
-            EXPECT_LT(distance_to(d[3].world, shoulder_point(h, muzzle_point(spec), -0.3f)), 0.005);
+            EXPECT_LT(distance_to(d[3].world, shoulder_point(h, muzzle_point(ws), -0.3f)), 0.005);
         }
     }
 }
