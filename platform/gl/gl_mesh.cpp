@@ -24,7 +24,7 @@ bool GlRenderer::load_mesh(int id, const char* path) {
 }
 
 bool GlRenderer::set_mesh(int id, const Mesh& mesh) {
-    if (s_->program == 0 || id < 0 || id >= MESH_COUNT) return false;
+    if (!ready() || id < 0 || id >= MESH_COUNT) return false;
     release_mesh(id);
     auto& subsets = s_->meshes[static_cast<size_t>(id)];
     for (const MeshSubset& sub : mesh.subsets) {
@@ -33,16 +33,17 @@ bool GlRenderer::set_mesh(int id, const Mesh& mesh) {
         glGenBuffers(1, &g.vbo);
         glGenBuffers(1, &g.ibo);
         glBindVertexArray(g.vao);
+        // In the layout of the map's vertices, with the white a mesh is drawn in: one vertex
+        // layout for everything the renderer draws.
+        std::vector<BlockVertex> v(sub.vertices.size());
+        for (size_t i = 0; i < v.size(); ++i) {
+            const MeshVertex& m = sub.vertices[i];
+            v[i] = {m.x, m.y, m.z, 0xFFFFFFFFu, m.u, m.v};
+        }
         glBindBuffer(GL_ARRAY_BUFFER, g.vbo);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sub.vertices.size() * sizeof(MeshVertex)),
-                     sub.vertices.data(), GL_STATIC_DRAW);
-        glEnableVertexAttribArray(0);
-        glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(MeshVertex), reinterpret_cast<void*>(0));
-        // No colour in a mesh's vertices: the constant white of attribute 1 stands in.
-        glDisableVertexAttribArray(1);
-        glEnableVertexAttribArray(2);
-        glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(MeshVertex),
-                              reinterpret_cast<void*>(offsetof(MeshVertex, u)));
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(BlockVertex)), v.data(),
+                     GL_STATIC_DRAW);
+        setup_block_vertex_layout();
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, g.ibo);
         glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(sub.indices.size() * sizeof(uint32_t)),
                      sub.indices.data(), GL_STATIC_DRAW);
@@ -82,8 +83,7 @@ void GlRenderer::State::draw_mesh(int id) {
     if (id < 0 || id >= MESH_COUNT) return;
     const auto& subsets = meshes[static_cast<size_t>(id)];
     if (subsets.empty()) return;
-    set_world_uniforms();
-    glVertexAttrib4f(1, 1.0f, 1.0f, 1.0f, 1.0f);
+    use(false, true);  // meshes are drawn in opaque white
     for (const SubsetGpu& g : subsets) {
         if (g.index_count == 0) continue;
         glBindVertexArray(g.vao);

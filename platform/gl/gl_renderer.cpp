@@ -16,55 +16,67 @@ namespace korvane {
 
 namespace {
 
-// One program draws everything: world vertices through world x view x projection with linear
-// vertex fog, or screen vertices in the 640 x 480 layout. Direct3D's matrices are row-major for
-// row vectors; handed to GLSL as they are, GLSL reads each as its transpose, which is exactly the
-// matrix for column vectors, so `m * v` here is Direct3D's `v * M`.
-constexpr const char* VERTEX_SHADER = R"(#version 330 core
+// The programs: world vertices through world x view x projection, with or without linear vertex
+// fog, or screen vertices in the 640 x 480 layout; each with or without a texture. They are one
+// source compiled six ways, so that a draw runs only what its states need. Direct3D's matrices are
+// row-major for row vectors; handed to GLSL as they are, GLSL reads each as its transpose, which
+// is exactly the matrix for column vectors, so `m * v` here is Direct3D's `v * M`.
+constexpr const char* VERTEX_SHADER = R"(
 layout(location = 0) in vec3 a_pos;
 layout(location = 1) in vec4 a_color;
 layout(location = 2) in vec2 a_uv;
 uniform mat4 u_world_view;
 uniform mat4 u_projection;
-uniform int u_screen;
-uniform int u_fog_on;
 uniform vec2 u_fog_range;
 out vec4 v_color;
 out vec2 v_uv;
+#if FOG
 out float v_fog;
+#endif
 void main() {
     v_color = a_color;
     v_uv = a_uv;
-    if (u_screen != 0) {
-        gl_Position = vec4(a_pos.x / 320.0 - 1.0, 1.0 - a_pos.y / 240.0, 2.0 * a_pos.z - 1.0, 1.0);
-        v_fog = 1.0;
-    } else {
-        vec4 view = u_world_view * vec4(a_pos, 1.0);
-        vec4 clip = u_projection * view;
-        // Direct3D's depth runs 0..1 after the divide; OpenGL's clip space wants -1..1.
-        clip.z = 2.0 * clip.z - clip.w;
-        gl_Position = clip;
-        v_fog = u_fog_on != 0 ? clamp((u_fog_range.y - view.z) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0) : 1.0;
-    }
+#if SCREEN
+    gl_Position = vec4(a_pos.x / 320.0 - 1.0, 1.0 - a_pos.y / 240.0, 2.0 * a_pos.z - 1.0, 1.0);
+#else
+    vec4 view = u_world_view * vec4(a_pos, 1.0);
+    vec4 clip = u_projection * view;
+    // Direct3D's depth runs 0..1 after the divide; OpenGL's clip space wants -1..1.
+    clip.z = 2.0 * clip.z - clip.w;
+    gl_Position = clip;
+#if FOG
+    v_fog = clamp((u_fog_range.y - view.z) / (u_fog_range.y - u_fog_range.x), 0.0, 1.0);
+#endif
+#endif
 }
 )";
 
-constexpr const char* FRAGMENT_SHADER = R"(#version 330 core
+constexpr const char* FRAGMENT_SHADER = R"(
 in vec4 v_color;
 in vec2 v_uv;
+#if FOG
 in float v_fog;
+#endif
 uniform sampler2D u_texture;
 uniform vec3 u_fog_color;
 out vec4 o_color;
 void main() {
+#if TEXTURED
     vec4 c = texture(u_texture, v_uv) * v_color;
-    o_color = vec4(mix(u_fog_color, c.rgb, v_fog), c.a);
+#else
+    vec4 c = v_color;  // an empty slot: the vertex colour alone
+#endif
+#if FOG
+    c.rgb = mix(u_fog_color, c.rgb, v_fog);
+#endif
+    o_color = c;
 }
 )";
 
-GLuint compile(GLenum type, const char* source) {
+GLuint compile(GLenum type, const char* source, const char* defines) {
     GLuint sh = glCreateShader(type);
-    glShaderSource(sh, 1, &source, nullptr);
+    const char* parts[3] = {"#version 330 core\n", defines, source};
+    glShaderSource(sh, 3, parts, nullptr);
     glCompileShader(sh);
     GLint ok = 0;
     glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
@@ -107,7 +119,9 @@ DrawMatrix identity() {
     return m;
 }
 
-// Vertex layout of the map, the effects and the 2D layer: BlockVertex (24 bytes).
+}  // namespace
+
+// Vertex layout of everything drawn: BlockVertex (24 bytes).
 void setup_block_vertex_layout() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BlockVertex), reinterpret_cast<void*>(0));
@@ -118,6 +132,8 @@ void setup_block_vertex_layout() {
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(BlockVertex), reinterpret_cast<void*>(16));
 }
+
+namespace {
 
 constexpr size_t STREAM_BYTES = size_t{4} << 20;
 
@@ -134,34 +150,42 @@ bool GlRenderer::ready() const {
 bool GlRenderer::init() {
     State& s = *s_;
     if (epoxy_gl_version() < 33) return false;
-    const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
-    if (vs == 0 || fs == 0) {
+    for (int i = 0; i < State::PROGRAM_COUNT; ++i) {
+        const bool screen = (i & State::PROGRAM_SCREEN) != 0;
+        const bool textured = (i & State::PROGRAM_TEXTURED) != 0;
+        const bool fog = (i & State::PROGRAM_FOG) != 0;
+        State::Program& pr = s.programs[i];
+        if (screen && fog) continue;  // the 2D layer is never fogged
+        char defines[96];
+        std::snprintf(defines, sizeof defines, "#define SCREEN %d\n#define TEXTURED %d\n#define FOG %d\n",
+                      screen, textured, fog);
+        const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER, defines);
+        const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, defines);
+        GLuint p = 0;
+        GLint linked = 0;
+        if (vs != 0 && fs != 0) {
+            p = glCreateProgram();
+            glAttachShader(p, vs);
+            glAttachShader(p, fs);
+            glLinkProgram(p);
+            glGetProgramiv(p, GL_LINK_STATUS, &linked);
+        }
         if (vs) glDeleteShader(vs);
         if (fs) glDeleteShader(fs);
-        return false;
+        if (!linked) {
+            if (p) glDeleteProgram(p);
+            shutdown();
+            return false;
+        }
+        pr.id = p;
+        pr.u_world_view = glGetUniformLocation(p, "u_world_view");
+        pr.u_projection = glGetUniformLocation(p, "u_projection");
+        pr.u_fog_range = glGetUniformLocation(p, "u_fog_range");
+        pr.u_fog_color = glGetUniformLocation(p, "u_fog_color");
+        glUseProgram(p);
+        glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
     }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, vs);
-    glAttachShader(p, fs);
-    glLinkProgram(p);
-    glDeleteShader(vs);
-    glDeleteShader(fs);
-    GLint linked = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &linked);
-    if (!linked) {
-        glDeleteProgram(p);
-        return false;
-    }
-    s.program = p;
-    s.u_world_view = glGetUniformLocation(p, "u_world_view");
-    s.u_projection = glGetUniformLocation(p, "u_projection");
-    s.u_screen = glGetUniformLocation(p, "u_screen");
-    s.u_fog_on = glGetUniformLocation(p, "u_fog_on");
-    s.u_fog_range = glGetUniformLocation(p, "u_fog_range");
-    s.u_fog_color = glGetUniformLocation(p, "u_fog_color");
-    glUseProgram(p);
-    glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
+    s.program = s.programs[0].id;
 
     // An empty slot samples white: the vertex colour alone.
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -212,7 +236,7 @@ bool GlRenderer::init() {
 
 void GlRenderer::shutdown() {
     State& s = *s_;
-    if (s.program == 0) return;
+    if (s.programs[0].id == 0) return;
     release_meshes();
     release_block_buffers();
     release_font(0);
@@ -229,7 +253,10 @@ void GlRenderer::shutdown() {
     glDeleteSamplers(1, &s.sampler_point);
     glDeleteSamplers(1, &s.sampler_text);
     glDeleteTextures(1, &s.white_texture);
-    glDeleteProgram(s.program);
+    for (State::Program& pr : s.programs) {
+        if (pr.id != 0) glDeleteProgram(pr.id);
+        pr = {};
+    }
     s.program = 0;
 }
 
@@ -271,7 +298,14 @@ bool GlRenderer::set_texture(int slot, const Image& image, bool linear_filter) {
     }
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_BASE_LEVEL, 0);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, level - 1);
-    s.textures[slot] = {id, linear_filter};
+    bool opaque = true;
+    const ImageLevel& base = image.levels[0];
+    for (size_t i = 3; i < base.rgba.size(); i += 4)
+        if (base.rgba[i] != 255) {
+            opaque = false;
+            break;
+        }
+    s.textures[slot] = {id, linear_filter, opaque};
     s.bound_slot = -2;  // whatever was bound is stale now
     return true;
 }
@@ -385,20 +419,54 @@ void GlRenderer::State::apply_states() {
     } else {
         glDisable(GL_CULL_FACE);
     }
-    if (states.alpha_blend) {
-        glEnable(GL_BLEND);
-        glBlendFunc(blend_factor(states.src_blend), blend_factor(states.dest_blend));
-    } else {
-        glDisable(GL_BLEND);
-    }
+    // Blending itself is switched draw by draw (use); the factors stay as set.
+    glBlendFunc(blend_factor(states.src_blend), blend_factor(states.dest_blend));
     stage_linear = states.linear_filter != 0;
 }
 
-void GlRenderer::State::set_world_uniforms() {
-    const DrawMatrix wv = multiply(world, view_matrix);
-    glUniformMatrix4fv(u_world_view, 1, GL_FALSE, wv.m);
-    glUniformMatrix4fv(u_projection, 1, GL_FALSE, projection.m);
-    glUniform1i(u_screen, 0);
+bool GlRenderer::State::texture_bound() const {
+    return bound_slot == TEXT_TEXTURE || (bound_slot >= 0 && bound_slot < TEXTURE_SLOT_COUNT);
+}
+
+bool GlRenderer::State::texture_opaque() const {
+    if (bound_slot == -1) return true;  // the white of an empty slot
+    return bound_slot >= 0 && bound_slot < TEXTURE_SLOT_COUNT && textures[bound_slot].opaque;
+}
+
+void GlRenderer::State::use(bool screen, bool opaque_vertices) {
+    const bool textured = texture_bound();
+    const bool fogged = !screen && fog_on;
+    const int index =
+        (screen ? PROGRAM_SCREEN : 0) | (textured ? PROGRAM_TEXTURED : 0) | (fogged ? PROGRAM_FOG : 0);
+    Program& pr = programs[index];
+    if (index != current_program) {
+        glUseProgram(pr.id);
+        current_program = index;
+    }
+    if (!screen) {
+        const DrawMatrix wv = multiply(world, view_matrix);
+        glUniformMatrix4fv(pr.u_world_view, 1, GL_FALSE, wv.m);
+        glUniformMatrix4fv(pr.u_projection, 1, GL_FALSE, projection.m);
+    }
+    if (fogged && pr.fog_version != fog_version) {
+        glUniform2f(pr.u_fog_range, fog.start, fog.end);
+        glUniform3f(pr.u_fog_color, static_cast<float>((fog.color >> 16) & 0xFF) / 255.0f,
+                    static_cast<float>((fog.color >> 8) & 0xFF) / 255.0f,
+                    static_cast<float>(fog.color & 0xFF) / 255.0f);
+        pr.fog_version = fog_version;
+    }
+    // Source-alpha blending of a fully opaque source is the source itself: such draws skip the
+    // blending, and the picture is the same to the bit.
+    const bool standard = states.src_blend == BLEND_SRC_ALPHA && states.dest_blend == BLEND_INV_SRC_ALPHA;
+    const bool blend = states.alpha_blend && !(standard && opaque_vertices && texture_opaque());
+    if (blend != blending) {
+        if (blend) {
+            glEnable(GL_BLEND);
+        } else {
+            glDisable(GL_BLEND);
+        }
+        blending = blend;
+    }
 }
 
 // Copies vertices into the stream buffer; returns the first vertex's index there.
@@ -422,18 +490,20 @@ void GlRenderer::State::flush_batch() {
     if (batch.empty()) return;
     const GLint first = stream(batch.data(), batch.size());
     if (first >= 0) {
-        glUniform1i(u_screen, 1);
+        use(true, batch_opaque);
         glBindVertexArray(stream_vao);
         glDrawArrays(GL_TRIANGLES, first, static_cast<GLsizei>(batch.size()));
         ++draw_calls;
     }
     batch.clear();
+    batch_opaque = true;
 }
 
 void GlRenderer::State::push_quad(const ScreenVertex q[4]) {
     // A fan of four as two triangles, keeping its winding (and so its culling).
     static constexpr int order[6] = {0, 1, 2, 0, 2, 3};
     for (int i : order) batch.push_back({q[i].x, q[i].y, q[i].z, q[i].color, q[i].u, q[i].v});
+    if ((q[0].color >> 24) != 0xFF) batch_opaque = false;
 }
 
 // A one-pixel line as the pixels Direct3D lights: from the first pixel up to, not including,
@@ -578,13 +648,17 @@ void GlRenderer::State::draw_font_text(const DrawList& list, const DrawFontText&
     glScissor(cx, drawable_h - cb, cr - cx, cb - cy);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_CULL_FACE);
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, e->texture);
     glBindSampler(0, sampler_text);
-    bound_slot = -2;
-    glUniform1i(u_screen, 1);
+    bound_slot = TEXT_TEXTURE;
+    const DrawStates saved = states;
+    states.alpha_blend = 1;
+    states.src_blend = BLEND_SRC_ALPHA;
+    states.dest_blend = BLEND_INV_SRC_ALPHA;
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    use(true, false);
+    states = saved;
     glBindVertexArray(stream_vao);
     glDrawArrays(GL_TRIANGLES, first, 6);
     ++draw_calls;
@@ -595,22 +669,28 @@ void GlRenderer::State::draw_font_text(const DrawList& list, const DrawFontText&
 
 void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     State& s = *s_;
-    if (s.program == 0) return;
+    if (s.programs[0].id == 0) return;
     ++s.frame_number;
     s.draw_calls = 0;
     s.drawable_h = drawable_h;
     s.view = letterbox(drawable_w, drawable_h);
     s.reopen_fonts_for_scale(s.view.scale());
 
-    glUseProgram(s.program);
-    // The bars: everything outside the picture is black.
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, drawable_w, drawable_h);
-    glDepthMask(GL_TRUE);
-    glClearColor(0, 0, 0, 1);
-    glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    s.current_program = -1;
     const ViewRect& v = s.view;
+    // The bars: everything outside the picture is black (the picture clears itself).
+    glViewport(0, 0, drawable_w, drawable_h);
+    glClearColor(0, 0, 0, 1);
+    glEnable(GL_SCISSOR_TEST);
+    const int bars[4][4] = {{0, 0, v.x, drawable_h},
+                            {v.x + v.w, 0, drawable_w - v.x - v.w, drawable_h},
+                            {v.x, 0, v.w, drawable_h - v.y - v.h},
+                            {v.x, drawable_h - v.y, v.w, v.y}};
+    for (const auto& b : bars) {
+        if (b[2] <= 0 || b[3] <= 0) continue;
+        glScissor(b[0], b[1], b[2], b[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glViewport(v.x, drawable_h - v.y - v.h, v.w, v.h);
     glScissor(v.x, drawable_h - v.y - v.h, v.w, v.h);
     glEnable(GL_SCISSOR_TEST);
@@ -654,16 +734,12 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
                 s.bind_slot(s.current_slot);
                 break;
             case DRAW_SET_FOG_ENABLE:
-                glUniform1i(s.u_fog_on, c.enable ? 1 : 0);
+                s.fog_on = c.enable != 0;
                 break;
-            case DRAW_SET_FOG: {
-                const uint32_t col = c.fog.color;
-                glUniform3f(s.u_fog_color, static_cast<float>((col >> 16) & 0xFF) / 255.0f,
-                            static_cast<float>((col >> 8) & 0xFF) / 255.0f,
-                            static_cast<float>(col & 0xFF) / 255.0f);
-                glUniform2f(s.u_fog_range, c.fog.start, c.fog.end);
+            case DRAW_SET_FOG:
+                s.fog = c.fog;
+                ++s.fog_version;
                 break;
-            }
             case DRAW_SET_PROJECTION:
                 s.projection = c.matrix;
                 break;
@@ -692,7 +768,7 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
                 const BlockVertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
                 const GLint first = s.stream(tri, 6);
                 if (first < 0) break;
-                s.set_world_uniforms();
+                s.use(false, (c.effect.color >> 24) == 0xFF);
                 glBindVertexArray(s.stream_vao);
                 glDrawArrays(GL_TRIANGLES, first, 6);
                 ++s.draw_calls;
@@ -729,8 +805,11 @@ void GlRenderer::State::draw_map_slot(const DrawMapSlot& m) {
         gpu.uploaded = true;
         gpu.generation = m.generation;
         gpu.count = m.vertex_count;
+        gpu.opaque = true;
+        for (int i = 0; i < m.vertex_count; ++i)
+            if ((m.vertices[i].color >> 24) != 0xFF) gpu.opaque = false;
     }
-    set_world_uniforms();
+    use(false, gpu.opaque);
     glBindVertexArray(gpu.vao);
     glDrawArrays(GL_TRIANGLES, 0, gpu.count);
     ++draw_calls;

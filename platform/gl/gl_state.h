@@ -16,6 +16,9 @@
 
 namespace korvane {
 
+// Binds the vertex attributes of BlockVertex to the bound array buffer (in the bound VAO).
+void setup_block_vertex_layout();
+
 struct GlRenderer::TextCacheEntry {
     GLuint texture = 0;
     int font = -1;
@@ -28,7 +31,20 @@ struct GlRenderer::State {
     struct TextureGpu {
         GLuint id = 0;
         bool linear = true;
+        bool opaque = false;  // every texel's alpha is 255
     };
+    // The six programs: bit 0 screen vertices, bit 1 textured, bit 2 fogged (never with screen).
+    static constexpr int PROGRAM_SCREEN = 1;
+    static constexpr int PROGRAM_TEXTURED = 2;
+    static constexpr int PROGRAM_FOG = 4;
+    static constexpr int PROGRAM_COUNT = 8;
+    struct Program {
+        GLuint id = 0;
+        GLint u_world_view = -1, u_projection = -1, u_fog_range = -1, u_fog_color = -1;
+        uint32_t fog_version = 0;  // the fog its uniforms hold
+    };
+    // bound_slot while a font text's picture is bound.
+    static constexpr int TEXT_TEXTURE = 1000;
     struct SubsetGpu {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei index_count = 0;
@@ -38,11 +54,16 @@ struct GlRenderer::State {
         bool uploaded = false;
         uint32_t generation = 0;
         GLsizei count = 0;
+        bool opaque = true;  // every vertex's alpha is 255
     };
 
     GLuint program = 0;
-    GLint u_world_view = -1, u_projection = -1, u_screen = -1, u_fog_on = -1, u_fog_range = -1,
-          u_fog_color = -1;
+    std::array<Program, PROGRAM_COUNT> programs{};
+    int current_program = -1;
+    bool fog_on = false;
+    DrawFog fog{0xFF000000, 5.0f, 70.0f};
+    uint32_t fog_version = 1;
+    bool blending = false;  // GL_BLEND as last set
     GLuint white_texture = 0;
     GLuint sampler_linear = 0, sampler_point = 0, sampler_text = 0;
     GLuint stream_vao = 0, stream_vbo = 0;
@@ -62,7 +83,7 @@ struct GlRenderer::State {
     DrawStates states{};
     DrawMatrix world{}, view_matrix{}, projection{};
     int current_slot = TEXTURE_NONE;
-    int bound_slot = -2;  // what is bound to unit 0: a slot, -1 white, -2 unknown
+    int bound_slot = -2;  // what is bound to unit 0: a slot, -1 white, -2 unknown, TEXT_TEXTURE
     bool stage_linear = true;
     bool bound_linear = true;
 
@@ -71,10 +92,15 @@ struct GlRenderer::State {
     uint64_t frame_number = 0;
     int draw_calls = 0;
     std::vector<BlockVertex> batch;  // 2D triangles waiting to be drawn with the current texture
+    bool batch_opaque = true;        // ... all of them with alpha 255
 
     void bind_slot(int slot);
     void apply_states();
-    void set_world_uniforms();
+    // Picks the program for a draw of screen or world vertices and sets its uniforms and the
+    // blending; `opaque_vertices` says every vertex's alpha is 255.
+    void use(bool screen, bool opaque_vertices);
+    bool texture_bound() const;
+    bool texture_opaque() const;
     GLint stream(const BlockVertex* v, size_t count);
     void flush_batch();
     void push_quad(const ScreenVertex q[4]);

@@ -62,6 +62,15 @@ bool RenderContext::open() {
 }
 
 Frame RenderContext::draw(const DrawList& list, int w, int h) {
+    draw_only(list, w, h);
+    Frame f;
+    f.w = w;
+    f.h = h;
+    renderer_.read_pixels(w, h, f.rgba);
+    return f;
+}
+
+void RenderContext::draw_only(const DrawList& list, int w, int h) {
     if (fbo_ == 0 || fbo_w_ != w || fbo_h_ != h) {
         if (fbo_ != 0) {
             glDeleteFramebuffers(1, &fbo_);
@@ -83,11 +92,6 @@ Frame RenderContext::draw(const DrawList& list, int w, int h) {
     }
     glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     renderer_.draw(list, w, h);
-    Frame f;
-    f.w = w;
-    f.h = h;
-    renderer_.read_pixels(w, h, f.rgba);
-    return f;
 }
 
 bool RenderPlatform::load_texture(int slot, const char* path, const TextureParams& params) {

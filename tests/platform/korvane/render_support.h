@@ -23,6 +23,8 @@ class RenderContext {
     GlRenderer& renderer() { return renderer_; }
     // Executes the list into a w x h framebuffer and reads it back.
     Frame draw(const DrawList& list, int w, int h);
+    // The same without reading it back.
+    void draw_only(const DrawList& list, int w, int h);
     const std::string& why() const { return why_; }
 
    private:

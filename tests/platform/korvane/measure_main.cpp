@@ -1,0 +1,184 @@
+// korvane-measure --dir GAME_DIR [--frames N] [--size WxH]...: the cost of a busy mission's
+// frames on this machine's OpenGL (the software rasteriser under the tests). It starts every
+// playable mission of the folder once, takes the one with the most humans, lets the AI play it
+// (the player's human too) and times, frame by frame, the game's step (frame_step, which also
+// records the draw list) and the renderer's execution of the list up to glFinish, at each size.
+// Then it times the frame pace's wait: the CPU time the waiting thread uses per frame.
+#include <epoxy/gl.h>
+#include <sys/prctl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "game/mission/briefing.h"
+#include "game/mission/mission_setup.h"
+#include "game/mission/missions.h"
+#include "game/render/resources.h"
+#include "game/shell/frame.h"
+#include "game/shell/game_files.h"
+#include "game/shell/game_states.h"
+#include "game/shell/settings_read.h"
+#include "platform/sdl/pacing.h"
+#include "tests/platform/korvane/render_support.h"
+
+namespace {
+
+using namespace korvane;
+using namespace korvane::test;
+
+int64_t thread_cpu_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+struct Figures {
+    double mean = 0, p50 = 0, p99 = 0, max = 0;
+};
+
+Figures figures(std::vector<int64_t> v) {
+    Figures f;
+    if (v.empty()) return f;
+    std::sort(v.begin(), v.end());
+    double sum = 0;
+    for (int64_t x : v) sum += static_cast<double>(x);
+    f.mean = sum / static_cast<double>(v.size());
+    f.p50 = static_cast<double>(v[v.size() / 2]);
+    f.p99 = static_cast<double>(v[std::min(v.size() - 1, v.size() * 99 / 100)]);
+    f.max = static_cast<double>(v.back());
+    return f;
+}
+
+int humans_in_use(const Game& g) {
+    int n = 0;
+    for (const Human& h : g.humans) n += h.state != HUMAN_FREE;
+    return n;
+}
+
+void start_row(Game& g, int row) {
+    g.mission_index = row;
+    start_briefing(g);
+    start_mission(g);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::string dir;
+    int frames = 300;
+    std::vector<std::pair<int, int>> sizes;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) {
+            dir = argv[++i];
+        } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
+            frames = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
+            int w = 0, h = 0;
+            if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) sizes.emplace_back(w, h);
+        } else {
+            std::fprintf(stderr, "usage: korvane-measure --dir GAME_DIR [--frames N] [--size WxH]...\n");
+            return 2;
+        }
+    }
+    if (dir.empty()) {
+        std::fprintf(stderr, "korvane-measure: --dir GAME_DIR is needed\n");
+        return 2;
+    }
+    if (sizes.empty()) sizes = {{640, 480}, {1920, 1440}};
+
+    RenderContext ctx;
+    if (!ctx.open()) {
+        std::fprintf(stderr, "korvane-measure: %s\n", ctx.why().c_str());
+        return 1;
+    }
+    std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    auto game = std::make_unique<Game>();
+    Game& g = *game;
+    RenderPlatform platform(ctx.renderer());
+    std::snprintf(g.game_dir, sizeof g.game_dir, "%s", dir.c_str());
+    g.platform = &platform;
+    if (!read_settings(g, "config.dat")) return 1;
+    g.settings.sound = 0;
+    load_fixed_textures(g);
+    ctx.renderer().create_font(0, fonts[0].height);
+    ctx.renderer().create_font(1, fonts[1].height);
+    char path[512];
+    for (int id = 0; id < MESH_COUNT; ++id)
+        ctx.renderer().load_mesh(id, game_path(g, mesh_files[id], path, sizeof path));
+    start_opening(g, 1);
+    if (!g.running) return 1;
+
+    int busiest = 0, most = -1;
+    for (int row = 0; row < PLAYABLE_MISSION_COUNT; ++row) {
+        start_row(g, row);
+        if (!g.running) return 1;
+        if (humans_in_use(g) > most) {
+            most = humans_in_use(g);
+            busiest = row;
+        }
+    }
+    std::printf("busiest mission: row %d (%s), %d humans\n", busiest, missions[busiest].menu_name, most);
+
+    auto list = std::make_unique<DrawList>();
+    for (const auto& [w, h] : sizes) {
+        start_row(g, busiest);
+        g.autoplay = 1;  // the AI plays the player's human too: the fight goes on by itself
+        for (int i = 0; i < 70; ++i) frame_step(g, *list);  // past the fade-in
+        std::vector<int64_t> step, draw, total;
+        int drawn_humans = 0, effects = 0, calls = 0;
+        for (int i = 0; i < frames; ++i) {
+            const int64_t t0 = monotonic_us();
+            frame_step(g, *list);
+            const int64_t t1 = monotonic_us();
+            ctx.draw_only(*list, w, h);
+            glFinish();
+            const int64_t t2 = monotonic_us();
+            step.push_back(t1 - t0);
+            draw.push_back(t2 - t1);
+            total.push_back(t2 - t0);
+            drawn_humans += humans_in_use(g);
+            for (const Effect& e : g.effects) effects += e.lifetime != 0;
+            calls += ctx.renderer().draw_calls();
+        }
+        const Figures s = figures(step), d = figures(draw), t = figures(total);
+        std::printf("%dx%d, %d frames (on average %.1f humans, %.1f effects, %.0f draw calls a frame):\n", w,
+                    h, frames, drawn_humans / static_cast<double>(frames),
+                    effects / static_cast<double>(frames), calls / static_cast<double>(frames));
+        std::printf("  game step    mean %7.0f us  median %7.0f  p99 %7.0f  max %7.0f\n", s.mean, s.p50,
+                    s.p99, s.max);
+        std::printf("  drawing      mean %7.0f us  median %7.0f  p99 %7.0f  max %7.0f\n", d.mean, d.p50,
+                    d.p99, d.max);
+        std::printf("  frame work   mean %7.0f us  median %7.0f  p99 %7.0f  max %7.0f\n", t.mean, t.p50,
+                    t.p99, t.max);
+        std::fflush(stdout);
+    }
+
+    // The pace's wait with 5 ms of work a frame, as CPU time of the waiting thread.
+    prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);  // as korvane sets it
+    FramePacer pacer;
+    pacer.wait_frame();
+    std::vector<int64_t> cpu, interval;
+    int64_t last = pacer.last_frame_time;
+    for (int i = 0; i < frames; ++i) {
+        const int64_t work_end = monotonic_us() + 5000;
+        while (monotonic_us() < work_end) {
+        }
+        const int64_t c0 = thread_cpu_us();
+        pacer.wait_frame();
+        cpu.push_back(thread_cpu_us() - c0);
+        interval.push_back(pacer.last_frame_time - last);
+        last = pacer.last_frame_time;
+    }
+    const Figures c = figures(cpu), iv = figures(interval);
+    std::printf("frame pace, %d frames of 5 ms work:\n", frames);
+    std::printf("  CPU in wait  mean %7.0f us  median %7.0f  p99 %7.0f  max %7.0f\n", c.mean, c.p50, c.p99,
+                c.max);
+    std::printf("  interval     mean %7.0f us  median %7.0f  p99 %7.0f  max %7.0f\n", iv.mean, iv.p50, iv.p99,
+                iv.max);
+    return 0;
+}
