@@ -1,7 +1,8 @@
 // One whole frame (frame_step: keyboard, the mission's world updates, objectives, global checks
-// and the draw list) with 20 humans running and turning about a walled floor. Until the AI
-// steers them, each human keeps the command bits it was given: forward with a turn, so it runs
-// in circles and into the walls and the others.
+// and the draw list) with 20 humans running and turning about a walled floor. Their skill level
+// is one the AI does not drive, so each keeps the command bits it was given: forward with a
+// turn, so it runs in circles and into the walls and the others. (ai_fight_bench measures a
+// fight steered by the AI.)
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -54,6 +55,7 @@ void set_up(Game& g) {
         if (i % 5 == 0) in = IN_WALK | IN_TURN_RIGHT;
         if (i % 7 == 0) in |= IN_MOVE_LEFT | IN_JUMP;
         g.humans[h].input = in;
+        g.humans[h].ai_level = 5;
     }
 }
 
