@@ -94,7 +94,7 @@ struct BoxSpec {
     bool cap_top = true, cap_bottom = true;
 };
 // A box standing on local y = 0 (bottom) to y = size.y, centred on x and z, then moved by x.
-void add_box(Mesh& m, const TexSpace& ts, const BoxSpec& spec, const BoxUV& uv, const Xform& x);
+void add_box(Mesh& m, const TexSpace& ts, const BoxSpec& box, const BoxUV& uv, const Xform& x);
 
 // A solid of revolution about local y: the profile is (radius, y) from bottom to top; the side is
 // painted from `side` (u around, v down the profile), the end caps from `caps` (planar).

@@ -429,7 +429,7 @@ std::vector<Recipe> recipes() {
          false,
          false,
          104});
-    // 4 violet spec-ops.
+    // 4 violet special forces.
     add({"soldier_violet",
          rgb(88, 62, 110),
          rgb(60, 40, 80),

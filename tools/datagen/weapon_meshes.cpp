@@ -61,7 +61,7 @@ void port(Mesh& m, V3 e, double side_x, double w, double h) {
     box(m, side_x - 0.002, side_x + 0.004, e.y - h / 2, e.y + h / 2, e.z - w / 2, e.z + w / 2, gun::port());
 }
 
-const WeaponSpec& spec(int weapon) {
+const WeaponSpec& weapon_row(int weapon) {
     return weapon_specs[weapon];
 }
 
@@ -69,7 +69,7 @@ const WeaponSpec& spec(int weapon) {
 
 Mesh mp5(bool suppressed) {
     Mesh m;
-    const WeaponSpec& w = spec(suppressed ? WEAPON_MP5SD : WEAPON_MP5);
+    const WeaponSpec& w = weapon_row(suppressed ? WEAPON_MP5SD : WEAPON_MP5);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     double ry0 = by - 0.045, ry1 = by + 0.03;
@@ -96,7 +96,7 @@ Mesh mp5(bool suppressed) {
 
 Mesh psg1() {
     Mesh m;
-    const WeaponSpec& w = spec(WEAPON_PSG1);
+    const WeaponSpec& w = weapon_row(WEAPON_PSG1);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     double ry0 = by - 0.045, ry1 = by + 0.03;
@@ -121,7 +121,7 @@ Mesh psg1() {
 
 Mesh ump() {
     Mesh m;
-    const WeaponSpec& w = spec(WEAPON_UMP);
+    const WeaponSpec& w = weapon_row(WEAPON_UMP);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     double ry0 = by - 0.06, ry1 = by + 0.03;
@@ -141,7 +141,7 @@ Mesh ump() {
 
 Mesh p90() {
     Mesh m;
-    const WeaponSpec& w = spec(WEAPON_P90);
+    const WeaponSpec& w = weapon_row(WEAPON_P90);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     // One rounded body from butt to fore-end, the magazine along its top.
@@ -159,7 +159,7 @@ Mesh p90() {
 
 Mesh m4() {
     Mesh m;
-    const WeaponSpec& w = spec(WEAPON_M4);
+    const WeaponSpec& w = weapon_row(WEAPON_M4);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     double ry0 = by - 0.05, ry1 = by + 0.025;
@@ -184,7 +184,7 @@ Mesh m4() {
 
 Mesh ak47() {
     Mesh m;
-    const WeaponSpec& w = spec(WEAPON_AK47);
+    const WeaponSpec& w = weapon_row(WEAPON_AK47);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     double ry0 = by - 0.05, ry1 = by + 0.025;
@@ -209,7 +209,7 @@ Mesh ak47() {
 
 Mesh aug() {
     Mesh m;
-    const WeaponSpec& w = spec(WEAPON_AUG);
+    const WeaponSpec& w = weapon_row(WEAPON_AUG);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     // Bullpup body, rounded, from the butt to past the grip; scope tube on top.
@@ -229,7 +229,7 @@ Mesh aug() {
 
 Mesh m249() {
     Mesh m;
-    const WeaponSpec& w = spec(WEAPON_M249);
+    const WeaponSpec& w = weapon_row(WEAPON_M249);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     double ry0 = by - 0.06, ry1 = by + 0.035;
@@ -262,7 +262,7 @@ struct PistolShape {
 
 Mesh pistol(int weapon, const PistolShape& s) {
     Mesh m;
-    const WeaponSpec& w = spec(weapon);
+    const WeaponSpec& w = weapon_row(weapon);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     double sy0 = by - s.slide_h * 0.45, sy1 = by + s.slide_h * 0.55;
@@ -293,7 +293,7 @@ Mesh pistol(int weapon, const PistolShape& s) {
 
 Mesh mac10() {
     Mesh m;
-    const WeaponSpec& w = spec(WEAPON_MAC10);
+    const WeaponSpec& w = weapon_row(WEAPON_MAC10);
     V3 mz = muzzle_point(w), e = eject_point(w);
     double x = mz.x, by = mz.y;
     double ry0 = by - 0.05, ry1 = by + 0.03;
@@ -318,7 +318,7 @@ Mesh mac10() {
 Mesh grenade() {
     Mesh m;
     // Centred on its origin (the hand offset): that is also where it spins in flight.
-    const WeaponSpec& w = spec(WEAPON_GRENADE);
+    const WeaponSpec& w = weapon_row(WEAPON_GRENADE);
     // Just ahead of the fists, so that it shows in the hand.
     V3 c{w.hand_offset[0] * 0.01, w.hand_offset[1] * 0.01 + 0.01, w.hand_offset[2] * 0.01 + 0.06};
     add_lathe(m, TS,
