@@ -20,6 +20,7 @@
 #include "game/sound/sound.h"
 #include "platform/audio/mixer_sound.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/keep_libraries.h"
 #include "platform/sdl/pacing.h"
 #include "platform/sdl/sdl_platform.h"
@@ -65,8 +66,9 @@ struct WindowShape {
 WindowShape window_shape(bool full_screen) {
     WindowShape s;
     s.full_screen = full_screen;
-    float dpi = 0;
-    if (SDL_GetDisplayDPI(0, nullptr, &dpi, nullptr) != 0) dpi = 96.0f;
+    // The desktop's scale setting, not the monitor's physical density: a window as large as the
+    // desktop makes every other window.
+    const float dpi = desktop_dpi(SDL_GetCurrentVideoDriver());
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
     window_size_for_desktop(dpi, usable.w, usable.h, s.w, s.h);

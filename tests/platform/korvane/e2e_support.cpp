@@ -1,5 +1,6 @@
 #include "tests/platform/korvane/e2e_support.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -9,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -38,7 +40,17 @@ std::vector<std::string> merged_environment(const std::vector<std::string>& extr
             if (x.substr(0, x.find('=')) == name) replaced = true;
         if (!replaced) env.push_back(item);
     }
-    for (const std::string& x : extra) env.push_back(x);
+    // Of two settings of one name in `extra`, the later one counts.
+    for (const std::string& x : extra) {
+        const std::string name = x.substr(0, x.find('='));
+        bool replaced = false;
+        for (std::string& e : env)
+            if (e.substr(0, e.find('=')) == name) {
+                e = x;
+                replaced = true;
+            }
+        if (!replaced) env.push_back(x);
+    }
     return env;
 }
 
@@ -150,8 +162,14 @@ bool Shot::save_png(const std::string& path) const {
 }
 
 XServer::~XServer() {
+    stop();
+}
+
+void XServer::stop() {
     if (dpy_ != nullptr) XCloseDisplay(static_cast<Display*>(dpy_));
+    dpy_ = nullptr;
     server_.kill_now();
+    display_.clear();
 }
 
 bool XServer::start(int w, int h) {
@@ -181,6 +199,8 @@ bool XServer::start(int w, int h) {
     close(fds[0]);
     if (number.empty()) return false;
     display_ = ":" + number;
+    // A request about a window that has just gone must not end the test program.
+    XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
     dpy_ = XOpenDisplay(display_.c_str());
     return dpy_ != nullptr;
 }
@@ -247,6 +267,22 @@ bool XServer::window_rect(unsigned long window, int& x, int& y, int& w, int& h) 
 bool XServer::grab(int x, int y, int w, int h, Shot& out) {
     auto* d = static_cast<Display*>(dpy_);
     if (d == nullptr) return false;
+    // Only what is on the screen can be read; the rest stays black.
+    const int sw = DisplayWidth(d, DefaultScreen(d)), sh = DisplayHeight(d, DefaultScreen(d));
+    if (x < 0 || y < 0 || x + w > sw || y + h > sh || w <= 0 || h <= 0) {
+        out.w = std::max(w, 0);
+        out.h = std::max(h, 0);
+        out.rgb.assign(static_cast<size_t>(out.w * out.h * 3), 0);
+        const int x0 = std::max(x, 0), y0 = std::max(y, 0);
+        const int x1 = std::min(x + w, sw), y1 = std::min(y + h, sh);
+        if (x1 <= x0 || y1 <= y0) return false;
+        Shot part;
+        if (!grab(x0, y0, x1 - x0, y1 - y0, part)) return false;
+        for (int j = 0; j < part.h; ++j)
+            std::memcpy(&out.rgb[static_cast<size_t>(((y0 - y + j) * w + (x0 - x)) * 3)],
+                        &part.rgb[static_cast<size_t>(j * part.w * 3)], static_cast<size_t>(part.w * 3));
+        return true;
+    }
     XSync(d, False);
     XImage* img = XGetImage(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(w), static_cast<unsigned>(h),
                             AllPlanes, ZPixmap);
@@ -264,6 +300,14 @@ bool XServer::grab(int x, int y, int w, int h, Shot& out) {
         }
     XDestroyImage(img);
     return true;
+}
+
+void XServer::set_resources(const std::string& text) {
+    auto* d = static_cast<Display*>(dpy_);
+    if (d == nullptr) return;
+    XChangeProperty(d, DefaultRootWindow(d), XA_RESOURCE_MANAGER, XA_STRING, 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(text.c_str()), static_cast<int>(text.size()));
+    XSync(d, False);
 }
 
 unsigned long XServer::open_other_window() {

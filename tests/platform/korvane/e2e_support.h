@@ -20,7 +20,8 @@ class Process {
     Process(const Process&) = delete;
     Process& operator=(const Process&) = delete;
 
-    // Starts argv[0] (a path) with the environment of this process plus `env` ("NAME=value"),
+    // Starts argv[0] (a path) with the environment of this process plus `env` ("NAME=value"; of
+    // two of one name the later counts),
     // standard error (and output) into `log_file` unless it is empty. False when it cannot start.
     bool start(const std::vector<std::string>& argv, const std::vector<std::string>& env = {},
                const std::string& log_file = "", int extra_fd = -1, int extra_fd_as = -1);
@@ -58,6 +59,7 @@ class XServer {
     ~XServer();
     // Starts Xvfb with a screen of w x h; false (the test then skips) when none can be made.
     bool start(int w, int h);
+    void stop();
     const std::string& display() const { return display_; }
     // "DISPLAY=..." for the environment of the programs the test starts.
     std::string env() const { return "DISPLAY=" + display_; }
@@ -73,6 +75,8 @@ class XServer {
     // game's window loses it; 0 on failure.
     unsigned long open_other_window();
     void focus(unsigned long window);
+    // Sets the X resources (RESOURCE_MANAGER of the root window), as xrdb would.
+    void set_resources(const std::string& text);
     // xdotool with these arguments; true when it succeeded.
     bool xdotool(const std::vector<std::string>& args);
 

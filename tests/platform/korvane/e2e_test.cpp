@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "platform/sdl/view.h"
 #include "tests/platform/korvane/e2e_support.h"
 #include "tests/platform/korvane/fixture_game.h"
 #include "tests/support/map_builder.h"
@@ -78,12 +79,36 @@ class KorvaneGame : public ::testing::Test {
         ASSERT_TRUE(write_fixture_game(dir.path(), o, why)) << why;
     }
 
-    void start_game() {
-        const std::vector<std::string> env = {x.env(), "SDL_MOUSE_RELATIVE_MODE_WARP=1",
-                                              "SDL_AUDIODRIVER=disk", "SDL_DISKAUDIOFILE=" + audio,
-                                              "SDL_DISKAUDIODELAY=20"};
+    void start_game(const std::string& mode = "--window", const std::vector<std::string>& more_env = {}) {
+        std::vector<std::string> env = {x.env(), "SDL_MOUSE_RELATIVE_MODE_WARP=1", "SDL_AUDIODRIVER=disk",
+                                        "SDL_DISKAUDIOFILE=" + audio, "SDL_DISKAUDIODELAY=20"};
+        env.insert(env.end(), more_env.begin(), more_env.end());
         ASSERT_TRUE(
-            game.start({KORVANE_PROGRAM, "--dir", dir.path(), "--frame-stats", stats, "--window"}, env, log));
+            game.start({KORVANE_PROGRAM, "--dir", dir.path(), "--frame-stats", stats, mode}, env, log));
+    }
+    // Into the menu, faded in, with the pointer over the first row (the training).
+    void to_menu_hovering_the_first_row() {
+        ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
+        move_to(320, 240);
+        click();
+        ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+        sleep_ms(2200);
+        move_to(300, 190);
+        ASSERT_TRUE(
+            wait_for("the hovered row in red", [&](const Shot& s) { return reddish(pixel(s, 290, 177)); }));
+    }
+    void expect_black_outside_the_picture(const Shot& s) {
+        const ViewRect v = letterbox(ww, wh);
+        int bars = 0;
+        for (int py = 0; py < wh; py += 37)
+            for (int px = 0; px < ww; px += 37) {
+                const bool inside = px >= v.x && px < v.x + v.w && py >= v.y && py < v.y + v.h;
+                if (inside) continue;
+                const Rgb8 c = s.at(px, py);
+                ASSERT_TRUE(c.r == 0 && c.g == 0 && c.b == 0) << "bar pixel " << px << "," << py;
+                ++bars;
+            }
+        EXPECT_GT(bars, 0) << "the window has bars";
     }
 
     void find_game_window() {
@@ -97,8 +122,16 @@ class KorvaneGame : public ::testing::Test {
         x.grab(wx, wy, ww, wh, s);
         return s;
     }
-    // A pixel of the 640 x 480 layout.
-    Rgb8 pixel(const Shot& s, int lx, int ly) const { return s.at(lx * ww / 640, ly * wh / 480); }
+    // The window pixel at the centre of a pixel of the 640 x 480 layout, in whatever shape the
+    // window has.
+    void to_window(int lx, int ly, int& px, int& py) const {
+        logical_to_window(letterbox(ww, wh), ww, wh, ww, wh, lx, ly, px, py);
+    }
+    Rgb8 pixel(const Shot& s, int lx, int ly) const {
+        int px = 0, py = 0;
+        to_window(lx, ly, px, py);
+        return s.at(px, py);
+    }
 
     void save_shot(const std::string& what) {
         if (ww == 0) return;
@@ -124,7 +157,9 @@ class KorvaneGame : public ::testing::Test {
     }
 
     void move_to(int lx, int ly) {
-        x.xdotool({"mousemove", std::to_string(wx + lx * ww / 640), std::to_string(wy + ly * wh / 480)});
+        int px = 0, py = 0;
+        to_window(lx, ly, px, py);
+        x.xdotool({"mousemove", std::to_string(wx + px), std::to_string(wy + py)});
     }
     // A press that lasts as long as a player's: the game reads its keys once a frame.
     void click() {
@@ -322,6 +357,93 @@ TEST_F(KorvaneGame, MissingMapOfTheChosenMissionEndsTheGame) {
     answer_error_box("error");
     EXPECT_EQ(exit_status(5000), 0) << "the game ends normally after the frame";
     EXPECT_EQ(read_text(log), "error: block data open failed\n");
+}
+
+TEST_F(KorvaneGame, FullScreenTakesTheDesktopWithBarsBesideThePicture) {
+    // A wide screen of its own for this test.
+    x.stop();
+    if (!x.start(1920, 1080)) GTEST_SKIP() << "no X server of 1920 x 1080";
+    write_game({});
+    start_game("--fullscreen");
+    find_game_window();
+    EXPECT_EQ(ww, 1920) << "the desktop's size, no change of video mode";
+    EXPECT_EQ(wh, 1080);
+    to_menu_hovering_the_first_row();
+    const Shot s = shot();
+    expect_black_outside_the_picture(s);
+    EXPECT_TRUE(yellowish(pixel(s, 100, 60)) && cyanish(pixel(s, 400, 60)))
+        << "the title in its place, scaled";
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+TEST_F(KorvaneGame, AResizedWindowKeepsThePictureAndTheCursor) {
+    write_game({});
+    start_game();
+    find_game_window();
+    ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
+    x.xdotool({"windowmove", std::to_string(window), "0", "0"});
+    x.xdotool({"windowsize", std::to_string(window), "1200", "500"});
+    sleep_ms(500);
+    ASSERT_TRUE(x.window_rect(window, wx, wy, ww, wh));
+    ASSERT_EQ(ww, 1200);
+    ASSERT_EQ(wh, 500);
+    to_menu_hovering_the_first_row();
+    expect_black_outside_the_picture(shot());
+    click();
+    ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+TEST_F(KorvaneGame, HiDpiDesktopOpensTheWindowAtItsScale) {
+    x.stop();
+    if (!x.start(2560, 2048)) GTEST_SKIP() << "no X server of 2560 x 2048";
+    x.set_resources("Xft.dpi:\t192\n");  // a desktop at 200 %
+    write_game({});
+    start_game();
+    find_game_window();
+    EXPECT_EQ(ww, 1280);
+    EXPECT_EQ(wh, 960);
+    to_menu_hovering_the_first_row();
+    // Each logical pixel is 2 x 2: the cursor's line is two rows thick.
+    const Shot s = shot();
+    EXPECT_TRUE(reddish(s.at(200, 380)) && reddish(s.at(200, 381)));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+TEST_F(KorvaneGame, WithoutAnAudioDeviceTheGameIsSilent) {
+    write_game({.sound = true});
+    start_game("--window", {"SDL_AUDIODRIVER=no-such-driver"});
+    find_game_window();
+    to_menu_hovering_the_first_row();
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+    EXPECT_EQ(read_text(log), "") << "no message: the game just has no sound";
+}
+
+TEST_F(KorvaneGame, NoUsableOpenGLShowsTheDeviceMessage) {
+    write_game({});
+    // Mesa offering no more than OpenGL 3.0: no 3.3 core context can be made.
+    start_game("--window", {"MESA_GL_VERSION_OVERRIDE=3.0"});
+    answer_error_box("ERROR");
+    EXPECT_EQ(exit_status(5000), 1);
+    EXPECT_EQ(read_text(log), "ERROR: Direct3Dの初期化に失敗しました\n");
+}
+
+TEST_F(KorvaneGame, HelpAndUnknownOptions) {
+    std::string out;
+    EXPECT_EQ(run_program({KORVANE_PROGRAM, "--help"}, {x.env()}, 5000, &out), 0);
+    EXPECT_NE(
+        out.find("usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] [--help]"),
+        std::string::npos)
+        << out;
+    EXPECT_EQ(run_program({KORVANE_PROGRAM, "--fast"}, {x.env()}, 5000, &out), 2);
+    EXPECT_NE(out.find("unknown or incomplete option: --fast"), std::string::npos) << out;
+    EXPECT_EQ(run_program({KORVANE_PROGRAM, "--dir"}, {x.env()}, 5000, &out), 2);
 }
 
 }  // namespace

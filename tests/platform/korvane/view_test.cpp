@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/sdl/desktop_scale.h"
+
 namespace korvane {
 namespace {
 
@@ -96,6 +98,22 @@ TEST(WindowSize, ScaledToTheDesktop) {
         EXPECT_EQ(w, c.w) << c.dpi << " dpi on " << c.uw << "x" << c.uh;
         EXPECT_EQ(h, c.h) << c.dpi << " dpi on " << c.uw << "x" << c.uh;
     }
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+TEST(DesktopScale, XftDpiFromTheResources) {
+    EXPECT_EQ(xft_dpi_of("Xft.dpi:\t192\nXft.antialias:\t1\n"), 192.0f);
+    EXPECT_EQ(xft_dpi_of("Xcursor.size:\t24\nXft.dpi:  144\n"), 144.0f);
+    EXPECT_EQ(xft_dpi_of("Xft.dpi:\t120"), 120.0f);  // no line end after the last one
+    EXPECT_EQ(xft_dpi_of("Xcursor.size:\t24\n"), 0.0f);
+    EXPECT_EQ(xft_dpi_of("Xft.dpi:\tlarge\n"), 0.0f);
+    EXPECT_EQ(xft_dpi_of(""), 0.0f);
+    EXPECT_EQ(xft_dpi_of(nullptr), 0.0f);
 }
 
 }  // namespace
