@@ -434,6 +434,62 @@ TEST_F(KorvaneGame, NoUsableOpenGLShowsTheDeviceMessage) {
     EXPECT_EQ(read_text(log), "ERROR: Direct3Dの初期化に失敗しました\n");
 }
 
+#if defined(KORVANE_DATAGEN) && defined(KORVANE_MAPC) && defined(KORVANE_CONFIG)
+// The road of scripts/play: the default data pack and a default config.dat, made by the tools,
+// and the game played in it.
+TEST_F(KorvaneGame, TheDefaultDataPackPlays) {
+    const std::string pack = dir.path();
+    // The tools' own leak reports belong to their own tests; here only their output counts.
+    const std::vector<std::string> tools_env = {"ASAN_OPTIONS=detect_leaks=0"};
+    ASSERT_EQ(run_program({KORVANE_DATAGEN, pack}, tools_env, 120000), 0);
+    ASSERT_EQ(run_program({KORVANE_MAPC, "build", KORVANE_CONTENT_DIR, pack}, tools_env, 120000), 0);
+    ASSERT_EQ(run_program({KORVANE_CONFIG, "--defaults", "--file", pack + "/config.dat"}, tools_env, 60000),
+              0);
+    start_game("--window", {"SDL_AUDIODRIVER=dummy"});
+    find_game_window();
+    // Counts the pixels of a logical rectangle that pass a test.
+    auto count = [&](const Shot& s, int x1, int y1, int x2, int y2, bool (*test)(Rgb8)) {
+        int n = 0;
+        for (int ly = y1; ly < y2; ++ly)
+            for (int lx = x1; lx < x2; ++lx) n += test(pixel(s, lx, ly));
+        return n;
+    };
+    static auto magenta = [](Rgb8 c) { return c.r > 180 && c.b > 180 && c.g < 90; };
+    static auto green = [](Rgb8 c) { return c.g > 180 && c.r < 90 && c.b < 90; };
+    ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
+    move_to(320, 240);
+    click();
+    // The menu: its rows in magenta, the one under the pointer in red.
+    ASSERT_TRUE(wait_for("the menu's rows",
+                         [&](const Shot& s) { return count(s, 280, 200, 500, 225, magenta) > 300; }));
+    sleep_ms(2200);
+    move_to(300, 190);
+    ASSERT_TRUE(wait_for("the hovered row",
+                         [&](const Shot& s) { return count(s, 280, 170, 500, 195, reddish) > 300; }));
+    click();
+    // The briefing: the heading's yellow letters.
+    ASSERT_TRUE(
+        wait_for("the briefing", [&](const Shot& s) { return count(s, 80, 30, 560, 70, yellowish) > 800; }));
+    click();
+    // The mission: the green "STATE" of the HUD and the red crosshair.
+    ASSERT_TRUE(wait_for(
+        "the mission's HUD",
+        [&](const Shot& s) {
+            return count(s, 20, 432, 120, 460, green) > 100 && count(s, 300, 220, 340, 260, reddish) > 20;
+        },
+        20000));
+    press("w", 500);
+    x.xdotool({"mousedown", "1"});
+    sleep_ms(400);
+    x.xdotool({"mouseup", "1"});
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu again",
+                         [&](const Shot& s) { return count(s, 280, 200, 500, 225, magenta) > 300; }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+#endif
+
 TEST_F(KorvaneGame, HelpAndUnknownOptions) {
     std::string out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--help"}, {x.env()}, 5000, &out), 0);
