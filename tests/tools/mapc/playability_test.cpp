@@ -9,6 +9,8 @@
 #include <memory>
 
 #include "game/ai/ai_state.h"
+#include "game/human/human_tables.h"
+#include "game/map/collision.h"
 #include "game/mission/briefing.h"
 #include "game/mission/mission_setup.h"
 #include "game/mission/missions.h"
@@ -127,6 +129,76 @@ TEST(Playability, EveryPlayableMissionEndsWithAResultAndNobodyFallsOut) {
         }
     }
     std::printf("%d won, %d lost\n", wins, losses);
+}
+
+// A player who has just clicked through a briefing stands still while looking around: the start
+// must be in cover. For 15 s no enemy that can hurt (armed, a zombie or a robot) comes within
+// sighting distance (the furthest an alerted human looks: 50 m) with a clear line between the
+// two heads, and the idle player is still alive at the end, the mission not lost. The training range is left out of
+// the sighting rule: its dummies are unarmed.
+// Missions whose starts are still open to an enemy or whose defended human falls early; they are
+// measured and printed like the others. Each must still fail the rule: once one passes, take it
+// off the list so the rule holds it from then on.
+constexpr int STARTS_STILL_OPEN[] = {4, 7, 14, 16, 18, 20, 25, 29, 30, 31};
+
+TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
+    constexpr int IDLE_FRAMES = 450;
+    constexpr float SIGHT = 50.0f;
+    constexpr float EYE = 1.9f;
+    for (int row = 0; row < PLAYABLE_MISSION_COUNT; ++row) {
+        bool still_open = false;
+        for (int open : STARTS_STILL_OPEN) still_open = still_open || open == row;
+        int earliest_death = -1, earliest_sighting = -1;
+        std::string first_fault;
+        for (uint32_t seed = 1; seed <= 3; ++seed) {
+            MissionRun r;
+            r.start(row, seed);
+            r.g.autoplay = 0;
+            Game& g = r.g;
+            ASSERT_GE(g.player_index, 0) << "mission " << row;
+            const int p = g.player_index;
+            int died = -1, sighted = -1, sighted_by = -1;
+            for (int frame = 0; frame < IDLE_FRAMES && died < 0; ++frame) {
+                const Human& me = g.humans[p];
+                for (int i = 0; i < MAX_HUMANS && sighted < 0; ++i) {
+                    const Human& h = g.humans[i];
+                    if (i == p || h.state == HUMAN_FREE || h.state == HUMAN_DEAD || h.state == HUMAN_DYING) continue;
+                    if (h.team == me.team || h.type >= HUMAN_TYPE_COUNT) continue;
+                    const HumanType& t = human_types[h.type];
+                    if (t.weapon0 == WEAPON_NONE && t.weapon1 == WEAPON_NONE && t.kind == KIND_NORMAL &&
+                        h.weapon[0] == WEAPON_NONE && h.weapon[1] == WEAPON_NONE)
+                        continue;
+                    const float dx = h.pos.x - me.pos.x, dz = h.pos.z - me.pos.z;
+                    if (dx * dx + dz * dz >= SIGHT * SIGHT) continue;
+                    const Vec3 a = {h.pos.x, h.pos.y + EYE, h.pos.z}, b = {me.pos.x, me.pos.y + EYE, me.pos.z};
+                    if (segment_hits_blocks(g, a, b, nullptr) == -1) {
+                        sighted = frame;
+                        sighted_by = i;
+                    }
+                }
+                frame_step(g, *r.list);
+                // A defended human or a hostage lost counts as much as the player's own death.
+                if (g.mission_result == RESULT_FAILURE || g.game_state != STATE_MISSION || !human_alive(g.humans[p])) died = frame + 1;
+            }
+            if (died >= 0 && (earliest_death < 0 || died < earliest_death)) earliest_death = died;
+            if (sighted >= 0 && (earliest_sighting < 0 || sighted < earliest_sighting)) earliest_sighting = sighted;
+            std::string fault;
+            if (died >= 0) fault = "the idle player died or lost the mission at frame " + std::to_string(died);
+            if (sighted >= 0 && row != 0)
+                fault += (fault.empty() ? "" : "; ") + std::string("human ") + std::to_string(sighted_by) + " (type " +
+                         std::to_string(int{g.humans[sighted_by].type}) + ") saw the player's start at frame " + std::to_string(sighted);
+            if (!still_open) {
+                EXPECT_TRUE(fault.empty()) << "mission " << row << " seed " << seed << ": " << fault;
+            }
+            if (first_fault.empty() && !fault.empty()) first_fault = "seed " + std::to_string(seed) + ": " + fault;
+        }
+        if (still_open) {
+            EXPECT_FALSE(first_fault.empty()) << "mission " << row << " passes now: take it off STARTS_STILL_OPEN";
+        }
+        std::printf("mission %2d: idle player %s, first enemy in sight at frame %d%s%s\n", row,
+                    earliest_death < 0 ? "alive at frame 450" : ("lost at frame " + std::to_string(earliest_death)).c_str(),
+                    earliest_sighting, still_open ? "; still open: " : "", first_fault.c_str());
+    }
 }
 
 // Humans left alone on their patrol reach the first point of their path.
