@@ -123,8 +123,8 @@ const char* key_name_or_none(uint8_t index) {
     return index < KEY_CODE_COUNT ? key_names[index] : "NONE";
 }
 
-bool write_settings_file(SettingsFiles& files, const char* path, const Settings& settings,
-                         char* reason, size_t reason_size) {
+bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t* bytes, size_t size,
+                           char* reason, size_t reason_size) {
     if (reason != nullptr && reason_size > 0) reason[0] = '\0';
 
     // The folder the file lives in: the temporary file goes there so the rename stays within
@@ -171,9 +171,7 @@ bool write_settings_file(SettingsFiles& files, const char* path, const Settings&
         return false;
     }
 
-    uint8_t bytes[SETTINGS_FILE_SIZE];
-    settings_to_bytes(settings, bytes);
-    if (!files.write_all(bytes, sizeof bytes)) {
+    if (!files.write_all(bytes, size)) {
         set_reason(reason, reason_size, "cannot write to ", shown_folder, ": ", files.error_text());
         files.discard(temp);
         return false;
@@ -190,6 +188,13 @@ bool write_settings_file(SettingsFiles& files, const char* path, const Settings&
     }
     files.sync_folder(folder);
     return true;
+}
+
+bool write_settings_file(SettingsFiles& files, const char* path, const Settings& settings,
+                         char* reason, size_t reason_size) {
+    uint8_t bytes[SETTINGS_FILE_SIZE];
+    settings_to_bytes(settings, bytes);
+    return write_file_atomically(files, path, bytes, sizeof bytes, reason, reason_size);
 }
 
 }  // namespace korvane

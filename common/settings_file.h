@@ -72,6 +72,12 @@ public:
     virtual const char* error_text() = 0;
 };
 
+// Writes `bytes` to a temporary file beside `path`, syncs it and renames it over `path`. On any
+// failure nothing is left behind (the old file, if any, is untouched), `reason` says what went
+// wrong and the result is false.
+bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t* bytes, size_t size,
+                           char* reason, size_t reason_size);
+
 // Writes the 45 bytes to a temporary file beside `path`, syncs it and renames it over `path`.
 // On any failure nothing is left behind (the old file, if any, is untouched), `reason` says
 // what went wrong and the result is false.

@@ -22,7 +22,7 @@
 #include "tools/config/config_logic.h"
 #include "tools/config/dialog_template.h"
 #include "tools/config/name_text.h"
-#include "tools/config/posix_settings_files.h"
+#include "platform/files/posix_settings_files.h"
 #include "tools/config/x11_keys.h"
 
 namespace korvane {

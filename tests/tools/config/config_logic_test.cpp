@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "tests/tools/config/process.h"
-#include "tools/config/posix_settings_files.h"
+#include "platform/files/posix_settings_files.h"
 
 namespace korvane {
 namespace {

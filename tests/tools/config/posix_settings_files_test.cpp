@@ -1,4 +1,4 @@
-#include "tools/config/posix_settings_files.h"
+#include "platform/files/posix_settings_files.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>

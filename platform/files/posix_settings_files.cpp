@@ -1,4 +1,4 @@
-#include "tools/config/posix_settings_files.h"
+#include "platform/files/posix_settings_files.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
