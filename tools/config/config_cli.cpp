@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "common/ext_settings.h"
+#include "platform/files/ext_settings_file.h"
 #include "tools/config/config_logic.h"
 #include "tools/config/name_text.h"
 
@@ -69,6 +71,7 @@ std::string setting_list() {
     for (int a = 0; a < ACTION_COUNT; ++a) out += std::string(action_labels[a]) + ", ";
     for (const ValueSetting& v : value_settings) out += std::string(v.name) + ", ";
     out += NAME_SETTING;
+    for (const ExtSettingDef& def : ext_setting_defs) out += std::string(", ") + def.name;
     return out;
 }
 
@@ -81,6 +84,27 @@ bool parse_small_number(const std::string& text, int& out) {
         out = out * 10 + (c - '0');
     }
     return true;
+}
+
+// One line per korvane.cfg setting for --help: its name, what it takes and what it does.
+std::string ext_help() {
+    std::string out;
+    for (int i = 0; i < EXT_SETTING_COUNT; ++i) {
+        const auto id = static_cast<ExtSettingId>(i);
+        const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(i)];
+        std::string takes;
+        switch (def.kind) {
+            case ExtKind::INT: takes = std::to_string(def.min_value) + " to " + std::to_string(def.max_value); break;
+            case ExtKind::BOOL: takes = "on or off"; break;
+            case ExtKind::CHOICE:
+                for (int c = 0; c < ext_choice_count(id); ++c) takes += (c == 0 ? "" : "|") + std::string(def.choices[static_cast<size_t>(c)]);
+                break;
+            case ExtKind::KEY: takes = "a key"; break;
+        }
+        out += "  " + std::string(def.name) + " (" + takes + ", default " + ext_setting_value_text(id, def.default_value) +
+               "): " + def.help + "\n";
+    }
+    return out;
 }
 
 }  // namespace
@@ -139,6 +163,27 @@ bool apply_setting(Settings& settings, const std::string& assignment, std::strin
     return false;
 }
 
+bool apply_any_setting(Settings& settings, ExtSettings& ext, const std::string& assignment, std::string& error,
+                       bool& is_ext) {
+    is_ext = false;
+    const size_t equals = assignment.find('=');
+    if (equals != std::string::npos) {
+        const std::string name = trimmed(assignment.substr(0, equals));
+        if (find_ext_setting(name) >= 0) {
+            is_ext = true;
+            return set_ext_setting_from_text(ext, name, assignment.substr(equals + 1), &error);
+        }
+    }
+    return apply_setting(settings, assignment, error);
+}
+
+void print_ext_settings(const ExtSettings& ext, std::FILE* out) {
+    for (int i = 0; i < EXT_SETTING_COUNT; ++i) {
+        const auto id = static_cast<ExtSettingId>(i);
+        std::fprintf(out, "%s=%s\n", ext_setting_defs[static_cast<size_t>(i)].name, ext_setting_value_text(ext, id).c_str());
+    }
+}
+
 void print_settings(const Settings& settings, std::FILE* out) {
     for (int a = 0; a < ACTION_COUNT; ++a) {
         std::fprintf(out, "%s=%s\n", action_labels[a], key_name_or_none(settings.keys[a]));
@@ -155,8 +200,8 @@ void print_help(std::FILE* out) {
                  "Without options it opens the settings dialog on config.dat in the current folder.\n"
                  "With options it works in the terminal:\n"
                  "  --file PATH       the config.dat to use (default ./config.dat)\n"
-                 "  --defaults        write the default settings\n"
-                 "  --set NAME=VALUE  change one setting and write the file (repeatable); the file\n"
+                 "  --defaults        write the default settings (korvane.cfg's too, when there is one)\n"
+                 "  --set NAME=VALUE  change one setting and write its file (repeatable); the file\n"
                  "                    is read first, or the defaults are taken when it is missing\n"
                  "  --print           show every setting, in the form --set takes\n"
                  "  --help            this text\n"
@@ -170,11 +215,13 @@ void print_help(std::FILE* out) {
                  "  full_screen   1 full screen, 0 window\n"
                  "  sound, blood, invert_mouse   0 or 1\n"
                  "  player_name   at most 20 characters\n"
+                 "  and the settings of korvane.cfg beside config.dat (--print lists them):\n"
+                 "%s"
                  "Example: korvane-config --set FIRE=\"MOUSE L\" --set sensitivity=30\n"
                  "\n"
                  "Environment for the dialog: KORVANE_CONFIG_SCALE sets the size (1 = 96 dpi; otherwise\n"
                  "GDK_SCALE or Xft.dpi is used); KORVANE_CONFIG_TRACE=1 prints what the controls show.\n",
-                 key_list().c_str());
+                 key_list().c_str(), ext_help().c_str());
 }
 
 bool parse_cli(int argc, const char* const* argv, CliOptions& options, std::FILE* err) {
@@ -225,29 +272,58 @@ int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std
         return 0;
     }
     Settings settings{};
+    ExtSettings ext;
+    const std::string ext_path = ext_settings_path_beside(options.file);
     bool from_file = false;
+    bool ext_there = false;
     if (options.defaults) {
         set_default_settings(settings);
+        // The defaults of korvane.cfg too, but its comments and unknown settings stay.
+        std::vector<std::string> ignored;
+        ext_there = read_ext_settings_file(ext_path.c_str(), ext, &ignored);
+        const std::vector<std::string> lines = ext.lines;
+        set_default_ext_settings(ext);
+        ext.lines = lines;
     } else {
         from_file = read_settings_or_defaults(options.file.c_str(), settings);
+        std::vector<std::string> warnings;
+        read_ext_settings_file(ext_path.c_str(), ext, &warnings);
+        for (const std::string& w : warnings) std::fprintf(err, "%s: %s: %s\n", PROGRAM, ext_path.c_str(), w.c_str());
     }
+    bool ext_changed = options.defaults && ext_there;
+    bool dat_set = options.defaults;
     for (const std::string& assignment : options.sets) {
         std::string error;
-        if (!apply_setting(settings, assignment, error)) {
+        bool is_ext = false;
+        const bool applied = apply_any_setting(settings, ext, assignment, error, is_ext);
+        (is_ext ? ext_changed : dat_set) = true;
+        if (!applied) {
             std::fprintf(err, "%s: %s\n%s: nothing was written\n", PROGRAM, error.c_str(), PROGRAM);
             return 2;
         }
     }
-    if (options.defaults || !options.sets.empty()) {
+    // config.dat is written when asked for, korvane.cfg only when one of its settings was set,
+    // so that a player who never uses it never gets one.
+    if (dat_set) {
         char reason[512];
         if (!write_settings_file(files, options.file.c_str(), settings, reason, sizeof reason)) {
             std::fprintf(err, "%s: %s was not written: %s\n", PROGRAM, options.file.c_str(), reason);
             return 1;
         }
-    } else if (!from_file) {
+    } else if (!from_file && options.sets.empty()) {
         std::fprintf(err, "%s: there is no %s; showing the defaults\n", PROGRAM, options.file.c_str());
     }
-    if (options.print) print_settings(settings, out);
+    if (ext_changed) {
+        char reason[512];
+        if (!write_ext_settings_file(files, ext_path.c_str(), ext, reason, sizeof reason)) {
+            std::fprintf(err, "%s: %s was not written: %s\n", PROGRAM, ext_path.c_str(), reason);
+            return 1;
+        }
+    }
+    if (options.print) {
+        print_settings(settings, out);
+        print_ext_settings(ext, out);
+    }
     return 0;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/ext_settings.h"
 #include "common/settings_file.h"
 
 namespace korvane {
@@ -29,6 +30,14 @@ int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std
 
 // Applies one NAME=VALUE to the copy; false with the reason in `error` (naming the setting).
 bool apply_setting(Settings& settings, const std::string& assignment, std::string& error);
+
+// Applies one NAME=VALUE to config.dat's copy or, for a korvane.cfg name, to that file's copy
+// (`is_ext` says which it named).
+bool apply_any_setting(Settings& settings, ExtSettings& ext, const std::string& assignment, std::string& error,
+                       bool& is_ext);
+
+// Every korvane.cfg setting, one name=value line each.
+void print_ext_settings(const ExtSettings& ext, std::FILE* out);
 
 // Every setting by name, keys by name, one NAME=VALUE line each (the form --set takes).
 void print_settings(const Settings& settings, std::FILE* out);

@@ -15,6 +15,11 @@ namespace {
 
 using Bytes = std::vector<unsigned char>;
 
+std::string text_of(const std::string& path) {
+    const std::vector<unsigned char> bytes = test::read_file(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
 Bytes default_file() {
     Settings s{};
     set_default_settings(s);
@@ -92,7 +97,10 @@ TEST_F(Cli, DefaultsWritesTheDefaultFile) {
 
 TEST_F(Cli, PrintShowsEverySettingByNameAndTheDefaultsWhenThereIsNoFile) {
     EXPECT_EQ(run({"--print"}), 0);
-    EXPECT_EQ(out_, kDefaultListing);
+    EXPECT_EQ(out_.substr(0, std::strlen(kDefaultListing)), kDefaultListing);
+    // korvane.cfg's settings follow, at their defaults.
+    EXPECT_NE(out_.find("\naspect=wide\nhud_anchor=centre\n"), std::string::npos) << out_;
+    EXPECT_NE(out_.find("\nscreenshot_key=F10\n"), std::string::npos) << out_;
     EXPECT_EQ(err_, "korvane-config: there is no " + path_ + "; showing the defaults\n");
     EXPECT_FALSE(test::file_exists(path_)) << "--print writes nothing";
 }
@@ -154,7 +162,7 @@ TEST_F(Cli, DefaultsThenSetThenPrint) {
     EXPECT_EQ(file(), expect);
     std::string listing = kDefaultListing;
     listing.replace(listing.find("ZOOM=SHIFT"), 10, "ZOOM=CTRL");
-    EXPECT_EQ(out_, listing);
+    EXPECT_EQ(out_.substr(0, listing.size()), listing);
 }
 
 TEST_F(Cli, EachWrongValueIsNamedAndNothingIsWritten) {
@@ -336,6 +344,42 @@ TEST_F(Program, WithoutADisplayTheDialogSaysSoInsteadOfCrashing) {
     EXPECT_EQ(r.exit_code, 1);
     EXPECT_NE(r.err.find("(DISPLAY=:4321)"), std::string::npos) << r.err;
     EXPECT_TRUE(test::folder_entries(dir_).empty());
+}
+
+TEST_F(Cli, KorvaneCfgSettingsGoToTheirOwnFile) {
+    put(default_file());
+    const std::string cfg = dir_ + "/korvane.cfg";
+    {
+        std::FILE* f = std::fopen(cfg.c_str(), "w");
+        ASSERT_NE(f, nullptr);
+        std::fputs("# mine\nfuture_option = 7\nvsync = on\n", f);
+        std::fclose(f);
+    }
+    EXPECT_EQ(run({"--set", "vsync=off", "--set", "frame_cap=144", "--set", "pause_key=f9", "--print"}), 0) << err_;
+    EXPECT_EQ(file(), default_file()) << "config.dat is not touched by korvane.cfg's settings";
+    const std::string text = text_of(cfg);
+    EXPECT_EQ(text.rfind("# mine\nfuture_option = 7\nvsync = off\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nframe_cap = 144\n"), std::string::npos) << text;
+    EXPECT_NE(out_.find("\npause_key=F9\n"), std::string::npos) << out_;
+
+    // A wrong value there writes neither file either.
+    EXPECT_EQ(run({"--set", "FIRE=W", "--set", "aspect=16:9"}), 2);
+    EXPECT_NE(err_.find("aspect takes one of wide, 4:3, not \"16:9\""), std::string::npos) << err_;
+    EXPECT_EQ(file(), default_file());
+    EXPECT_EQ(text_of(cfg), text);
+
+    // --defaults resets a korvane.cfg that is there, keeping what it does not know.
+    EXPECT_EQ(run({"--defaults"}), 0);
+    const std::string reset = text_of(cfg);
+    EXPECT_NE(reset.find("future_option = 7\nvsync = on\n"), std::string::npos) << reset;
+    EXPECT_NE(reset.find("\nframe_cap = display\n"), std::string::npos) << reset;
+}
+
+TEST_F(Cli, AConfigDatSettingWritesNoKorvaneCfg) {
+    EXPECT_EQ(run({"--set", "sensitivity=20"}), 0);
+    EXPECT_EQ(test::folder_entries(dir_), std::vector<std::string>{"config.dat"});
+    EXPECT_EQ(run({"--defaults"}), 0);
+    EXPECT_EQ(test::folder_entries(dir_), std::vector<std::string>{"config.dat"});
 }
 
 }  // namespace
