@@ -20,7 +20,9 @@
 #include <string>
 
 #include "tools/config/config_logic.h"
+#include "common/ext_settings.h"
 #include "tools/config/dialog_template.h"
+#include "tools/config/ext_page_dialog.h"
 #include "tools/config/name_text.h"
 #include "platform/files/posix_settings_files.h"
 #include "tools/config/x11_keys.h"
@@ -193,6 +195,20 @@ struct Dialog {
 
 Dialog* the_dialog = nullptr;
 
+// The strip below the classic page, in dialog units, with the button that opens the second page.
+constexpr int MORE_STRIP_HEIGHT = 22;
+constexpr int MORE_BUTTON_HEIGHT = 14;
+
+struct MorePage {
+    std::string path;
+    ExtPageLook look;
+};
+
+void on_more(Fl_Widget*, void* data) {
+    const MorePage& more = *static_cast<MorePage*>(data);
+    run_ext_settings_page(more.path, more.look);
+}
+
 void on_command(Fl_Widget*, void* data) {
     const int id = static_cast<int>(reinterpret_cast<intptr_t>(data));
     dialog_command(the_dialog->tool, the_dialog->view, id);
@@ -236,7 +252,7 @@ int run_config_dialog(const char* path) {
         std::printf("font %s\nscale %g\n", family.empty() ? "courier" : family.c_str(), scale);
     }
 
-    const PixelRect size = to_pixels(0, 0, DIALOG_WIDTH, DIALOG_HEIGHT, unit);
+    const PixelRect size = to_pixels(0, 0, DIALOG_WIDTH, DIALOG_HEIGHT + MORE_STRIP_HEIGHT, unit);
     auto* window = new ConfigWindow(size.w, size.h, DIALOG_TITLE);
     dialog.window = window;
     window->xclass("korvane-config");
@@ -311,6 +327,15 @@ int run_config_dialog(const char* path) {
             }
         }
     }
+    // korvane.cfg's settings: the classic page above stays as it always was.
+    MorePage more{ext_settings_path_beside(path), ExtPageLook{font, font_size, unit, dialog.view.trace}};
+    const PixelRect more_rect = to_pixels(7, DIALOG_HEIGHT + (MORE_STRIP_HEIGHT - MORE_BUTTON_HEIGHT) / 2 - 3,
+                                          DIALOG_WIDTH - 14, MORE_BUTTON_HEIGHT, unit);
+    auto* more_button = new Fl_Button(more_rect.x, more_rect.y, more_rect.w, more_rect.h, "MORE SETTINGS...");
+    more_button->labelfont(font);
+    more_button->labelsize(font_size);
+    more_button->tooltip("display, controls, sound and files: the settings of korvane.cfg");
+    more_button->callback(on_more, &more);
     window->end();
     window->size_range(size.w, size.h, size.w, size.h);
 
@@ -320,6 +345,7 @@ int run_config_dialog(const char* path) {
     dialog.traced_state = dialog.tool.capture_state;
     Fl::flush();
     if (dialog.view.trace) {
+        std::printf("control more %d %d\n", more_rect.x + more_rect.w / 2, more_rect.y + more_rect.h / 2);
         std::printf("ready\n");
         std::fflush(stdout);
     }

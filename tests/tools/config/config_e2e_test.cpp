@@ -335,7 +335,7 @@ TEST_F(Dialog, LooksLikeItsReference) {
     const Picture shot = screenshot("dialog_default");
     ASSERT_FALSE(shot.empty());
     EXPECT_EQ(shot.w, 390);
-    EXPECT_EQ(shot.h, 548);
+    EXPECT_EQ(shot.h, 592);  // the classic page and the strip with MORE SETTINGS below it
     const std::string reference_png = std::string(KORVANE_CONFIG_REFERENCE_DIR) + "/dialog_default.png";
     if (std::getenv("KORVANE_UPDATE_REFERENCE") != nullptr) {
         std::ifstream in(output_dir_ + "/dialog_default.png", std::ios::binary);
@@ -360,6 +360,70 @@ TEST_F(Dialog, LooksLikeItsReference) {
                 share * 100, tile * 100);
     EXPECT_LT(share, 0.01) << "the failing frame is " << output_dir_ << "/dialog_default.png";
     EXPECT_LT(tile, 0.15) << "the failing frame is " << output_dir_ << "/dialog_default.png";
+}
+
+// The position a trace line gives after its prefix: "PREFIX X Y ...".
+bool traced_point(test::Child& tool, const std::string& prefix, std::string& x, std::string& y) {
+    const std::string line = tool.last_line_starting(prefix);
+    if (line.empty()) return false;
+    const size_t a = prefix.size();
+    const size_t b = line.find(' ', a);
+    if (b == std::string::npos) return false;
+    const size_t c = line.find(' ', b + 1);
+    x = line.substr(a, b - a);
+    y = line.substr(b + 1, c == std::string::npos ? std::string::npos : c - b - 1);
+    return true;
+}
+
+TEST_F(Dialog, TheSecondPageSetsKorvaneCfgAndLeavesConfigDatAlone) {
+    start_tool();
+    std::string x;
+    std::string y;
+    ASSERT_TRUE(traced_point(tool_, "control more ", x, y));
+    EXPECT_EQ(xdo({"mousemove", "--window", window_, x, y}).exit_code, 0);
+    EXPECT_EQ(xdo({"click", "1"}).exit_code, 0);
+    ASSERT_TRUE(see("ext ready")) << tool_.stderr_text();
+    std::string page;
+    const auto find_page = [&]() {
+        const test::ProcessResult r = xdo({"search", "--sync", "--name", "^KORVANE SETTINGS$"});
+        ASSERT_EQ(r.exit_code, 0) << r.err;
+        page = r.out.substr(0, r.out.find('\n'));
+        // With no window manager on the test display, typing reaches the page only once it has the focus.
+        EXPECT_EQ(xdo({"windowfocus", "--sync", page}).exit_code, 0);
+    };
+    find_page();
+    const auto click_at = [&](const std::string& what) {
+        std::string cx;
+        std::string cy;
+        ASSERT_TRUE(traced_point(tool_, "ext control " + what + " ", cx, cy)) << what;
+        EXPECT_EQ(xdo({"mousemove", "--window", page, cx, cy}).exit_code, 0);
+        EXPECT_EQ(xdo({"click", "1"}).exit_code, 0);
+        test::sleep_seconds(0.2);
+    };
+    click_at("vsync");  // on by default: now off
+    click_at("window_width");
+    key({"ctrl+a", "BackSpace"});
+    EXPECT_EQ(xdo({"type", "--delay", "30", "1600"}).exit_code, 0);
+    click_at("SAVE");
+    ASSERT_TRUE(see("ext saved korvane.cfg")) << tool_.stderr_text();  // beside ./config.dat
+    ASSERT_TRUE(see("ext closed"));
+    const Bytes cfg = test::read_file(dir_ + "/korvane.cfg");
+    const std::string text(cfg.begin(), cfg.end());
+    EXPECT_NE(text.find("\nvsync = off\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\nwindow_width = 1600\n"), std::string::npos) << text;
+    EXPECT_NE(text.find("\naspect = wide\n"), std::string::npos) << text;
+    EXPECT_EQ(test::folder_entries(dir_), std::vector<std::string>{"korvane.cfg"}) << "config.dat is not written";
+
+    // Opened again, the page shows what was saved, and CANCEL changes nothing.
+    EXPECT_EQ(xdo({"mousemove", "--window", window_, x, y}).exit_code, 0);
+    EXPECT_EQ(xdo({"click", "1"}).exit_code, 0);
+    ASSERT_TRUE(see("ext ready"));
+    find_page();
+    click_at("vsync");
+    click_at("CANCEL");
+    ASSERT_TRUE(see("ext closed"));
+    EXPECT_EQ(test::read_file(dir_ + "/korvane.cfg"), cfg);
+    EXPECT_TRUE(tool_.running()) << "the first page stays open";
 }
 
 TEST_F(Dialog, TabEnterEscapeAndUnbindableKeysDoNothing) {
@@ -494,10 +558,10 @@ TEST_F(Dialog, ScalesAsAWhole) {
     start_tool({"KORVANE_CONFIG_SCALE=2"});
     EXPECT_EQ(tool_.last_line_starting("scale "), "scale 2");
     const test::ProcessResult r = xdo({"getwindowgeometry", window_});
-    EXPECT_NE(r.out.find("Geometry: 780x1096"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("Geometry: 780x1184"), std::string::npos) << r.out;
     const Picture shot = screenshot("dialog_scale_2");
     EXPECT_EQ(shot.w, 780);
-    EXPECT_EQ(shot.h, 1096);
+    EXPECT_EQ(shot.h, 1184);
     // The SAVE button is where the template puts it at that size: a click there saves.
     const TemplateControl* save = find_control(ID_SAVE);
     const PixelRect rect = to_pixels(save->x, save->y, save->w, save->h, 2 * UNIT);
