@@ -139,7 +139,7 @@ TEST(Playability, EveryPlayableMissionEndsWithAResultAndNobodyFallsOut) {
 // Missions whose starts are still open to an enemy or whose defended human falls early; they are
 // measured and printed like the others. Each must still fail the rule: once one passes, take it
 // off the list so the rule holds it from then on.
-constexpr int STARTS_STILL_OPEN[] = {7, 29};
+constexpr int STARTS_STILL_OPEN[] = {7};
 
 TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
     constexpr int IDLE_FRAMES = 450;
