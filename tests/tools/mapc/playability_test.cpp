@@ -136,18 +136,12 @@ TEST(Playability, EveryPlayableMissionEndsWithAResultAndNobodyFallsOut) {
 // sighting distance (the furthest an alerted human looks: 50 m) with a clear line between the
 // two heads, and the idle player is still alive at the end, the mission not lost. The training range is left out of
 // the sighting rule: its dummies are unarmed.
-// Missions whose starts are still open to an enemy or whose defended human falls early; they are
-// measured and printed like the others. Each must still fail the rule: once one passes, take it
-// off the list so the rule holds it from then on.
-constexpr int STARTS_STILL_OPEN[] = {7};
 
 TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
     constexpr int IDLE_FRAMES = 450;
     constexpr float SIGHT = 50.0f;
     constexpr float EYE = 1.9f;
     for (int row = 0; row < PLAYABLE_MISSION_COUNT; ++row) {
-        bool still_open = false;
-        for (int open : STARTS_STILL_OPEN) still_open = still_open || open == row;
         int earliest_death = -1, earliest_sighting = -1;
         std::string first_fault;
         for (uint32_t seed = 1; seed <= 3; ++seed) {
@@ -187,17 +181,12 @@ TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
             if (sighted >= 0 && row != 0)
                 fault += (fault.empty() ? "" : "; ") + std::string("human ") + std::to_string(sighted_by) + " (type " +
                          std::to_string(int{g.humans[sighted_by].type}) + ") saw the player's start at frame " + std::to_string(sighted);
-            if (!still_open) {
-                EXPECT_TRUE(fault.empty()) << "mission " << row << " seed " << seed << ": " << fault;
-            }
+            EXPECT_TRUE(fault.empty()) << "mission " << row << " seed " << seed << ": " << fault;
             if (first_fault.empty() && !fault.empty()) first_fault = "seed " + std::to_string(seed) + ": " + fault;
-        }
-        if (still_open) {
-            EXPECT_FALSE(first_fault.empty()) << "mission " << row << " passes now: take it off STARTS_STILL_OPEN";
         }
         std::printf("mission %2d: idle player %s, first enemy in sight at frame %d%s%s\n", row,
                     earliest_death < 0 ? "alive at frame 450" : ("lost at frame " + std::to_string(earliest_death)).c_str(),
-                    earliest_sighting, still_open ? "; still open: " : "", first_fault.c_str());
+                    earliest_sighting, first_fault.empty() ? "" : "; ", first_fault.c_str());
     }
 }
 
