@@ -14,6 +14,7 @@
 #include "game/mission/briefing.h"
 #include "game/mission/mission_setup.h"
 #include "game/mission/missions.h"
+#include "game/render/camera.h"
 #include "game/render/draw_list.h"
 #include "game/render/messages.h"
 #include "game/shell/frame.h"
@@ -187,6 +188,123 @@ TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
         std::printf("mission %2d: idle player %s, first enemy in sight at frame %d%s%s\n", row,
                     earliest_death < 0 ? "alive at frame 450" : ("lost at frame " + std::to_string(earliest_death)).c_str(),
                     earliest_sighting, first_fault.empty() ? "" : "; ", first_fault.c_str());
+    }
+}
+
+// The first view looks into the map, not at a wall: of the first frame's centre third (a third
+// of the width and of the height), the share covered by an upright block face nearer than 3 m,
+// found by casting a grid of rays from the camera through it against the map's blocks (a human
+// starts looking 30 degrees down, so the floor fills the lower part of it and does not count). A player who
+// has just clicked through a briefing must see where to go without turning first.
+struct FirstView {
+    float near_share = 0.0f;  // of the centre third's rays, those meeting a face within NEAR
+    float nearest = 0.0f;     // the nearest upright face met by any of its rays, in metres
+};
+
+// The nearest block face a ray from o along d (a unit vector) meets within `far`: each block is
+// convex, the space behind all six of its face planes, so the ray enters it at the latest of its
+// entering planes if that comes before the earliest leaving one. Gives the distance and whether
+// that face stands upright (a wall or the side of something, not a floor or a ceiling); false when
+// nothing is met.
+bool nearest_face(const Game& g, const Vec3& o, const Vec3& d, float far, float& distance, bool& upright) {
+    distance = far;
+    bool met = false;
+    for (int i = 0; i < MAX_BLOCKS; ++i) {
+        if (g.blocks[i].in_use == 0) continue;
+        float enter = 0.0f, leave = far;
+        int enter_face = -1;
+        bool missed = false;
+        for (int f = 0; f < 6 && !missed; ++f) {
+            const Vec3& n = g.face_normals[i][f];
+            const Vec3& c = g.face_centres[i][f];
+            const float towards = d.x * n.x + d.y * n.y + d.z * n.z;
+            const float gap =
+                (c.x - o.x) * n.x + (c.y - o.y) * n.y + (c.z - o.z) * n.z;  // > 0: o is behind the plane
+            if (towards == 0.0f) {
+                missed = gap < 0.0f;
+            } else if (towards < 0.0f) {
+                const float t = gap / towards;
+                if (t > enter) {
+                    enter = t;
+                    enter_face = f;
+                }
+            } else {
+                leave = std::fmin(leave, gap / towards);
+            }
+            missed = missed || enter > leave;
+        }
+        if (missed || enter_face < 0 || enter >= distance) continue;
+        distance = enter;
+        upright = std::fabs(g.face_normals[i][enter_face].y) < 0.5f;
+        met = true;
+    }
+    return met;
+}
+
+FirstView first_view(const Game& g) {
+    constexpr int GRID = 15;
+    constexpr float NEAR = 3.0f;
+    constexpr float FAR = 80.0f;  // the projection's far plane
+    const float tan_y = std::tan(view_angle(g) * 0.5f), tan_x = tan_y * 4.0f / 3.0f;
+    FirstView v;
+    v.nearest = FAR;
+    int near = 0;
+    for (int row = 0; row < GRID; ++row)
+        for (int col = 0; col < GRID; ++col) {
+            // Cell centres spanning -1/3 .. 1/3 of the screen both ways.
+            const float sx = ((static_cast<float>(col) + 0.5f) / GRID * 2.0f - 1.0f) / 3.0f;
+            const float sy = ((static_cast<float>(row) + 0.5f) / GRID * 2.0f - 1.0f) / 3.0f;
+            Vec3 d = {sx * tan_x, sy * tan_y, 1.0f};
+            vec3_normalize(d);
+            rotate_roll_pitch_yaw(d, g.cam_roll, g.cam_pitch, g.cam_yaw);
+            float distance = FAR;
+            bool upright = false;
+            if (!nearest_face(g, g.cam_pos, d, FAR, distance, upright) || !upright) continue;
+            v.nearest = std::fmin(v.nearest, distance);
+            if (distance < NEAR) ++near;
+        }
+    v.near_share = static_cast<float>(near) / (GRID * GRID);
+    return v;
+}
+
+// The measure itself, on the station's south platform: 2 m from the west end wall and looking at
+// it, the whole centre third is wall; turned east down the platform, none of it is, though the
+// floor fills its lower part from 2 m on and the first pillar stands 5.4 m ahead.
+TEST(Playability, TheFirstViewMeasureSeesAWallButNotTheFloor) {
+    MissionRun r;
+    r.start(7, 1);
+    r.g.autoplay = 0;
+    frame_step(r.g, *r.list);
+    Game& g = r.g;
+    g.cam_pos = {-28.0f, 1.9f, -9.0f};
+    g.cam_pitch = -0.5235987f;
+    g.cam_roll = 0.0f;
+    g.cam_yaw = -90.0f * DEG_TO_RAD;
+    const FirstView wall = first_view(g);
+    EXPECT_GE(wall.near_share, 0.95f);
+    EXPECT_GT(wall.nearest, 2.0f);  // the rays slant: the nearest is the least pitched one
+    EXPECT_LT(wall.nearest, 2.15f);
+    g.cam_yaw = 90.0f * DEG_TO_RAD;
+    const FirstView open = first_view(g);
+    EXPECT_EQ(open.near_share, 0.0f);
+    EXPECT_GT(open.nearest, 5.0f);  // the first pillar
+}
+
+TEST(Playability, TheFirstViewLooksIntoTheMapNotAtAWall) {
+    constexpr float MOST_NEAR_SHARE = 0.1f;
+    for (int row = 0; row < PLAYABLE_MISSION_COUNT; ++row) {
+        MissionRun r;
+        r.start(row, 1);
+        r.g.autoplay = 0;
+        frame_step(r.g, *r.list);  // the first frame drawn places the camera
+        ASSERT_EQ(r.g.game_state, STATE_MISSION) << "mission " << row;
+        const FirstView v = first_view(r.g);
+        std::printf(
+            "mission %2d: %3.0f%% of the first view's centre third nearer than 3 m, nearest face %.1f m\n",
+            row, 100.0 * static_cast<double>(v.near_share), static_cast<double>(v.nearest));
+        EXPECT_LE(v.near_share, MOST_NEAR_SHARE)
+            << "mission " << row << ": the first view looks at a wall (" << 100.0f * v.near_share
+            << "% of its centre third nearer than 3 m); turn the start toward the open map";
     }
 }
 
