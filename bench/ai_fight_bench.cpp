@@ -18,6 +18,7 @@
 #include "game/render/draw_list.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 
 namespace korvane {
@@ -100,7 +101,7 @@ struct Fight {
         g.state_counter = 256;  // faded in
         // Into the thick of it before measuring.
         for (int f = 0; f < 200; ++f) {
-            frame_step(g, *list);
+            frame_step(g, InputRecord{}, *list);
             top_up(g);
         }
     }
@@ -137,7 +138,7 @@ void BM_AiFightFrame(benchmark::State& state) {
     times.reserve(1 << 20);
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        frame_step(g, *fight.list);
+        frame_step(g, InputRecord{}, *fight.list);
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(t);
         if (t > worst) worst = t;
@@ -166,7 +167,7 @@ void BM_AiFightAiOnly(benchmark::State& state) {
     long long bullets = 0, effects = 0, fighters = 0;
     double worst = 0;
     for (auto _ : state) {
-        frame_step(g, *fight.list);
+        frame_step(g, InputRecord{}, *fight.list);
         top_up(g);
         const auto start = std::chrono::steady_clock::now();
         update_ai(g, 1);

@@ -12,6 +12,7 @@
 #include "game/render/draw_list.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 
 namespace korvane {
@@ -66,9 +67,9 @@ void BM_MissionFrame(benchmark::State& state) {
     Game& g = *game;
     g.platform = &platform;
     set_up(g);
-    for (int i = 0; i < 30; ++i) frame_step(g, *list);  // settle on the floor
+    for (int i = 0; i < 30; ++i) frame_step(g, InputRecord{}, *list);  // settle on the floor
     for (auto _ : state) {
-        frame_step(g, *list);
+        frame_step(g, InputRecord{}, *list);
         benchmark::DoNotOptimize(g.humans[0].pos);
     }
     state.counters["frames_per_second"] =

@@ -5,6 +5,7 @@
 #include "common/settings.h"
 #include "game/human/human_tables.h"
 #include "game/mission/mission_setup.h"
+#include "game/shell/cursor.h"
 #include "game/shell/game.h"
 
 namespace korvane {
@@ -72,11 +73,10 @@ void player_control(Game& g) {
     }
     if (key_pressed(g, KEY_F12)) start_mission(g);  // restart at once
 
-    int x = CURSOR_CENTRE_X, y = CURSOR_CENTRE_Y;
-    g.platform->get_cursor(x, y);
+    const int x = g.cursor_x, y = g.cursor_y;
     g.mouse_dx = clamp_step(CURSOR_CENTRE_X - x);
     g.mouse_dy = clamp_step(g.settings.invert_mouse == 1 ? y - CURSOR_CENTRE_Y : CURSOR_CENTRE_Y - y);
-    g.platform->set_cursor(CURSOR_CENTRE_X, CURSOR_CENTRE_Y);
+    put_cursor(g, CURSOR_CENTRE_X, CURSOR_CENTRE_Y);
 }
 
 }  // namespace korvane

@@ -8,6 +8,7 @@
 #include "game/mission/mission_textures.h"
 #include "game/mission/missions.h"
 #include "game/mission/point_file.h"
+#include "game/shell/cursor.h"
 #include "game/shell/game.h"
 #include "game/shell/game_files.h"
 #include "game/world/ground_weapons.h"
@@ -190,7 +191,7 @@ void start_mission(Game& g) {
     g.first_person = 1;
     g.zoomed = 0;
     g.hud_mode = 0;
-    g.platform->set_cursor(320, 240);
+    put_cursor(g, 320, 240);
     update_ai(g, 0);
     empty_world_tables(g);
     release_block_resources(g);

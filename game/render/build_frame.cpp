@@ -34,7 +34,7 @@ constexpr DrawStates FRAME_STATES = {
 
 }  // namespace
 
-void build_frame(Game& g, DrawList& list) {
+void build_frame(const Game& g, DrawList& list) {
     list.begin();
     list.clear(CLEAR_TARGET | CLEAR_ZBUFFER, 0xFF0F0F0F, 1.0f);
     list.set_states(FRAME_STATES);

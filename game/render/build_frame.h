@@ -1,5 +1,5 @@
-// Builds one frame's draw list from the game state and runs the screen logic the drawing does
-// as a side effect (fades, message ageing, credits, the hit flash's reset of hit_from).
+// Builds one frame's draw list from the game state. It only reads: the screens' counters are
+// advanced by screen_step (game/shell/screen_step.h) before it.
 #pragma once
 
 namespace korvane {
@@ -7,6 +7,6 @@ namespace korvane {
 struct Game;
 struct DrawList;
 
-void build_frame(Game& g, DrawList& list);
+void build_frame(const Game& g, DrawList& list);
 
 }  // namespace korvane

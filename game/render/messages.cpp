@@ -38,13 +38,23 @@ int message_alpha(int n) {
     return 255 - ((8 * n) % 256);
 }
 
-void draw_messages(Game& g, DrawList& list) {
-    for (ScreenMessage& m : g.screen_messages) {
+void age_messages(Game& g) {
+    for (int i = 0; i < MAX_MESSAGES; i++) {
+        ScreenMessage& m = g.screen_messages[i];
+        g.screen_overlay.message_age[i] = -1;
         if (m.age == -1) continue;
         m.age = static_cast<int16_t>(m.age + 1);
-        const int n = m.age;
+        g.screen_overlay.message_age[i] = m.age;
+        if (m.age >= MESSAGE_FRAMES) m.age = -1;
+    }
+}
+
+void draw_messages(const Game& g, DrawList& list) {
+    for (int i = 0; i < MAX_MESSAGES; i++) {
+        const ScreenMessage& m = g.screen_messages[i];
+        const int n = g.screen_overlay.message_age[i];
+        if (n == -1) continue;
         draw_text(list, m.text, TEX_GLYPHS, m.x, m.y, m.w, m.h, argb(message_alpha(n), m.r, m.g, m.b));
-        if (n >= MESSAGE_FRAMES) m.age = -1;
     }
 }
 

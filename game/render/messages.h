@@ -12,8 +12,11 @@ struct DrawList;
 void clear_messages(Game& g);
 // Takes the first free entry (the text cut to 63 characters); a full table drops the message.
 void add_message(Game& g, int x, int y, int w, int h, const char* text, int r, int green, int b);
-// Draws every message and ages it by one frame; an entry is freed after its 127th frame.
-void draw_messages(Game& g, DrawList& list);
+// Ages every message by one frame and notes the age it is drawn at in the screen overlay; an
+// entry is freed after its 127th frame (and still drawn in that one).
+void age_messages(Game& g);
+// Draws the messages at the ages age_messages noted.
+void draw_messages(const Game& g, DrawList& list);
 // Alpha of a message in its n-th drawn frame: fades in over 31 frames, stays, fades out.
 int message_alpha(int n);
 

@@ -1,5 +1,5 @@
-// The camera (also the sound listener) and the screen's own state: the camera's orbit offsets and
-// the table of timed on-screen messages.
+// The camera (also the sound listener) and the screen's own state: the camera's orbit offsets,
+// the table of timed on-screen messages and what the 2D screen lays over this frame's picture.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,24 @@ struct ScreenMessage {
     int16_t age = -1;  // frames shown so far; -1 = free entry
 };
 
+// What this frame's 2D screen lays over the picture. screen_step sets it from the counters as the
+// game's steps left them, just before it advances them, so that build_frame, which only reads,
+// draws what the counters showed when drawing still advanced them itself.
+struct ScreenOverlay {
+    // Black over everything while the menu or a mission fades in.
+    bool fade_in = false;
+    int fade_in_alpha = 0;
+    // Black growing over a mission once it has its result.
+    bool result_fade = false;
+    int result_fade_alpha = 0;
+    // The player was hit this frame: the screen flashes red.
+    bool hit_flash = false;
+    // The age each message is drawn at this frame (a message is still drawn in the frame that
+    // frees it); -1 = not drawn.
+    int16_t message_age[MAX_MESSAGES] = {-1, -1, -1, -1, -1};
+};
+static_assert(MAX_MESSAGES == 5, "ScreenOverlay::message_age starts with one -1 per message");
+
 struct RenderState {
     Vec3 cam_pos;
     float cam_yaw = 0;
@@ -32,6 +50,7 @@ struct RenderState {
     int last_view_mode = 0;
 
     ScreenMessage screen_messages[MAX_MESSAGES] = {};
+    ScreenOverlay screen_overlay;
 };
 
 }  // namespace korvane

@@ -46,23 +46,7 @@ DrawMatrix to_draw(const Matrix& m) {
     return d;
 }
 
-struct Credit {
-    int counter;
-    int x, y;
-    const char* text;
-    int r, g, b;
-};
-
-constexpr Credit credits[] = {
-    {20, 130, 340, "team QUORIL presents", 255, 255, 255},
-    {160, 60, 150, "GRAPHIC", 255, 255, 255},
-    {180, 100, 180, "DRAVEK", 255, 255, 255},
-    {240, 380, 300, "PROGRAM", 255, 255, 255},
-    {260, 420, 330, "Elswin", 255, 255, 255},
-    {410, 200, 230, "Korvane", 255, 0, 0},
-};
-
-void draw_opening(Game& g, DrawList& list) {
+void draw_opening(const Game& g, DrawList& list) {
     draw_sky(g, list);  // fog stays off for the rest of the opening
     draw_map(g, list);
     draw_humans(g, list);
@@ -80,20 +64,15 @@ void draw_opening(Game& g, DrawList& list) {
     if (c >= 372 && c < 500) fill_screen(list, 0, 0, 0, 2 * (c - 372));
     if (c >= 500) fill_screen(list, 0, 0, 0, 255);
 
-    for (const Credit& credit : credits)
-        if (c == credit.counter)
-            add_message(g, credit.x, credit.y, 20, 20, credit.text, credit.r, credit.g, credit.b);
-
     draw_messages(g, list);
 }
 
-void draw_menu(Game& g, DrawList& list) {
+void draw_menu(const Game& g, DrawList& list) {
     draw_map(g, list);
     draw_humans(g, list);
     list.set_fog_enable(false);
     list.set_vertex_format(VERTEX_2D);
-    int x = 0, y = 0;
-    if (g.platform != nullptr) g.platform->get_cursor(x, y);
+    const int x = g.cursor_x, y = g.cursor_y;
 
     fill_rect(list, 280, 140, 640, 440, 10, 30, 20, 100);
 
@@ -122,15 +101,12 @@ void draw_menu(Game& g, DrawList& list) {
 
     draw_picture(list, 20, 20, 500, 100, 255, TEX_TITLE);
 
-    if (g.menu_fade < 255) {
-        fill_screen(list, 0, 0, 0, 255 - g.menu_fade);
-        g.menu_fade += 4;
-    }
+    if (g.screen_overlay.fade_in) fill_screen(list, 0, 0, 0, g.screen_overlay.fade_in_alpha);
 
     draw_messages(g, list);
 }
 
-void draw_briefing(Game& g, DrawList& list) {
+void draw_briefing(const Game& g, DrawList& list) {
     list.set_fog_enable(false);
     list.set_vertex_format(VERTEX_2D);
 
@@ -247,7 +223,7 @@ void draw_weapon_view(const Game& g, DrawList& list, const Human& h) {
     }
 }
 
-void draw_mission(Game& g, DrawList& list) {
+void draw_mission(const Game& g, DrawList& list) {
     if (g.sky_number != 0) {
         draw_sky(g, list);
         list.set_fog_enable(true);
@@ -266,18 +242,12 @@ void draw_mission(Game& g, DrawList& list) {
     const Mission* row = mission_row(g.mission_index);
     if (row != nullptr && row->night_flag[0] == '1') fill_screen(list, 0, 0, 20, 60);
 
-    if (g.state_counter < 255) {
-        fill_screen(list, 0, 0, 0, 255 - g.state_counter);
-        g.state_counter += 4;
-    }
-    if (g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE) {
-        fill_screen(list, 0, 0, 0, g.state_counter);
-        g.state_counter += 2;
-    }
+    if (g.screen_overlay.fade_in) fill_screen(list, 0, 0, 0, g.screen_overlay.fade_in_alpha);
+    if (g.screen_overlay.result_fade) fill_screen(list, 0, 0, 0, g.screen_overlay.result_fade_alpha);
 
     if (g.zoomed == 1 && g.first_person == 1) draw_picture(list, 0, 0, 640, 480, 255, TEX_SCOPE);
 
-    Human* h = g.player_index >= 0 && g.player_index < MAX_HUMANS ? &g.humans[g.player_index] : nullptr;
+    const Human* h = g.player_index >= 0 && g.player_index < MAX_HUMANS ? &g.humans[g.player_index] : nullptr;
     if (h != nullptr) {
         if (g.hud_mode == 0) draw_hud_full(list, *h);
         if (g.hud_mode == 1) draw_hud_minimal(list, *h);
@@ -295,11 +265,9 @@ void draw_mission(Game& g, DrawList& list) {
         if (g.first_person == 1) draw_crosshair(g, list, *h);
         if (g.hud_mode == 0) draw_weapon_view(g, list, *h);
 
-        // Each hit flashes for one frame; a killing hit does not flash.
-        if (h->hit_from != HIT_FROM_NONE && h->hp > 0) {
+        if (g.screen_overlay.hit_flash) {
             list.set_vertex_format(VERTEX_2D);
             fill_screen(list, 255, 0, 0, 200);
-            h->hit_from = HIT_FROM_NONE;
         }
     }
     list.set_vertex_format(VERTEX_2D);
@@ -321,7 +289,7 @@ const char* health_word(int hp) {
     return "DEAD";
 }
 
-void draw_screen(Game& g, DrawList& list) {
+void draw_screen(const Game& g, DrawList& list) {
     switch (g.game_state) {
         case STATE_OPENING:
             draw_opening(g, list);

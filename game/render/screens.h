@@ -1,5 +1,5 @@
-// What each of the four game states draws, 3D content first and the 2D screen over it, and the
-// fade counters, credits and hit flash that the drawing advances.
+// What each of the four game states draws, 3D content first and the 2D screen over it. The
+// fades, messages and hit flash are drawn as screen_step left them in the screen overlay.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +12,7 @@ struct Human;
 
 // Draws the current state's screen; ends with the 2D format selected and the brightness overlay
 // drawn last.
-void draw_screen(Game& g, DrawList& list);
+void draw_screen(const Game& g, DrawList& list);
 
 // The health colour of the HUD for hit points hp and alpha a.
 uint32_t health_colour(int hp, int a);

@@ -67,10 +67,7 @@ void step_menu(Game& g) {
         const Vec3& p = g.humans[g.menu_human].pos;
         g.cam_pos = {p.x + -0.4f, p.y + 2.2f, p.z + -1.2f};
     }
-    int x = 0;
-    int y = 0;
-    g.platform->get_cursor(x, y);
-    g.mission_index = menu_hit_test(g.state_counter, x, y);
+    g.mission_index = menu_hit_test(g.state_counter, g.cursor_x, g.cursor_y);
     if (!key_pressed(g, KEY_MOUSE_LEFT)) return;
     if (g.mission_index >= 0) {
         start_briefing(g);
@@ -109,11 +106,6 @@ void step_mission(Game& g) {
 }
 
 }  // namespace
-
-void read_keyboard(Game& g) {
-    std::memcpy(g.key_before, g.key_now, sizeof g.key_before);
-    g.platform->read_keyboard(g.key_now);
-}
 
 void step_game_state(Game& g) {
     switch (g.game_state) {

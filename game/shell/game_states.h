@@ -24,8 +24,6 @@ constexpr int OPENING_LENGTH = 550;
 // The mission returns to the menu once the fade-out has driven the counter past this.
 constexpr int MISSION_END_COUNTER = 510;
 
-// key_before = key_now, then key_now from the platform.
-void read_keyboard(Game& g);
 // The step of the current game state, with its world updates, input and transitions.
 void step_game_state(Game& g);
 // Frame count, zoom and mouse scale, Escape.

@@ -9,16 +9,6 @@ void NullPlatform::show_error(const char* caption, const char* text) {
     if (record) errors.push_back(std::string(caption) + ": " + text);
 }
 
-void NullPlatform::read_keyboard(uint8_t out[256]) {
-    std::memcpy(out, keys.data(), 256);
-    out[0] = 0;
-}
-
-void NullPlatform::get_cursor(int& x, int& y) {
-    x = cursor_x;
-    y = cursor_y;
-}
-
 void NullPlatform::set_cursor(int x, int y) {
     cursor_x = x;
     cursor_y = y;

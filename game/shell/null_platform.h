@@ -1,5 +1,5 @@
 // A Platform without window, GPU or sound card: it records what the game asked of it, so tests
-// can check it, and feeds the game a key snapshot and cursor set from outside.
+// can check it. Input is not its business: the caller passes each frame's InputRecord.
 #pragma once
 
 #include <array>
@@ -18,8 +18,7 @@ public:
         int volume;
     };
 
-    // Input for the next frames, set by the caller.
-    std::array<uint8_t, 256> keys{};
+    // Where the game last put the cursor (set_cursor).
     int cursor_x = 320;
     int cursor_y = 240;
 
@@ -37,8 +36,6 @@ public:
     std::string failing_texture;
 
     void show_error(const char* caption, const char* text) override;
-    void read_keyboard(uint8_t out[256]) override;
-    void get_cursor(int& x, int& y) override;
     void set_cursor(int x, int y) override;
     bool load_texture(int slot, const char* path, const TextureParams& params) override;
     void release_texture(int slot) override;

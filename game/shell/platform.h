@@ -25,12 +25,9 @@ public:
     // A modal notice with a caption and a text, acknowledged by the player.
     virtual void show_error(const char* caption, const char* text) = 0;
 
-    // The 256-byte key snapshot indexed by Windows virtual-key code, bit 0x80 = down; codes 1 and
-    // 2 are the mouse buttons; byte 0 is never down.
-    virtual void read_keyboard(uint8_t keys[256]) = 0;
-
-    // The cursor in the 640 x 480 logical coordinates the game is laid out in.
-    virtual void get_cursor(int& x, int& y) = 0;
+    // Puts the cursor at x, y of the 640 x 480 logical layout. The input comes the other way, as
+    // each frame's InputRecord (input_record.h), so this is an output only: the next record's
+    // cursor starts from here.
     virtual void set_cursor(int x, int y) = 0;
 
     // Texture slot table. A load that fails leaves the slot empty (it draws as no texture).

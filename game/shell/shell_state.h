@@ -50,10 +50,14 @@ inline int world_mission(const ShellState& s) {
     return s.game_state == STATE_MENU ? s.demo_mission : s.mission_index;
 }
 
-// The key snapshot of this frame and the previous one, indexed by Windows virtual-key code.
+// This frame's input as the frame's InputRecord gave it: the key snapshot of this frame and the
+// previous one, indexed by Windows virtual-key code, and the cursor in the 640 x 480 layout, the
+// record's until the game puts it elsewhere (put_cursor, game/shell/cursor.h).
 struct InputState {
     uint8_t key_now[256] = {};
     uint8_t key_before[256] = {};
+    int cursor_x = 320;
+    int cursor_y = 240;
 };
 
 inline bool key_down(const InputState& in, int code) {

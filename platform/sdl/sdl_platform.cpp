@@ -91,7 +91,7 @@ int SDLCALL SdlPlatform::filter_event(void* self, SDL_Event* event) {
     }
 }
 
-void SdlPlatform::read_keyboard(uint8_t keys[256]) {
+void SdlPlatform::sample_input(InputRecord& input) {
     int count = 0;
     const uint8_t* state = SDL_GetKeyboardState(&count);
     uint8_t down[SDL_NUM_SCANCODES];
@@ -101,10 +101,8 @@ void SdlPlatform::read_keyboard(uint8_t keys[256]) {
     uint32_t buttons = 0;
     for (uint32_t b = 0; b < 32; ++b)
         if (button_edges_.report(b, (now >> b) & 1u)) buttons |= 1u << b;
-    fill_key_snapshot(down, SDL_NUM_SCANCODES, buttons, SDL_GetKeyFromScancode, keys);
-}
+    fill_key_snapshot(down, SDL_NUM_SCANCODES, buttons, SDL_GetKeyFromScancode, input.keys);
 
-void SdlPlatform::get_cursor(int& x, int& y) {
     if (relative_) {
         int dx = 0, dy = 0;
         SDL_GetRelativeMouseState(&dx, &dy);
@@ -119,8 +117,8 @@ void SdlPlatform::get_cursor(int& x, int& y) {
         window_geometry(ww, wh, dw, dh);
         window_to_logical(letterbox(dw, dh), ww, wh, dw, dh, wx, wy, cursor_x_, cursor_y_);
     }
-    x = cursor_x_;
-    y = cursor_y_;
+    input.cursor_x = static_cast<int16_t>(cursor_x_);
+    input.cursor_y = static_cast<int16_t>(cursor_y_);
 }
 
 void SdlPlatform::set_cursor(int x, int y) {

@@ -1,11 +1,13 @@
-// The Platform of the real game: message boxes, the key snapshot, the cursor in the 640 x 480
-// layout, and the texture slots and sounds handed on to the renderer and the mixer.
+// The Platform of the real game: message boxes, the cursor in the 640 x 480 layout, and the
+// texture slots and sounds handed on to the renderer and the mixer. It also samples each frame's
+// input (the key snapshot and the cursor) for the shell, which hands it to the game as a record.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
 
+#include "game/shell/input_record.h"
 #include "game/shell/platform.h"
 #include "platform/sdl/key_edges.h"
 
@@ -29,9 +31,12 @@ class SdlPlatform : public Platform {
     void set_relative_mouse(bool on);
     bool relative_mouse() const { return relative_; }
 
+    // This frame's input, read once a loop pass: the 256-byte key snapshot indexed by Windows
+    // virtual-key code (bit 0x80 = down, 1 and 2 the mouse buttons, byte 0 never down) and the
+    // cursor. In a mission it takes the relative motion since the last sample.
+    void sample_input(InputRecord& input);
+
     void show_error(const char* caption, const char* text) override;
-    void read_keyboard(uint8_t keys[256]) override;
-    void get_cursor(int& x, int& y) override;
     void set_cursor(int x, int y) override;
     bool load_texture(int slot, const char* path, const TextureParams& params) override;
     void release_texture(int slot) override;
@@ -51,7 +56,7 @@ class SdlPlatform : public Platform {
     // What the key and button events said since the last snapshot.
     KeyEdges<SDL_NUM_SCANCODES> key_edges_;
     KeyEdges<32> button_edges_;
-    // The cursor as the game last read or set it, logical pixels.
+    // The cursor as last sampled or set, logical pixels.
     int cursor_x_ = 320;
     int cursor_y_ = 240;
 };

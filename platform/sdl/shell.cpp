@@ -16,6 +16,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_files.h"
 #include "game/shell/game_states.h"
+#include "game/shell/input_record.h"
 #include "game/shell/settings_read.h"
 #include "game/sound/sound.h"
 #include "platform/audio/mixer_sound.h"
@@ -265,6 +266,7 @@ int run_korvane(const ShellOptions& options) {
     // `running`: the game ends there instead of playing an empty opening.
     const bool started = g.running != 0;
     auto list = std::make_unique<DrawList>();
+    InputRecord input;
     FramePacer pacer;
     long frame = 0;
     while (g.running) {
@@ -277,7 +279,8 @@ int run_korvane(const ShellOptions& options) {
         }
         const int64_t start = monotonic_us();
         platform.set_relative_mouse(g.game_state == STATE_MISSION);
-        frame_step(g, *list);
+        platform.sample_input(input);
+        frame_step(g, input, *list);
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
         renderer.draw(*list, dw, dh);

@@ -3,7 +3,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <map>
 #include <memory>
 #include <string>
@@ -220,6 +219,8 @@ int main(int argc, char** argv) {
     double worst_frame = 0;
     const auto start = std::chrono::steady_clock::now();
     while (run < frames && g.running && platform.error_count == 0) {
+        // The pointer is where the record moved it, or else where the game last put it; past
+        // the recorded input no key is down.
         InputRecord input;
         if (run < play_records) {
             read_input_record(play.data() + static_cast<size_t>(run) * INPUT_RECORD_SIZE, input);
@@ -229,7 +230,6 @@ int main(int argc, char** argv) {
             input.cursor_x = static_cast<int16_t>(platform.cursor_x);
             input.cursor_y = static_cast<int16_t>(platform.cursor_y);
         }
-        std::memcpy(platform.keys.data(), input.keys, sizeof input.keys);
         if (record != nullptr) {
             uint8_t bytes[INPUT_RECORD_SIZE];
             write_input_record(input, bytes);
@@ -237,7 +237,7 @@ int main(int argc, char** argv) {
         }
         const int state_before = g.game_state;
         const auto frame_start = std::chrono::steady_clock::now();
-        frame_step(g, *list);
+        frame_step(g, input, *list);
         const double frame_time =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - frame_start).count();
         if (frame_time > worst_frame) worst_frame = frame_time;

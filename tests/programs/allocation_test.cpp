@@ -47,12 +47,7 @@ class SteadyFrames : public ::testing::Test {
     long count_frames(const std::vector<InputRecord>& input) {
         allocations = 0;
         counting = true;
-        for (const InputRecord& r : input) {
-            std::copy(std::begin(r.keys), std::end(r.keys), platform.keys.begin());
-            platform.cursor_x = r.cursor_x;
-            platform.cursor_y = r.cursor_y;
-            frame_step(g, *list);
-        }
+        for (const InputRecord& r : input) frame_step(g, r, *list);
         counting = false;
         return allocations.load();
     }
@@ -69,7 +64,7 @@ TEST_F(SteadyFrames, AMissionAllocatesNothing) {
     g.sky_number = 2;
     start_mission(g);
     ASSERT_EQ(platform.error_count, 0);
-    frame_step(g, *list);
+    frame_step(g, InputRecord{}, *list);
     const std::vector<InputRecord> input = test::mission_script(400);
     EXPECT_EQ(count_frames(input), 0);
     EXPECT_EQ(g.game_state, STATE_MISSION);
@@ -79,7 +74,7 @@ TEST_F(SteadyFrames, AMissionAllocatesNothing) {
 TEST_F(SteadyFrames, TheOpeningAndTheMenuAllocateNothing) {
     start_opening(g, 3);
     ASSERT_EQ(platform.error_count, 0);
-    frame_step(g, *list);
+    frame_step(g, InputRecord{}, *list);
     EXPECT_EQ(count_frames(std::vector<InputRecord>(400)), 0);
     ASSERT_EQ(g.game_state, STATE_OPENING);
 

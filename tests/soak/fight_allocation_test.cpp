@@ -20,6 +20,7 @@
 #include "game/render/messages.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 #include "tests/soak/soak_fixture.h"
 
@@ -57,14 +58,14 @@ TEST(FightAllocations, EveryMissionFoughtByTheAiAllocatesNothing) {
         start_mission(g);
         g.autoplay = 1;
         ASSERT_EQ(platform.error_count, 0);
-        frame_step(g, *list);
+        frame_step(g, InputRecord{}, *list);
         long made = 0;
         const int sounds_before = platform.sound_count;
         for (int f = 0; f < 400; ++f) {
             const int state = g.game_state;
             const long before = allocations.load();
             counting = true;
-            frame_step(g, *list);
+            frame_step(g, InputRecord{}, *list);
             counting = false;
             if (state == g.game_state) {
                 made += allocations.load() - before;

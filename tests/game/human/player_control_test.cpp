@@ -203,13 +203,15 @@ TEST(PlayerControl, MouseStepsFromTheCentre) {
     for (const Case& c : cases) {
         Fixture f;
         f.g->settings.invert_mouse = c.invert;
-        f.platform.cursor_x = c.x;
-        f.platform.cursor_y = c.y;
+        f.g->cursor_x = c.x;
+        f.g->cursor_y = c.y;
         player_control(*f.g);
         EXPECT_EQ(f.g->mouse_dx, c.dx) << c.x << "," << c.y;
         EXPECT_EQ(f.g->mouse_dy, c.dy) << c.x << "," << c.y;
         EXPECT_EQ(f.platform.cursor_x, 320);
         EXPECT_EQ(f.platform.cursor_y, 240);
+        EXPECT_EQ(f.g->cursor_x, 320);  // the rest of the frame sees it centred too
+        EXPECT_EQ(f.g->cursor_y, 240);
     }
 }
 
@@ -248,7 +250,7 @@ TEST(PlayerControlRestart, F12RestartsTheMissionAtOnce) {
     g.first_person = 0;
     g.state_counter = 300;
     g.key_now[0x7B] = 0x80;
-    f.platform.cursor_x = 300;
+    g.cursor_x = 300;
     player_control(g);
     EXPECT_EQ(g.game_state, STATE_MISSION);
     EXPECT_EQ(g.state_counter, 0);

@@ -6,11 +6,19 @@
 #include <string>
 #include <vector>
 
+#include "game/render/build_frame.h"
 #include "game/render/draw_list.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
+#include "game/shell/screen_step.h"
 
 namespace korvane::render_test {
+
+// The end of a frame as frame_step runs it: the screens' step, then the drawing.
+inline void step_and_draw(Game& g, DrawList& list) {
+    screen_step(g);
+    build_frame(g, list);
+}
 
 struct Fixture {
     std::unique_ptr<Game> g = std::make_unique<Game>();

@@ -15,6 +15,7 @@
 #include "game/render/messages.h"
 #include "game/render/world_draw.h"
 #include "game/shell/frame.h"
+#include "game/shell/input_record.h"
 #include "render_test_util.h"
 
 namespace korvane {
@@ -62,7 +63,7 @@ TEST(ScreenOrder, Opening) {
     Fixture f;
     f.g->game_state = STATE_OPENING;
     f.g->state_counter = 100;
-    build_frame(*f.g, *f.list);
+    step_and_draw(*f.g, *f.list);
     const Trace expected = concat({frame_start("FF0A0A0A"),
                                    {"fog:off", "world", "tex:35", "mesh:26", "3d", "clear:2"},  // sky
                                    {"world"},                                                   // map
@@ -87,7 +88,7 @@ TEST(ScreenOrder, OpeningDrawsTheWorldWithoutFog) {
     g.effects[0].lifetime = 5;
     g.effects[0].texture = 12;
     g.effects[0].pos = {0, 0, 3};
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     const Trace t = trace(*f.list);
     const int fog_off = index_of(t, "fog:off");
     ASSERT_GE(fog_off, 0);
@@ -111,9 +112,9 @@ TEST(ScreenOrder, Menu) {
     g.state_counter = 0;
     g.mission_index = 2;  // hovered
     g.menu_fade = 300;
-    f.platform.cursor_x = 100;
-    f.platform.cursor_y = 200;
-    build_frame(g, *f.list);
+    g.cursor_x = 100;
+    g.cursor_y = 200;
+    step_and_draw(g, *f.list);
     Trace rows;
     for (int i = 0; i < 8; i++) {
         rows.push_back("tex:30");
@@ -160,7 +161,7 @@ TEST(MenuArrows, LabelsHiddenAtTheEndsOfTheList) {
         f.g->game_state = STATE_MENU;
         f.g->state_counter = c.offset;
         f.g->menu_fade = 300;
-        build_frame(*f.g, *f.list);
+        step_and_draw(*f.g, *f.list);
         const auto runs = text_runs(*f.list);
         EXPECT_EQ(find_text(runs, "<  UP  >") != nullptr, c.up) << c.offset;
         EXPECT_EQ(find_text(runs, "< DOWN >") != nullptr, c.down) << c.offset;
@@ -184,10 +185,11 @@ TEST(MenuArrows, HiddenLabelsKeepTheirZones) {
         g.game_state = STATE_MENU;
         g.state_counter = c.offset;
         g.menu_fade = 300;
-        f.platform.cursor_x = 300;
-        f.platform.cursor_y = c.cursor_y;
-        f.platform.keys[1] = 0x80;  // a click on the hidden arrow
-        frame_step(g, *f.list);
+        InputRecord click;
+        click.cursor_x = 300;
+        click.cursor_y = static_cast<int16_t>(c.cursor_y);
+        click.keys[1] = 0x80;  // a click on the hidden arrow
+        frame_step(g, click, *f.list);
         EXPECT_EQ(g.mission_index, c.hover);
         EXPECT_EQ(g.state_counter, c.offset);  // already at the end
         const auto runs = text_runs(*f.list);
@@ -204,7 +206,7 @@ TEST(MenuArrows, HoveredArrowIsYellow) {
         f.g->game_state = STATE_MENU;
         f.g->state_counter = 10;
         f.g->mission_index = hover;
-        build_frame(*f.g, *f.list);
+        step_and_draw(*f.g, *f.list);
         const auto runs = text_runs(*f.list);
         EXPECT_EQ(find_text(runs, "<  UP  >")->color, hover == -2 ? 0xFFFFFF00u : 0xFFFFFFFFu);
         EXPECT_EQ(find_text(runs, "< DOWN >")->color, hover == -3 ? 0xFFFFFF00u : 0xFFFFFFFFu);
@@ -222,7 +224,7 @@ TEST(ScreenOrder, BriefingWithOneOrTwoPictures) {
         g.mission_index = 4;
         g.frame_count = 27;
         std::strcpy(g.briefing_text, "\r\nGo north.\r\nFind the case.");
-        build_frame(g, *f.list);
+        step_and_draw(g, *f.list);
         const Trace pictures = two ? Trace{"tex:42", "picture:F0FFFFFF", "tex:43", "picture:F0FFFFFF"}
                                    : Trace{"tex:42", "picture:F0FFFFFF"};
         const Trace t = trace(*f.list);
@@ -259,7 +261,7 @@ TEST(ScreenOrder, BriefingTextFillingItsBufferIsCut) {
     Game& g = *f.g;
     g.game_state = STATE_BRIEFING;
     std::memset(g.briefing_text, 'x', sizeof(g.briefing_text));  // no terminator at all
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     const DrawFontText& text =
         f.list->commands[command_of(*f.list, "font:" + std::string(BRIEFING_TEXT_SIZE - 1, 'x'))].text;
     EXPECT_EQ(text.length, BRIEFING_TEXT_SIZE - 1);
@@ -269,7 +271,7 @@ TEST(ScreenOrder, MissionWithTheFullHud) {
     Fixture f;
     Game& g = *f.g;
     mission_player(g, WEAPON_MP5);
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     Trace panel;
     const char* rows[] = {"\xB3\xB4\xB4\xB4\xB4\xB4\xB4\xB5",     "\xC3\xC4\xC4\xC4\xC4\xC4\xC4\xC5",
                           "\xB3\xB4\xB4\xB6\xB7\xB7\xB7\xB8\xB9", "\xC3\xC4\xC4\xC6\xC7\xC7\xC7\xC8\xC9",
@@ -308,7 +310,7 @@ TEST(ScreenOrder, MissionWithSkyNightFadesAndScope) {
     g.mission_result = RESULT_SUCCESS;
     g.zoomed = 1;
     g.hud_mode = 2;
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     const Trace t = trace(*f.list);
     const Trace expected = concat({frame_start("FF0A141E"),
                                    {"fog:off", "world", "tex:35", "mesh:26", "3d", "clear:2", "fog:on"},
@@ -335,7 +337,7 @@ TEST(Hud, ModeTwoLeavesBannerMessagesCrosshairAndFlash) {
     h.hp = 60;
     g.hud_mode = 2;
     add_message(g, 10, 10, 16, 16, "objective complete", 255, 255, 255);
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     const Trace expected = {"tex:30",
                             "text:RELOADING",
                             "tex:30",
@@ -370,7 +372,7 @@ TEST(Hud, MinimalModeFrameInTheHealthColour) {
     Human& h = mission_player(g, WEAPON_M4);
     h.hp = 75;
     g.hud_mode = 1;
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     const Trace t = screen_part(trace(*f.list));
     const std::string line = "line:A07FFF00";  // (160, trunc(25 x 5.1) = 127, 255, 0)
     const Trace head = {"tex:-1", line,     "tex:-1",        line,     "tex:-1", line, "tex:-1",
@@ -419,7 +421,7 @@ TEST(Crosshair, BracketsOpenWithTheSpread) {
         Human& h = mission_player(*f.g, WEAPON_MP5);
         h.move_spread = static_cast<int8_t>(c.move);
         h.shot_spread = static_cast<int8_t>(c.shot);
-        build_frame(*f.g, *f.list);
+        step_and_draw(*f.g, *f.list);
         const int first = bracket_runs(*f.list)[0].first;
         const DrawRect& left = f.list->commands[first].rect;
         const DrawRect& right = f.list->commands[first + 1].rect;
@@ -462,7 +464,7 @@ TEST(Crosshair, ByScopeZoomAndMagazine) {
         f.g->zoomed = c.zoomed;
         f.g->first_person = c.first_person;
         f.g->hud_mode = 2;
-        build_frame(*f.g, *f.list);
+        step_and_draw(*f.g, *f.list);
         EXPECT_EQ(static_cast<int>(bracket_runs(*f.list).size()), c.brackets) << c.weapon << " " << c.zoomed;
         EXPECT_EQ(crosshair_lines(*f.list, 0xFFFF0000), c.red) << c.weapon << " " << c.zoomed;
         EXPECT_EQ(crosshair_lines(*f.list, 0xFF000000), c.black) << c.weapon << " " << c.zoomed;
@@ -477,7 +479,7 @@ TEST(WeaponView, ReserveWeaponSmallAndTheSelectedOneTurning) {
     Human& h = mission_player(g, WEAPON_M4);
     h.weapon[0] = WEAPON_M92F;
     g.frame_count = 95;  // 190 degrees
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     const Trace t = trace(*f.list);
     const int at = index_of(t, "clear:2");
     const Trace expected = {"clear:2", "view",    "projection", "world",  "tex:19",
@@ -515,7 +517,7 @@ TEST(Projection, FieldOfViewByScope) {
         f.g->zoomed = c.zoomed;
         f.g->first_person = c.first_person;
         EXPECT_FLOAT_EQ(view_angle(*f.g), c.degrees * DEG_TO_RAD) << c.weapon;
-        build_frame(*f.g, *f.list);
+        step_and_draw(*f.g, *f.list);
         const Matrix expected = matrix_perspective_fov_lh(c.degrees * DEG_TO_RAD, 1.3333334f, 0.1f, 80.0f);
         const DrawMatrix& m = f.list->commands[command_of(*f.list, "projection")].matrix;
         for (int i = 0; i < 16; i++) EXPECT_FLOAT_EQ(m.m[i], expected.m[i / 4][i % 4]);
@@ -534,7 +536,7 @@ TEST(Fog, MissionColourBySkyAndGreyElsewhere) {
         Fixture f;
         f.g->game_state = c.state;
         f.g->sky_number = c.sky;
-        build_frame(*f.g, *f.list);
+        step_and_draw(*f.g, *f.list);
         const DrawCommand& fog = f.list->commands[3];
         ASSERT_EQ(fog.op, DRAW_SET_FOG);
         EXPECT_EQ(fog.fog.color, c.colour) << c.state << " " << c.sky;
@@ -545,7 +547,7 @@ TEST(Fog, MissionColourBySkyAndGreyElsewhere) {
 
 TEST(FrameStates, FixedEveryFrame) {
     Fixture f;
-    build_frame(*f.g, *f.list);
+    step_and_draw(*f.g, *f.list);
     const DrawCommand& clear = f.list->commands[0];
     EXPECT_EQ(clear.clear.flags, CLEAR_TARGET | CLEAR_ZBUFFER);
     EXPECT_EQ(clear.clear.color, 0xFF0F0F0Fu);
@@ -578,7 +580,7 @@ TEST(BuildFrame, BusyMissionFitsTheList) {
         add_message(g, 0, 0, 8, 8, "012345678901234567890123456789012345678901234567890123456789012", 1, 1,
                     1);
     g.first_person = 0;
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     EXPECT_EQ(f.list->dropped_commands, 0);
     EXPECT_LT(f.list->count, DRAW_LIST_CAPACITY / 2);
 }

@@ -426,7 +426,7 @@ TEST(DrawWorld, MissionDrawsEveryKindInOrder) {
     g.small_objects[0].type = 8;
     g.effects[0].lifetime = 3;
     g.effects[0].pos = {0, 0, 4};
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     // body, legs, arms; grenade; bullet; ground weapon; small object.
     const std::vector<int> expected = {0, 1, 27, 23, 12, 11, 46};
     EXPECT_EQ(mesh_ids(*f.list), expected);
@@ -443,7 +443,7 @@ TEST(DrawWorld, OpeningDrawsBulletsButNoGrenadesOrSmallObjects) {
     g.bullets[0].life = 5;
     g.grenades[0].active = 1;
     g.small_objects[0].hp = 5;
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     const std::vector<int> expected = {MESH_SKY, MESH_BULLET};
     EXPECT_EQ(mesh_ids(*f.list), expected);
 }

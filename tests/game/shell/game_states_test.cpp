@@ -12,6 +12,7 @@
 #include "game/render/draw_list.h"
 #include "game/shell/frame.h"
 #include "tests/game/mission/mission_fixture.h"
+#include "tests/support/held_input.h"
 
 namespace korvane {
 namespace {
@@ -38,9 +39,9 @@ class StateFlow : public ::testing::Test {
         start_opening(g(), 99);
     }
     Game& g() { return f.g(); }
-    void press(int key) { f.platform.keys[static_cast<size_t>(key)] = 0x80; }
-    void release(int key) { f.platform.keys[static_cast<size_t>(key)] = 0; }
-    void frame() { frame_step(g(), list); }
+    void press(int key) { input.press(key); }
+    void release(int key) { input.release(key); }
+    void frame() { frame_step(g(), input.record(f.platform), list); }
     // A frame with the key down, then one with it up again.
     void tap(int key) {
         press(key);
@@ -73,6 +74,7 @@ class StateFlow : public ::testing::Test {
     }
 
     MissionFixture f;
+    test::HeldInput input;
     DrawList list;
 };
 

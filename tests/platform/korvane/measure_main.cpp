@@ -22,6 +22,7 @@
 #include "game/shell/frame.h"
 #include "game/shell/game_files.h"
 #include "game/shell/game_states.h"
+#include "game/shell/input_record.h"
 #include "game/shell/settings_read.h"
 #include "platform/sdl/pacing.h"
 #include "tests/platform/korvane/render_support.h"
@@ -128,12 +129,12 @@ int main(int argc, char** argv) {
     for (const auto& [w, h] : sizes) {
         start_row(g, busiest);
         g.autoplay = 1;  // the AI plays the player's human too: the fight goes on by itself
-        for (int i = 0; i < 70; ++i) frame_step(g, *list);  // past the fade-in
+        for (int i = 0; i < 70; ++i) frame_step(g, InputRecord{}, *list);  // past the fade-in
         std::vector<int64_t> step, draw, total;
         int drawn_humans = 0, effects = 0, calls = 0;
         for (int i = 0; i < frames; ++i) {
             const int64_t t0 = monotonic_us();
-            frame_step(g, *list);
+            frame_step(g, InputRecord{}, *list);
             const int64_t t1 = monotonic_us();
             ctx.draw_only(*list, w, h);
             glFinish();

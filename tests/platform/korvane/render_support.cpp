@@ -13,6 +13,7 @@
 #include "game/shell/settings_read.h"
 #include "platform/sdl/keep_libraries.h"
 #include "tests/platform/korvane/fixture_game.h"
+#include "tests/support/held_input.h"
 
 namespace korvane::test {
 
@@ -136,7 +137,8 @@ bool GameBench::start(std::string& why) {
 }
 
 void GameBench::frames(int n) {
-    for (int i = 0; i < n; ++i) frame_step(*game, *list);
+    // No key down; the pointer where the test or the game last put it.
+    for (int i = 0; i < n; ++i) frame_step(*game, test::HeldInput{}.record(platform), *list);
 }
 
 Frame GameBench::draw(int w, int h) {

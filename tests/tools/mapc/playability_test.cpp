@@ -21,6 +21,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_files.h"
 #include "game/shell/game_states.h"
+#include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 #include "tools/mapc/mapc.h"
 
@@ -112,7 +113,7 @@ TEST(Playability, EveryPlayableMissionEndsWithAResultAndNobodyFallsOut) {
             long frame = 0, result_frame = -1;
             int result = 0;
             for (; frame < 20000 && result == 0; ++frame) {
-                frame_step(r.g, *r.list);
+                frame_step(r.g, InputRecord{}, *r.list);
                 w.frame(r.g, row, frame);
                 if (r.g.game_state == STATE_MISSION && (r.g.mission_result == RESULT_SUCCESS || r.g.mission_result == RESULT_FAILURE)) {
                     result = r.g.mission_result;
@@ -171,7 +172,7 @@ TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
                         sighted_by = i;
                     }
                 }
-                frame_step(g, *r.list);
+                frame_step(g, InputRecord{}, *r.list);
                 // A defended human or a hostage lost counts as much as the player's own death.
                 if (g.mission_result == RESULT_FAILURE || g.game_state != STATE_MISSION || !human_alive(g.humans[p])) died = frame + 1;
             }
@@ -317,7 +318,7 @@ TEST(Playability, PatrollersReachTheirPathPoints) {
         Watch w;
         w.begin(r.g);
         for (long frame = 0; frame < 900 && r.g.game_state == STATE_MISSION; ++frame) {
-            frame_step(r.g, *r.list);
+            frame_step(r.g, InputRecord{}, *r.list);
             w.frame(r.g, row, frame);
         }
         EXPECT_EQ(w.fell, 0) << w.fell_what;
@@ -350,7 +351,7 @@ TEST(Playability, DemosKeepFightingBehindTheMenu) {
         int fighting_frames = 0;
         const int frames = 1500;
         for (int frame = 0; frame < frames; ++frame) {
-            frame_step(g, *r.list);
+            frame_step(g, InputRecord{}, *r.list);
             ASSERT_EQ(g.game_state, STATE_MENU);
             bool side[256] = {};
             int sides = 0;
@@ -380,7 +381,7 @@ TEST(Playability, TheOpeningFightStartsInFrontOfTheCamera) {
     start_opening(g, 9);
     int first_fight = -1, shots_down = 0;
     for (int frame = 0; frame < OPENING_LENGTH - 1; ++frame) {
-        frame_step(g, *list);
+        frame_step(g, InputRecord{}, *list);
         ASSERT_EQ(g.game_state, STATE_OPENING);
         for (int i = 0; i < 20 && first_fight < 0; ++i)
             if (g.humans[i].state != HUMAN_FREE && (g.ai_mode[i] == AI_CLOSE_COMBAT || g.ai_mode[i] == AI_FAR_COMBAT)) first_fight = frame;

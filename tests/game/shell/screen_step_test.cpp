@@ -1,12 +1,14 @@
-// The counters and tables that the frame drawing advances: the messages, the menu and mission
-// fades, the opening credits and the hit flash.
+// The counters and tables that the screens' step advances and the drawing shows: the messages,
+// the menu and mission fades, the opening credits and the hit flash.
+#include "game/shell/screen_step.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
 
 #include "game/render/build_frame.h"
 #include "game/render/messages.h"
-#include "render_test_util.h"
+#include "tests/game/render/render_test_util.h"
 
 namespace korvane {
 namespace {
@@ -34,6 +36,7 @@ TEST(Messages, DrawnWithTheRampAndFreedAfter127Frames) {
     add_message(g, 10, 20, 16, 18, "HELLO", 1, 2, 3);
     for (int frame = 1; frame <= 127; frame++) {
         f.list->begin();
+        age_messages(g);
         draw_messages(g, *f.list);
         const auto runs = text_runs(*f.list);
         ASSERT_EQ(runs.size(), 1u) << "frame " << frame;
@@ -48,6 +51,7 @@ TEST(Messages, DrawnWithTheRampAndFreedAfter127Frames) {
     }
     EXPECT_EQ(used_messages(g), 0);
     f.list->begin();
+    age_messages(g);
     draw_messages(g, *f.list);
     EXPECT_EQ(f.list->count, 0);
 }
@@ -88,7 +92,7 @@ TEST(Messages, DoNotAgeOnScreensThatDoNotDrawThem) {
     add_message(*f.g, 0, 0, 8, 8, "WAIT", 0, 0, 0);
     EXPECT_EQ(f.g->screen_messages[0].age, 0);
     f.g->game_state = STATE_BRIEFING;
-    build_frame(*f.g, *f.list);
+    step_and_draw(*f.g, *f.list);
     EXPECT_EQ(f.g->screen_messages[0].age, 1);
 }
 
@@ -99,13 +103,13 @@ TEST(MenuFade, GrowsByFourUntilPast254) {
     g.menu_fade = 0;
     int frames = 0;
     while (g.menu_fade < 255) {
-        build_frame(g, *f.list);
+        step_and_draw(g, *f.list);
         frames++;
         ASSERT_LT(frames, 100);
     }
     EXPECT_EQ(frames, 64);
     EXPECT_EQ(g.menu_fade, 256);
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     EXPECT_EQ(g.menu_fade, 256);
     // Fully faded in: no black full-screen box any more.
     EXPECT_EQ(count_of(trace(*f.list), "fill:00000000"), 0);
@@ -115,7 +119,7 @@ TEST(MenuFade, BlackBoxAlphaFollowsTheCounter) {
     Fixture f;
     f.g->game_state = STATE_MENU;
     f.g->menu_fade = 100;
-    build_frame(*f.g, *f.list);
+    step_and_draw(*f.g, *f.list);
     EXPECT_EQ(count_of(trace(*f.list), "fill:9B000000"), 1);  // 255 - 100
     EXPECT_EQ(f.g->menu_fade, 104);
 }
@@ -138,7 +142,7 @@ TEST(MissionFade, CounterSteps) {
         g.game_state = STATE_MISSION;
         g.state_counter = c.counter;
         g.mission_result = c.result;
-        build_frame(g, *f.list);
+        step_and_draw(g, *f.list);
         EXPECT_EQ(g.state_counter, c.after) << c.counter << " " << c.result;
     }
 }
@@ -151,7 +155,7 @@ TEST(MissionFade, ReachesTheReturnThreshold128FramesAfterTheResult) {
     g.mission_result = RESULT_SUCCESS;
     int frames = 0;
     while (g.state_counter <= 510) {
-        build_frame(g, *f.list);
+        step_and_draw(g, *f.list);
         frames++;
     }
     EXPECT_EQ(frames, 128);
@@ -162,7 +166,7 @@ TEST(MissionFade, FadeOutBoxUsesTheLowEightBitsOfTheCounter) {
     f.g->game_state = STATE_MISSION;
     f.g->state_counter = 300;
     f.g->mission_result = RESULT_FAILURE;
-    build_frame(*f.g, *f.list);
+    step_and_draw(*f.g, *f.list);
     EXPECT_EQ(count_of(trace(*f.list), "fill:2C000000"), 1);  // 300 mod 256 = 44
 }
 
@@ -185,7 +189,7 @@ TEST(OpeningCredits, AddedOnTheirFrames) {
         Fixture f;
         f.g->game_state = STATE_OPENING;
         f.g->state_counter = c.counter;
-        build_frame(*f.g, *f.list);
+        step_and_draw(*f.g, *f.list);
         const auto runs = text_runs(*f.list);
         const TextRun* r = find_text(runs, c.text);
         ASSERT_NE(r, nullptr) << c.text;
@@ -200,7 +204,7 @@ TEST(OpeningCredits, AddedOnTheirFrames) {
         Fixture f2;
         f2.g->game_state = STATE_OPENING;
         f2.g->state_counter = c.counter + 1;
-        build_frame(*f2.g, *f2.list);
+        step_and_draw(*f2.g, *f2.list);
         EXPECT_EQ(used_messages(*f2.g), 0);
     }
 }
@@ -217,7 +221,7 @@ TEST(OpeningFades, ByCounter) {
         Fixture f;
         f.g->game_state = STATE_OPENING;
         f.g->state_counter = c.counter;
-        build_frame(*f.g, *f.list);
+        step_and_draw(*f.g, *f.list);
         const auto t = trace(*f.list);
         // The two letterbox bars are black at alpha 255 too; count full-screen boxes only.
         int full = 0;
@@ -249,10 +253,10 @@ TEST(HitFlash, FlashesOnceAndConsumesTheHit) {
     g.humans[0].state = HUMAN_READY;
     g.humans[0].hp = 50;
     g.humans[0].hit_from = 90;
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     EXPECT_EQ(g.humans[0].hit_from, HIT_FROM_NONE);
     EXPECT_EQ(count_of(trace(*f.list), "fill:C8FF0000"), 1);
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     EXPECT_EQ(count_of(trace(*f.list), "fill:C8FF0000"), 0);
 }
 
@@ -265,7 +269,7 @@ TEST(HitFlash, AKillingHitDoesNotFlash) {
     g.humans[0].state = HUMAN_DYING;
     g.humans[0].hp = 0;
     g.humans[0].hit_from = 90;
-    build_frame(g, *f.list);
+    step_and_draw(g, *f.list);
     EXPECT_EQ(g.humans[0].hit_from, 90);
     EXPECT_EQ(count_of(trace(*f.list), "fill:C8FF0000"), 0);
 }
@@ -276,7 +280,7 @@ TEST(Brightness, LastInEveryStateWhiteAtFiveTimesTheSetting) {
             Fixture f;
             f.g->game_state = state;
             f.g->settings.brightness = static_cast<uint8_t>(brightness);
-            build_frame(*f.g, *f.list);
+            step_and_draw(*f.g, *f.list);
             ASSERT_GT(f.list->count, 0);
             const DrawCommand& last = f.list->commands[f.list->count - 1];
             ASSERT_EQ(last.op, DRAW_RECT);
