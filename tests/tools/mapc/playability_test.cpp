@@ -275,7 +275,7 @@ TEST(Playability, TheFirstViewMeasureSeesAWallButNotTheFloor) {
     MissionRun r;
     r.start(7, 1);
     r.g.autoplay = 0;
-    frame_step(r.g, *r.list);
+    frame_step(r.g, InputRecord{}, *r.list);
     Game& g = r.g;
     g.cam_pos = {-28.0f, 1.9f, -9.0f};
     g.cam_pitch = -0.5235987f;
@@ -297,7 +297,7 @@ TEST(Playability, TheFirstViewLooksIntoTheMapNotAtAWall) {
         MissionRun r;
         r.start(row, 1);
         r.g.autoplay = 0;
-        frame_step(r.g, *r.list);  // the first frame drawn places the camera
+        frame_step(r.g, InputRecord{}, *r.list);  // the first frame drawn places the camera
         ASSERT_EQ(r.g.game_state, STATE_MISSION) << "mission " << row;
         const FirstView v = first_view(r.g);
         std::printf(
