@@ -3,6 +3,7 @@
 #include "game/human/player_control.h"
 
 #include "common/settings.h"
+#include "common/virtual_keys.h"
 #include "game/human/human_tables.h"
 #include "game/mission/mission_setup.h"
 #include "game/shell/cursor.h"
@@ -12,9 +13,6 @@ namespace korvane {
 
 namespace {
 
-constexpr int KEY_F1 = 0x70;
-constexpr int KEY_F2 = 0x71;
-constexpr int KEY_F12 = 0x7B;
 constexpr int CURSOR_CENTRE_X = 320;
 constexpr int CURSOR_CENTRE_Y = 240;
 
@@ -66,12 +64,12 @@ void player_control(Game& g) {
     if (g.player_index >= 0 && g.player_index < MAX_HUMANS) command_bits(g, g.humans[g.player_index]);
     if (binding_pressed(g, ACTION_ZOOM)) g.zoomed = 1 - g.zoomed;
 
-    if (key_pressed(g, KEY_F1)) g.first_person = 1 - g.first_person;
-    if (key_pressed(g, KEY_F2)) {
+    if (key_pressed(g, VK_F1)) g.first_person = 1 - g.first_person;
+    if (key_pressed(g, VK_F2)) {
         g.hud_mode += 1;
         if (g.hud_mode == 3) g.hud_mode = 0;
     }
-    if (key_pressed(g, KEY_F12)) start_mission(g);  // restart at once
+    if (key_pressed(g, VK_F12)) start_mission(g);  // restart at once
 
     const int x = g.cursor_x, y = g.cursor_y;
     g.mouse_dx = clamp_step(CURSOR_CENTRE_X - x);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/virtual_keys.h"
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/math/vec3.h"
@@ -18,10 +19,11 @@ constexpr float DEAD_PITCH_STEP = 0.026179934f;     // 1.5 degrees per frame
 constexpr float DEAD_PITCH_HIGH = -1.5533427f;      // -89 degrees
 constexpr float DEAD_PITCH_LOW = -1.5882493f;       // -91 degrees
 constexpr float KEYPAD_STEP = 0.034906577f;         // 2 degrees per frame
-constexpr int VK_NUMPAD4 = 100;
-constexpr int VK_NUMPAD5 = 101;
-constexpr int VK_NUMPAD6 = 102;
-constexpr int VK_NUMPAD8 = 104;
+// The keypad orbit's keys.
+constexpr int KEYPAD_LEFT = VK_NUMPAD0 + 4;
+constexpr int KEYPAD_DOWN = VK_NUMPAD0 + 5;
+constexpr int KEYPAD_RIGHT = VK_NUMPAD0 + 6;
+constexpr int KEYPAD_UP = VK_NUMPAD0 + 8;
 constexpr float EYE_HEIGHT = 1.9f;
 
 const Human* player(const Game& g) {
@@ -51,10 +53,10 @@ void camera_step(Game& g) {
         if (v > DEAD_PITCH_HIGH) g.cam_pitch_offset -= DEAD_PITCH_STEP;
         if (v < DEAD_PITCH_LOW) g.cam_pitch_offset += DEAD_PITCH_STEP;
     } else if (g.first_person == 0) {
-        if (key_down(g, VK_NUMPAD4)) g.cam_yaw_offset += KEYPAD_STEP;
-        if (key_down(g, VK_NUMPAD6)) g.cam_yaw_offset -= KEYPAD_STEP;
-        if (key_down(g, VK_NUMPAD8)) g.cam_pitch_offset -= KEYPAD_STEP;
-        if (key_down(g, VK_NUMPAD5)) g.cam_pitch_offset += KEYPAD_STEP;
+        if (key_down(g, KEYPAD_LEFT)) g.cam_yaw_offset += KEYPAD_STEP;
+        if (key_down(g, KEYPAD_RIGHT)) g.cam_yaw_offset -= KEYPAD_STEP;
+        if (key_down(g, KEYPAD_UP)) g.cam_pitch_offset -= KEYPAD_STEP;
+        if (key_down(g, KEYPAD_DOWN)) g.cam_pitch_offset += KEYPAD_STEP;
     }
 
     Vec3 o;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/virtual_keys.h"
 #include "game/ai/ai.h"
 #include "game/human/human_tables.h"
 #include "game/human/humans.h"
@@ -53,7 +54,7 @@ void step_opening(Game& g) {
     }
     g.state_counter += 1;
     if (g.state_counter >= OPENING_LENGTH) return_to_menu(g);
-    if (key_pressed(g, KEY_MOUSE_LEFT) || key_pressed(g, KEY_ENTER)) return_to_menu(g);
+    if (key_pressed(g, VK_LBUTTON) || key_pressed(g, VK_RETURN)) return_to_menu(g);
 }
 
 void step_menu(Game& g) {
@@ -68,7 +69,7 @@ void step_menu(Game& g) {
         g.cam_pos = {p.x + -0.4f, p.y + 2.2f, p.z + -1.2f};
     }
     g.mission_index = menu_hit_test(g.state_counter, g.cursor_x, g.cursor_y);
-    if (!key_pressed(g, KEY_MOUSE_LEFT)) return;
+    if (!key_pressed(g, VK_LBUTTON)) return;
     if (g.mission_index >= 0) {
         start_briefing(g);
     } else if (g.mission_index == MENU_UP) {
@@ -79,7 +80,7 @@ void step_menu(Game& g) {
 }
 
 void step_briefing(Game& g) {
-    if (key_pressed(g, KEY_MOUSE_LEFT)) start_mission(g);
+    if (key_pressed(g, VK_LBUTTON)) start_mission(g);
 }
 
 void step_mission(Game& g) {
@@ -134,7 +135,7 @@ void global_checks(Game& g) {
         if (p->state == HUMAN_RELOADING) g.zoomed = 0;
     }
     g.mouse_scale = static_cast<float>(g.settings.sensitivity) * (g.zoomed == 1 ? 0.006f : 0.01f);
-    if (key_pressed(g, KEY_ESCAPE)) {
+    if (key_pressed(g, VK_ESCAPE)) {
         if (g.game_state == STATE_MENU) {
             g.running = 0;
         } else {

@@ -9,11 +9,6 @@ namespace korvane {
 
 struct Game;
 
-// Hard-wired keys (Windows virtual-key codes); the configurable bindings are in the settings.
-constexpr int KEY_MOUSE_LEFT = 0x01;
-constexpr int KEY_ENTER = 0x0D;
-constexpr int KEY_ESCAPE = 0x1B;
-
 // The menu's hover codes in mission_index.
 constexpr int MENU_NOTHING = -1;
 constexpr int MENU_UP = -2;

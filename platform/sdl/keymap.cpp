@@ -10,43 +10,43 @@ namespace {
 uint8_t positional_key(SDL_Scancode s) {
     switch (s) {
         case SDL_SCANCODE_BACKSPACE:
-            return 0x08;
+            return VK_BACK;
         case SDL_SCANCODE_TAB:
-            return 0x09;
+            return VK_TAB;
         case SDL_SCANCODE_RETURN:
-            return 0x0D;
+            return VK_RETURN;
         case SDL_SCANCODE_KP_ENTER:
-            return 0x0D;
+            return VK_RETURN;
         case SDL_SCANCODE_PAUSE:
-            return 0x13;
+            return VK_PAUSE;
         case SDL_SCANCODE_CAPSLOCK:
-            return 0x14;
+            return VK_CAPITAL;
         case SDL_SCANCODE_ESCAPE:
-            return 0x1B;
+            return VK_ESCAPE;
         case SDL_SCANCODE_SPACE:
-            return 0x20;
+            return VK_SPACE;
         case SDL_SCANCODE_PAGEUP:
-            return 0x21;
+            return VK_PRIOR;
         case SDL_SCANCODE_PAGEDOWN:
-            return 0x22;
+            return VK_NEXT;
         case SDL_SCANCODE_END:
-            return 0x23;
+            return VK_END;
         case SDL_SCANCODE_HOME:
-            return 0x24;
+            return VK_HOME;
         case SDL_SCANCODE_LEFT:
-            return 0x25;
+            return VK_LEFT;
         case SDL_SCANCODE_UP:
-            return 0x26;
+            return VK_UP;
         case SDL_SCANCODE_RIGHT:
-            return 0x27;
+            return VK_RIGHT;
         case SDL_SCANCODE_DOWN:
-            return 0x28;
+            return VK_DOWN;
         case SDL_SCANCODE_PRINTSCREEN:
             return 0x2C;
         case SDL_SCANCODE_INSERT:
-            return 0x2D;
+            return VK_INSERT;
         case SDL_SCANCODE_DELETE:
-            return 0x2E;
+            return VK_DELETE;
         case SDL_SCANCODE_LGUI:
             return 0x5B;
         case SDL_SCANCODE_RGUI:
@@ -75,15 +75,15 @@ uint8_t positional_key(SDL_Scancode s) {
         case SDL_SCANCODE_KP_9:
             return 0x69;
         case SDL_SCANCODE_KP_MULTIPLY:
-            return 0x6A;
+            return VK_MULTIPLY;
         case SDL_SCANCODE_KP_PLUS:
-            return 0x6B;
+            return VK_ADD;
         case SDL_SCANCODE_KP_MINUS:
-            return 0x6D;
+            return VK_SUBTRACT;
         case SDL_SCANCODE_KP_PERIOD:
-            return 0x6E;
+            return VK_DECIMAL;
         case SDL_SCANCODE_KP_DIVIDE:
-            return 0x6F;
+            return VK_DIVIDE;
         case SDL_SCANCODE_NUMLOCKCLEAR:
             return 0x90;
         case SDL_SCANCODE_SCROLLLOCK:
@@ -128,7 +128,7 @@ uint8_t positional_key(SDL_Scancode s) {
             break;
     }
     if (s >= SDL_SCANCODE_F1 && s <= SDL_SCANCODE_F12)
-        return static_cast<uint8_t>(0x70 + (s - SDL_SCANCODE_F1));
+        return static_cast<uint8_t>(VK_F1 + (s - SDL_SCANCODE_F1));
     if (s >= SDL_SCANCODE_F13 && s <= SDL_SCANCODE_F24)
         return static_cast<uint8_t>(0x7C + (s - SDL_SCANCODE_F13));
     return 0;

@@ -6,23 +6,9 @@
 
 #include <cstdint>
 
-namespace korvane {
+#include "common/virtual_keys.h"
 
-// Virtual-key codes the mapping produces beyond letters and digits.
-constexpr uint8_t VK_LBUTTON = 0x01;
-constexpr uint8_t VK_RBUTTON = 0x02;
-constexpr uint8_t VK_MBUTTON = 0x04;
-constexpr uint8_t VK_XBUTTON1 = 0x05;
-constexpr uint8_t VK_XBUTTON2 = 0x06;
-constexpr uint8_t VK_SHIFT = 0x10;
-constexpr uint8_t VK_CONTROL = 0x11;
-constexpr uint8_t VK_MENU = 0x12;
-constexpr uint8_t VK_LSHIFT = 0xA0;
-constexpr uint8_t VK_RSHIFT = 0xA1;
-constexpr uint8_t VK_LCONTROL = 0xA2;
-constexpr uint8_t VK_RCONTROL = 0xA3;
-constexpr uint8_t VK_LMENU = 0xA4;
-constexpr uint8_t VK_RMENU = 0xA5;
+namespace korvane {
 
 // The virtual-key code of a physical key, 0 for a key the game cannot name. Letters and digits
 // follow the key's label in the active layout (its key code), so on any layout the key marked A

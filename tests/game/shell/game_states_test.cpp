@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "common/virtual_keys.h"
 #include "game/human/human_tables.h"
 #include "game/mission/missions.h"
 #include "game/render/draw_list.h"
@@ -19,8 +20,6 @@ namespace {
 
 using test::file_point;
 using test::MissionFixture;
-
-constexpr int KEY_F12 = 0x7B;
 
 std::vector<Point> two_teams() {
     return {
@@ -53,9 +52,9 @@ class StateFlow : public ::testing::Test {
     void click_at(int x, int y) {
         f.platform.cursor_x = x;
         f.platform.cursor_y = y;
-        press(KEY_MOUSE_LEFT);
+        press(VK_LBUTTON);
         frame();
-        release(KEY_MOUSE_LEFT);
+        release(VK_LBUTTON);
         frame_without_click();
     }
     void frame_without_click() {
@@ -66,7 +65,7 @@ class StateFlow : public ::testing::Test {
         if (state == STATE_MENU || state == STATE_BRIEFING) frame();
     }
     void to_menu() {
-        tap(KEY_ENTER);
+        tap(VK_RETURN);
         ASSERT_EQ(g().game_state, STATE_MENU);
     }
     void scroll_down(int times) {
@@ -128,7 +127,7 @@ TEST_F(StateFlow, TheOpeningCameraTurnsThenSinks) {
 }
 
 TEST_F(StateFlow, EnterClickOrEscapeLeaveTheOpeningAtOnce) {
-    for (int key : {KEY_ENTER, KEY_MOUSE_LEFT, KEY_ESCAPE}) {
+    for (int key : {VK_RETURN, VK_LBUTTON, VK_ESCAPE}) {
         SCOPED_TRACE(key);
         start_opening(g(), 5);
         for (int i = 0; i < 10; ++i) frame();
@@ -142,14 +141,14 @@ TEST_F(StateFlow, EnterClickOrEscapeLeaveTheOpeningAtOnce) {
 }
 
 TEST_F(StateFlow, AHeldKeyIsNewlyPressedOnlyOnce) {
-    press(KEY_ESCAPE);
+    press(VK_ESCAPE);
     frame();  // leaves the opening
     EXPECT_EQ(g().game_state, STATE_MENU);
     for (int i = 0; i < 5; ++i) frame();  // still held: the menu does not quit
     EXPECT_EQ(g().running, 1);
-    release(KEY_ESCAPE);
+    release(VK_ESCAPE);
     frame();
-    press(KEY_ESCAPE);
+    press(VK_ESCAPE);
     frame();
     EXPECT_EQ(g().running, 0);
 }
@@ -259,9 +258,9 @@ TEST_F(StateFlow, MenuBriefingMissionAndBackKeepTheScroll) {
     ASSERT_EQ(f.platform.errors.size(), 1u);
     EXPECT_EQ(f.platform.errors[0], "error: briefing data open failed");
     g().running = 1;
-    press(KEY_ESCAPE);
+    press(VK_ESCAPE);
     frame();
-    release(KEY_ESCAPE);
+    release(VK_ESCAPE);
     ASSERT_EQ(g().game_state, STATE_MENU);
     EXPECT_EQ(g().state_counter, 10);
     EXPECT_EQ(g().menu_fade, 4);  // the menu fades in again from black: one frame drawn
@@ -283,7 +282,7 @@ TEST_F(StateFlow, MenuBriefingMissionAndBackKeepTheScroll) {
     EXPECT_EQ(g().mission_index, 12);
     EXPECT_EQ(f.platform.texture_paths[35], f.dir + "/./data/sky/sky2.bmp");
 
-    tap(KEY_ESCAPE);
+    tap(VK_ESCAPE);
     ASSERT_EQ(g().game_state, STATE_MENU);
     EXPECT_EQ(g().state_counter, 10);
     EXPECT_EQ(g().player_index, -1);
@@ -294,7 +293,7 @@ TEST_F(StateFlow, EscapeInTheMenuEndsTheGame) {
     to_menu();
     frame();
     EXPECT_EQ(g().running, 1);
-    press(KEY_ESCAPE);
+    press(VK_ESCAPE);
     frame();
     EXPECT_EQ(g().running, 0);
     EXPECT_EQ(g().game_state, STATE_MENU);
@@ -302,8 +301,8 @@ TEST_F(StateFlow, EscapeInTheMenuEndsTheGame) {
 
 TEST_F(StateFlow, EscapeAndEnterTogetherInTheOpeningEndTheGame) {
     // The opening's step goes to the menu first; the global checks then see Escape in the menu.
-    press(KEY_ENTER);
-    press(KEY_ESCAPE);
+    press(VK_RETURN);
+    press(VK_ESCAPE);
     frame();
     EXPECT_EQ(g().game_state, STATE_MENU);
     EXPECT_EQ(g().running, 0);
@@ -322,9 +321,9 @@ TEST_F(StateFlow, F12RestartsTheMission) {
     g().humans[1].state = HUMAN_DEAD;
     g().humans[0].pos = {50, 50, 50};
     g().state_counter = 200;
-    press(KEY_F12);
+    press(VK_F12);
     frame();
-    release(KEY_F12);
+    release(VK_F12);
     EXPECT_EQ(g().game_state, STATE_MISSION);
     EXPECT_EQ(g().mission_index, 5);
     EXPECT_EQ(g().humans[1].state, HUMAN_READY);
@@ -344,9 +343,9 @@ class MissionFlow : public StateFlow {
         scroll_down(3);
         click_at(300, 231);  // row 2: mission 5
         ASSERT_EQ(g().game_state, STATE_BRIEFING);
-        press(KEY_MOUSE_LEFT);
+        press(VK_LBUTTON);
         frame();  // the first mission frame: set up, stepped and drawn
-        release(KEY_MOUSE_LEFT);
+        release(VK_LBUTTON);
         ASSERT_EQ(g().game_state, STATE_MISSION);
         ASSERT_EQ(g().mission_index, 5);
     }
@@ -391,7 +390,7 @@ TEST_F(MissionFlow, TheTrainingRunsUntilEscape) {
     g().humans[1].state = HUMAN_DEAD;
     EXPECT_EQ(frames_until_menu(700), -1);
     EXPECT_EQ(g().mission_result, RESULT_ENDLESS);
-    press(KEY_ESCAPE);
+    press(VK_ESCAPE);
     frame();
     EXPECT_EQ(g().game_state, STATE_MENU);
 }
@@ -438,9 +437,9 @@ TEST_F(StateFlow, AMissionWithoutAPlayerRunsAndEndsByItsChain) {
     to_menu();
     click_at(300, 381);  // row 7: mission 7
     ASSERT_EQ(g().game_state, STATE_BRIEFING);
-    press(KEY_MOUSE_LEFT);
+    press(VK_LBUTTON);
     frame();
-    release(KEY_MOUSE_LEFT);
+    release(VK_LBUTTON);
     ASSERT_EQ(g().game_state, STATE_MISSION);
     EXPECT_EQ(g().player_index, -1);
     for (int i = 0; i < 100; ++i) frame();
