@@ -10,6 +10,7 @@
 
 #include "game/ai/ai_state.h"
 #include "game/human/human_tables.h"
+#include "game/human/humans.h"
 #include "game/map/collision.h"
 #include "game/mission/briefing.h"
 #include "game/mission/mission_setup.h"
@@ -333,6 +334,102 @@ TEST(Playability, PatrollersReachTheirPathPoints) {
     }
     std::printf("%d patrollers checked\n", checked);
     EXPECT_GT(checked, 50);
+}
+
+// No stair holds a human at its foot: left alone before it and sent up it, walking or running,
+// head on from its middle or near a side, or from there 15 degrees in, a human gets a metre above
+// the floor it started on (or to the top of a lower stair) within 15 s. Only the humans' own frame
+// runs (no AI, no objectives), on a mission of that map so that its body probes are the ones the
+// map is played with. The start is a metre before the stair's low end, or nearer where a wall
+// stands there, with the feet right on the floor as a mission places them (a human that has
+// dropped onto a floor stands a little above it).
+TEST(Playability, NoStairHoldsHumansAtItsFoot) {
+    int climbs = 0;
+    for (int map = 1; map <= 12; ++map) {
+        const std::string dir = "./data/map" + std::to_string(map) + "/";
+        int row = -1;
+        for (int m = 0; m < MISSION_COUNT && row < 0; ++m)
+            if (dir == missions[m].map_dir) row = m;
+        ASSERT_GE(row, 0) << dir;
+        Json src;
+        Report report;
+        ASSERT_TRUE(read_json(std::string(KORVANE_CONTENT_DIR) + "/map" + std::to_string(map) + "/map.json",
+                              src, report));
+        for (const Json& e : src["blocks"]) {
+            if (!e.contains("stairs")) continue;
+            float box[6];
+            for (int k = 0; k < 6; ++k) box[k] = e["stairs"][k].get<float>() * 0.1f;
+            const std::string up = e["up"].get<std::string>();
+            // The way up as (x, z), the low end's middle and the half-width across it.
+            const bool along_x = up == "east" || up == "west";
+            const float ux = up == "east" ? 1.0f : up == "west" ? -1.0f : 0.0f;
+            const float uz = up == "north" ? 1.0f : up == "south" ? -1.0f : 0.0f;
+            const float foot_x = along_x ? (ux > 0 ? box[0] : box[3]) : 0.5f * (box[0] + box[3]);
+            const float foot_z = along_x ? 0.5f * (box[2] + box[5]) : (uz > 0 ? box[2] : box[5]);
+            const float half = along_x ? 0.5f * (box[5] - box[2]) : 0.5f * (box[3] - box[0]);
+            const float top = box[4];
+            // Head on from the middle and from near a side, and from there 15 degrees in toward the middle.
+            const struct { float across, turn; } ways[] = {{0.0f, 0.0f}, {0.6f, 0.0f}, {0.6f, 15.0f}};
+            for (const auto& way : ways) {
+                {
+                    const float across = way.across;
+                    for (const uint16_t how : {uint16_t{IN_WALK}, uint16_t{IN_MOVE_FORWARD}}) {
+                        MissionRun r;
+                        r.start(row, 1);
+                        Game& g = r.g;
+                        for (int i = 0; i < MAX_HUMANS; ++i)
+                            if (i != g.player_index) g.humans[i].state = HUMAN_FREE;
+                        Human& h = g.humans[g.player_index];
+                        const float side = across * half;
+                        // The way from the start to the low end must be clear at knee height.
+                        const Vec3 foot{foot_x + (along_x ? 0.0f : side), box[1] + 1.0f,
+                                        foot_z + (along_x ? side : 0.0f)};
+                        float back = 1.0f;
+                        Vec3 at = foot;
+                        for (; back > 0.05f; back -= 0.2f) {
+                            at = {foot.x - ux * back, foot.y, foot.z - uz * back};
+                            if (point_in_blocks(g, at.x, at.y, at.z) == 0 &&
+                                segment_hits_blocks(g, at, foot, nullptr) < 0)
+                                break;
+                        }
+                        // Standing right on the floor, as a mission places its humans: the top of
+                        // the floor found by halving between a point in it and one over it.
+                        float over = box[1] + 0.5f, in = box[1] - 1.0f;
+                        for (int k = 0; k < 40; ++k) {
+                            const float mid = 0.5f * (over + in);
+                            (point_in_blocks(g, at.x, mid, at.z) != 0 ? in : over) = mid;
+                        }
+                        h.pos = {at.x, over, at.z};
+                        h.vel_x = h.vel_z = h.vel_y = 0.0f;
+                        // 0 looks north (+z), 90 east; the turn goes toward the middle, against `side`.
+                        const float ahead = angle_of(ux, uz);
+                        const float inward =
+                            along_x ? ux : -uz;  // the sign of a turn that moves toward -side
+                        const float turn = way.turn * (inward >= 0.0f ? 1.0f : -1.0f);
+                        const float heading = ahead + turn * DEG_TO_RAD;
+                        float floor = 0.0f, highest = -INFINITY;
+                        for (int frame = 0; frame < 480; ++frame) {
+                            if (frame == 30) floor = h.pos.y;
+                            h.yaw = heading;
+                            h.input = frame < 30 ? 0 : how;
+                            update_humans(g);
+                            if (frame >= 30) highest = std::fmax(highest, h.pos.y);
+                        }
+                        ++climbs;
+                        EXPECT_GE(highest, std::fmin(top - 0.05f, floor + 1.0f))
+                            << "map" << map << " " << e["name"].get<std::string>() << ", "
+                            << (how == IN_WALK ? "walking" : "running") << " " << way.turn << " degrees in, "
+                            << across << " of the way to a side, from " << back
+                            << " m before it: held at height " << highest << " from " << floor
+                            << ", its top at " << top << "; it stands at (" << h.pos.x << ", " << h.pos.y
+                            << ", " << h.pos.z << ")";
+                    }
+                }
+            }
+        }
+    }
+    std::printf("%d climbs\n", climbs);
+    EXPECT_GE(climbs, 13 * 6);
 }
 
 // Behind the menu only the AI and the humans run: the demos' two sides must find each other
