@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/shell/game.h"
@@ -50,9 +51,6 @@ int kind_of(const Human& h) {
 
 int slot_of(const Human& h) {
     return h.slot & 1;
-}
-int held_weapon(const Human& h) {
-    return h.weapon[slot_of(h)];
 }
 
 float horizontal_distance(const Human& h, float x, float z) {

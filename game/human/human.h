@@ -45,6 +45,9 @@ enum HumanKind : int {
 // "No hit to react to" in hit_from.
 constexpr int16_t HIT_FROM_NONE = -180;
 
+// The legs' pose of a human standing still; the walk and run frames count from 0.
+constexpr int8_t ANIM_FRAME_STANDING = -1;
+
 struct Human {
     Vec3 pos;
     float yaw = 0;
@@ -57,7 +60,7 @@ struct Human {
     float vel_z = 0;
     float yaw_speed = 0;
     float pitch_speed = 0;
-    int8_t anim_frame = 0;
+    int8_t anim_frame = 0;  // the legs' pose: ANIM_FRAME_STANDING, else a walk or run frame
     int8_t anim_step = 0;
     uint8_t move_mode = 0;
     uint8_t state = HUMAN_FREE;

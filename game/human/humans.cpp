@@ -112,13 +112,13 @@ void animate_legs(Human& h) {
                 break;
         }
     } else {
-        h.anim_frame = -1;
+        h.anim_frame = ANIM_FRAME_STANDING;
     }
 }
 
 // The mission last set up decides: behind the menu that is the demo, not the hovered entry.
 bool extra_body_probes(const Game& g) {
-    const int row = g.game_state == STATE_MENU ? g.demo_mission : g.mission_index;
+    const int row = world_mission(g);
     if (row < 0 || row >= MISSION_COUNT) return false;
     return missions[row].probe_flag[0] != '0';
 }

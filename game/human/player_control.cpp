@@ -4,6 +4,7 @@
 
 #include "common/settings.h"
 #include "common/virtual_keys.h"
+#include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
 #include "game/mission/mission_setup.h"
 #include "game/shell/cursor.h"
@@ -48,7 +49,7 @@ void command_bits(Game& g, Human& h) {
     if (binding_pressed(g, ACTION_RELOAD)) in |= IN_RELOAD;
     if (binding_pressed(g, ACTION_DROP_WEAPON)) in |= IN_DROP_WEAPON;
     // Semi-automatic weapons fire once per press, the others while the key is held.
-    const bool semi = weapon_specs[h.weapon[h.slot & 1]].semi_auto == 1;
+    const bool semi = held_weapon_spec(h).semi_auto == 1;
     if (semi ? binding_pressed(g, ACTION_FIRE) : binding_down(g, ACTION_FIRE)) in |= IN_FIRE;
     // WEAPON 1 / WEAPON 2 only ask for a change when the other slot is selected.
     if (binding_pressed(g, ACTION_WEAPON_1) && h.slot == 1) in |= IN_SWITCH_WEAPON;

@@ -1,5 +1,6 @@
 // The weapon steps of one living human: throwing a weapon away, the shot cooldown, firing,
 // throwing grenades, reloading, changing weapon, the fire mode and the recovery of the aim.
+#include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
 #include "game/human/humans.h"
 #include "game/shell/game.h"
@@ -28,28 +29,14 @@ const WeaponSpec& spec_of(int weapon) {
     return weapon_specs[static_cast<size_t>(weapon)];
 }
 
-float random_rotation(Game& g) {
-    return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD;
-}
-
 // A deviation of the aim, uniform in -s..s spread steps.
 int deviation(Game& g, int s) {
     return g.rng.rand() % (2 * s + 1) - s;
 }
 
-// A point on the weapon (offset in hundredths from the shoulder), turned by the aim and the body.
-Vec3 weapon_point(const Human& h, const int16_t offset[3]) {
-    Vec3 v = {static_cast<float>(offset[0]) * 0.01f, static_cast<float>(offset[1]) * 0.01f,
-              static_cast<float>(offset[2]) * 0.01f};
-    rotate_roll_pitch_yaw(v, 0, h.pitch, 0);
-    v.y += 1.6f;
-    rotate_roll_pitch_yaw(v, 0, h.tilt, h.yaw);
-    return {h.pos.x + v.x, h.pos.y + v.y, h.pos.z + v.z};
-}
-
 void fire(Game& g, int index) {
     Human& h = g.humans[index];
-    const WeaponSpec& w = spec_of(h.weapon[h.slot]);
+    const WeaponSpec& w = held_weapon_spec(h);
     const bool is_player = index == g.player_index;
 
     // The sniper rifle fired without its scope: this very shot is already wild.
@@ -58,13 +45,13 @@ void fire(Game& g, int index) {
     h.rounds[h.slot] = static_cast<uint8_t>(h.rounds[h.slot] - 1);
     h.fire_wait = static_cast<int8_t>(w.fire_interval);
 
-    const Vec3 p = weapon_point(h, w.muzzle_offset);
+    const Vec3 p = weapon_point(h, w.muzzle_offset, h.pitch);
     play_sound_at(g, p.x, p.y, p.z, w.shot_sound, w.shot_volume);
     const float flash_size = w.silenced == 0 ? static_cast<float>(w.damage) * 0.003f : 0.06f;
     add_sound_event(g, p.x, p.y, p.z, w.silenced == 0 ? 12.0f : 3.0f, h.team + 1);
-    add_effect(g, p.x, p.y, p.z, random_rotation(g), flash_size, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 1,
+    add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), flash_size, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 1,
                EFFECT_TEXTURE_MFLASH);
-    add_effect(g, p.x, p.y, p.z, random_rotation(g), static_cast<float>(w.damage) * 0.0015f, 40, 105, 0,
+    add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), static_cast<float>(w.damage) * 0.0015f, 40, 105, 0,
                0.01f, 0, 0, 0, 0.01f, 0, -7, 15, EFFECT_TEXTURE_SMOKE);
 
     // The bullet leaves from the body's axis, 1.9 above the feet, with the spread before recoil.
@@ -75,13 +62,13 @@ void fire(Game& g, int index) {
                h.pitch + static_cast<float>(d1) * SPREAD_STEP, w.bullet_speed, BULLET_LIFE, w.damage,
                w.penetration, h.team);
 
-    const Vec3 e = weapon_point(h, w.eject_offset);
+    const Vec3 e = weapon_point(h, w.eject_offset, h.pitch);
     Vec3 u;
     u.x = static_cast<float>(w.eject_side) * 0.012f;
     u.y = static_cast<float>(w.eject_up) * 0.012f + 0.004f * static_cast<float>(g.rng.rand() % 7 - 3);
     u.z = 0.004f * static_cast<float>(g.rng.rand() % 7 - 3);
     rotate_roll_pitch_yaw(u, 0, h.tilt + h.pitch, h.yaw);
-    const float rotation = random_rotation(g);
+    const float rotation = random_rotation(g.rng);
     const float spin = static_cast<float>(g.rng.rand() % 25 - 12) * DEG_TO_RAD;
     add_effect(g, e.x, e.y, e.z, rotation, static_cast<float>(w.damage) * 0.0006f, 0, 255, u.x, u.y, u.z,
                spin, -0.015f, 0, 0, 0, 25, EFFECT_TEXTURE_CASING);
@@ -132,7 +119,7 @@ void update_human_weapons(Game& g, int index) {
     const bool is_player = index == g.player_index;
 
     // 1. Throwing the weapon away: it flies forward at 0.15 per frame.
-    if ((h.input & IN_DROP_WEAPON) != 0 && h.weapon[h.slot] != WEAPON_NONE && h.state == HUMAN_READY) {
+    if ((h.input & IN_DROP_WEAPON) != 0 && held_weapon(h) != WEAPON_NONE && h.state == HUMAN_READY) {
         const int slot = h.slot;
         add_ground_weapon(g, h.pos.x + 0.5f * float_sin(h.yaw), h.pos.y + 1.6f,
                           h.pos.z + 0.5f * float_cos(h.yaw), h.yaw + PI_F, h.weapon[slot], h.rounds[slot],
@@ -147,7 +134,7 @@ void update_human_weapons(Game& g, int index) {
 
     // 3. Firing a firearm.
     {
-        const int weapon = h.weapon[h.slot];
+        const int weapon = held_weapon(h);
         if ((h.input & IN_FIRE) != 0 && weapon != WEAPON_NONE && weapon != WEAPON_GRENADE &&
             h.state == HUMAN_READY && h.rounds[h.slot] > 0 && h.fire_wait == 0) {
             fire(g, index);
@@ -155,10 +142,10 @@ void update_human_weapons(Game& g, int index) {
     }
 
     // 4. Throwing a grenade.
-    if (h.weapon[h.slot] == WEAPON_GRENADE) throw_grenade(g, h);
+    if (held_weapon(h) == WEAPON_GRENADE) throw_grenade(g, h);
 
     // 5. Starting a reload; a full magazine does not prevent it.
-    if ((h.input & IN_RELOAD) != 0 && h.weapon[h.slot] != WEAPON_NONE && h.state == HUMAN_READY &&
+    if ((h.input & IN_RELOAD) != 0 && held_weapon(h) != WEAPON_NONE && h.state == HUMAN_READY &&
         h.spare[h.slot] > 0) {
         h.state = HUMAN_RELOADING;
         h.state_time = 0;
@@ -167,7 +154,7 @@ void update_human_weapons(Game& g, int index) {
     // 6. Reloading. Whatever was left in the magazine is lost.
     if (h.state == HUMAN_RELOADING) {
         h.weapon_kick = -KICK_20_DEGREES;
-        const WeaponSpec& w = spec_of(h.weapon[h.slot]);
+        const WeaponSpec& w = held_weapon_spec(h);
         if (h.state_time >= w.reload_time) {
             const int slot = h.slot;
             if (h.spare[slot] >= w.magazine) {
@@ -209,7 +196,7 @@ void update_human_weapons(Game& g, int index) {
 
     // 10. Aim recovery, bounded by the weapon.
     {
-        const WeaponSpec& w = spec_of(h.weapon[h.slot]);
+        const WeaponSpec& w = held_weapon_spec(h);
         h.shot_spread = static_cast<int8_t>(h.shot_spread - 1);
         if (h.shot_spread < w.spread_min) h.shot_spread = static_cast<int8_t>(w.spread_min);
         if (h.shot_spread > w.spread_max) h.shot_spread = static_cast<int8_t>(w.spread_max);

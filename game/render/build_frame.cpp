@@ -1,7 +1,5 @@
 #include "game/render/build_frame.h"
 
-#include <cstring>
-
 #include "game/render/camera.h"
 #include "game/render/draw_list.h"
 #include "game/render/screens.h"
@@ -41,10 +39,7 @@ void build_frame(const Game& g, DrawList& list) {
     list.set_fog_enable(true);
     list.set_fog(fog_colour(g), 5.0f, 70.0f);
 
-    const Matrix projection = projection_matrix(g);
-    DrawMatrix m;
-    std::memcpy(m.m, projection.m, sizeof(m.m));
-    list.set_projection(m);
+    list.set_projection(to_draw(projection_matrix(g)));
     list.set_vertex_format(VERTEX_3D);
     set_view(g, list);
 

@@ -1,8 +1,7 @@
 #include "game/render/camera.h"
 
-#include <cstring>
-
 #include "common/virtual_keys.h"
+#include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/math/vec3.h"
@@ -91,18 +90,14 @@ Matrix view_matrix(const Game& g) {
 }
 
 void set_view(const Game& g, DrawList& list) {
-    const Matrix m = view_matrix(g);
-    DrawMatrix d;
-    std::memcpy(d.m, m.m, sizeof(d.m));
-    list.set_view(d);
+    list.set_view(to_draw(view_matrix(g)));
 }
 
 float view_angle(const Game& g) {
     float degrees = 65.0f;
     const Human* h = player(g);
-    if (h != nullptr && g.zoomed == 1 && g.first_person == 1 && h->slot <= 1 &&
-        h->weapon[h->slot] < WEAPON_COUNT) {
-        const int scope = weapon_specs[h->weapon[h->slot]].scope;
+    if (h != nullptr && g.zoomed == 1 && g.first_person == 1) {
+        const int scope = held_weapon_spec(*h).scope;
         if (scope == 2) degrees = 15.0f;
         if (scope == 1) degrees = 30.0f;
     }

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "game/map/map_state.h"
+#include "game/math/matrix.h"
 
 namespace korvane {
 
@@ -31,6 +32,13 @@ constexpr int TEXTURE_NONE = -1;
 struct DrawMatrix {
     float m[16];
 };
+
+// The game's matrices are laid out the same way.
+inline DrawMatrix to_draw(const Matrix& m) {
+    DrawMatrix d;
+    std::memcpy(d.m, m.m, sizeof(d.m));
+    return d;
+}
 
 enum DrawOp : uint8_t {
     DRAW_CLEAR,              // clear

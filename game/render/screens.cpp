@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
 #include "game/mission/missions.h"
 #include "game/render/camera.h"
@@ -24,26 +25,8 @@ const Mission* mission_row(int index) {
     return &missions[index];
 }
 
-int selected_weapon(const Human& h) {
-    if (h.slot > 1) return WEAPON_NONE;
-    const int w = h.weapon[h.slot];
-    return w < WEAPON_COUNT ? w : WEAPON_NONE;
-}
-
-int reserve_weapon(const Human& h) {
-    if (h.slot > 1) return WEAPON_NONE;
-    const int w = h.weapon[1 - h.slot];
-    return w < WEAPON_COUNT ? w : WEAPON_NONE;
-}
-
 void fill_screen(DrawList& list, int r, int g, int b, int a) {
     fill_rect(list, 0, 0, 640, 480, r, g, b, a);
-}
-
-DrawMatrix to_draw(const Matrix& m) {
-    DrawMatrix d;
-    std::memcpy(d.m, m.m, sizeof(d.m));
-    return d;
 }
 
 void draw_opening(const Game& g, DrawList& list) {
@@ -160,7 +143,7 @@ void draw_hud_full(DrawList& list, const Human& h) {
     const uint32_t colour = health_colour(h.hp, 255);
     draw_text(list, "STATE", TEX_GLYPHS, 23, 435, 18, 24, colour);
     draw_text_centred(list, health_word(h.hp), TEX_GLYPHS, 120, 270, 435, 18, 24, colour);
-    draw_text(list, weapon_names[selected_weapon(h)], TEX_GLYPHS, 394, 386, 16, 20, WHITE);
+    draw_text(list, weapon_names[held_weapon(h)], TEX_GLYPHS, 394, 386, 16, 20, WHITE);
 }
 
 void draw_hud_minimal(DrawList& list, const Human& h) {
@@ -170,11 +153,11 @@ void draw_hud_minimal(DrawList& list, const Human& h) {
     draw_line(list, 0, 0, 0, 479, colour);
     draw_line(list, 639, 0, 639, 479, colour);
     fill_rect(list, 8, 448, 228, 474, 10, 10, 10, 60);
-    draw_text(list, weapon_names[selected_weapon(h)], TEX_GLYPHS, 10, 450, 18, 22, WHITE);
+    draw_text(list, weapon_names[held_weapon(h)], TEX_GLYPHS, 10, 450, 18, 22, WHITE);
 }
 
 void draw_crosshair(const Game& g, DrawList& list, const Human& h) {
-    const WeaponSpec& ws = weapon_specs[selected_weapon(h)];
+    const WeaponSpec& ws = held_weapon_spec(h);
     if (ws.scope == 2) {
         if (g.zoomed == 0) return;
         draw_line(list, 0, 240, 640, 240, 0xFF000000);
@@ -213,7 +196,7 @@ void draw_weapon_view(const Game& g, DrawList& list, const Human& h) {
                   static_cast<float>(ws.weapon_scale) * 0.005f, ws.weapon_texture, ws.weapon_mesh);
     }
     list.clear(CLEAR_ZBUFFER, 0, 1.0f);
-    const int selected = selected_weapon(h);
+    const int selected = held_weapon(h);
     if (selected != WEAPON_NONE) {
         // One turn every 180 frames.
         const WeaponSpec& ws = weapon_specs[selected];
@@ -239,7 +222,7 @@ void draw_mission(const Game& g, DrawList& list) {
     list.set_fog_enable(false);
     list.set_vertex_format(VERTEX_2D);
 
-    const Mission* row = mission_row(g.mission_index);
+    const Mission* row = mission_row(world_mission(g));
     if (row != nullptr && row->night_flag[0] == '1') fill_screen(list, 0, 0, 20, 60);
 
     if (g.screen_overlay.fade_in) fill_screen(list, 0, 0, 0, g.screen_overlay.fade_in_alpha);

@@ -1,8 +1,8 @@
 #include "game/render/world_draw.h"
 
 #include <cfloat>
-#include <cstring>
 
+#include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
 #include "game/math/vec3.h"
 #include "game/render/draw_list.h"
@@ -13,22 +13,9 @@ namespace korvane {
 
 namespace {
 
-DrawMatrix to_draw(const Matrix& m) {
-    DrawMatrix d;
-    std::memcpy(d.m, m.m, sizeof(d.m));
-    return d;
-}
-
 void draw_mesh_id(DrawList& list, int mesh) {
     // An id outside the table names no mesh: it draws nothing, as a mesh that did not load.
     if (mesh >= 0 && mesh < MESH_COUNT) list.draw_mesh(mesh);
-}
-
-// The weapon in the selected slot, 0 when the record holds nothing the tables know.
-int selected_weapon(const Human& h) {
-    if (h.slot > 1) return WEAPON_NONE;
-    const int w = h.weapon[h.slot];
-    return w < WEAPON_COUNT ? w : WEAPON_NONE;
 }
 
 }  // namespace
@@ -90,25 +77,20 @@ void draw_humans(const Game& g, DrawList& list) {
         const float turned = h.yaw + PI_F;
         draw_mesh_keep_texture(list, h.pos.x, h.pos.y - 0.02f, h.pos.z, h.tilt, turned, 0.0f, 0.9f,
                                type.body_mesh);
+        // The leg meshes follow the standing one in the order of the poses.
         draw_mesh_keep_texture(list, h.pos.x, h.pos.y, h.pos.z, h.tilt, h.body_yaw + PI_F, 0.0f, 0.9f,
-                               h.anim_frame + 2);
+                               MESH_STANDING_LEGS + (h.anim_frame - ANIM_FRAME_STANDING));
 
         Vec3 shoulder = {0.0f, 1.6f, 0.0f};
         rotate_roll_pitch_yaw(shoulder, 0.0f, h.tilt, h.yaw);
         const Vec3 p = h.pos + shoulder;
-        const int weapon = selected_weapon(h);
+        const int weapon = held_weapon(h);
         const WeaponSpec& ws = weapon_specs[weapon];
         const float aim = h.pitch + h.weapon_kick + h.tilt;
         draw_mesh_keep_texture(list, p.x, p.y, p.z, aim, turned, 0.0f, 0.9f, ws.arms_mesh);
 
         if (weapon != WEAPON_NONE) {
-            Vec3 hand = {static_cast<float>(ws.hand_offset[0]) * 0.01f,
-                         static_cast<float>(ws.hand_offset[1]) * 0.01f,
-                         static_cast<float>(ws.hand_offset[2]) * 0.01f};
-            rotate_roll_pitch_yaw(hand, 0.0f, h.pitch + h.weapon_kick, 0.0f);
-            hand.y += 1.6f;
-            rotate_roll_pitch_yaw(hand, 0.0f, h.tilt, h.yaw);
-            const Vec3 at = h.pos + hand;
+            const Vec3 at = weapon_point(h, ws.hand_offset, h.pitch + h.weapon_kick);
             draw_mesh(list, at.x, at.y, at.z, aim, turned, 0.0f,
                       static_cast<float>(ws.weapon_scale) * 0.01f, ws.weapon_texture, ws.weapon_mesh);
         }

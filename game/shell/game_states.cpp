@@ -4,6 +4,7 @@
 
 #include "common/virtual_keys.h"
 #include "game/ai/ai.h"
+#include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
 #include "game/human/humans.h"
 #include "game/human/player_control.h"
@@ -13,6 +14,7 @@
 #include "game/mission/objectives.h"
 #include "game/render/camera.h"
 #include "game/render/messages.h"
+#include "game/render/resources.h"
 #include "game/shell/game.h"
 #include "game/world/bullets.h"
 #include "game/world/effects.h"
@@ -24,17 +26,9 @@ namespace korvane {
 
 namespace {
 
-// The arms mesh of empty hands (no weapon, or the case).
-constexpr int ARMS_MESH_EMPTY_HANDS = 27;
-
 Human* player_human(Game& g) {
     if (g.player_index < 0 || g.player_index >= MAX_HUMANS) return nullptr;
     return &g.humans[g.player_index];
-}
-
-const WeaponSpec& selected_weapon(const Human& h) {
-    const int weapon = h.weapon[h.slot & 1];
-    return weapon_specs[static_cast<size_t>(weapon < WEAPON_COUNT ? weapon : WEAPON_NONE)];
 }
 
 void step_opening(Game& g) {
@@ -94,7 +88,7 @@ void step_mission(Game& g) {
     update_small_objects(g);
     camera_step(g);
     if (Human* p = player_human(g)) {
-        if (selected_weapon(*p).arms_mesh == ARMS_MESH_EMPTY_HANDS &&
+        if (held_weapon_spec(*p).arms_mesh == MESH_EMPTY_HANDS &&
             (p->state == HUMAN_READY || p->state == HUMAN_CHANGING)) {
             p->weapon_kick = -1.2217302f - p->pitch;
         }
@@ -131,7 +125,7 @@ void global_checks(Game& g) {
     g.frame_count += 1;
     // Outside a mission there is no player human, and zoom means nothing there.
     if (const Human* p = player_human(g)) {
-        if (selected_weapon(*p).scope == 0) g.zoomed = 0;
+        if (held_weapon_spec(*p).scope == 0) g.zoomed = 0;
         if (p->state == HUMAN_RELOADING) g.zoomed = 0;
     }
     g.mouse_scale = static_cast<float>(g.settings.sensitivity) * (g.zoomed == 1 ? 0.006f : 0.01f);
@@ -145,7 +139,7 @@ void global_checks(Game& g) {
 }
 
 void return_to_menu(Game& g) {
-    g.mission_index = 37 - g.rng.rand() % 5;
+    g.mission_index = FIRST_DEMO_MISSION + DEMO_MISSION_COUNT - 1 - g.rng.rand() % DEMO_MISSION_COUNT;
     g.demo_mission = g.mission_index;
     g.sky_number = 0;
     start_mission(g);

@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "game/mission/missions.h"
+
 namespace korvane {
 
 enum GameStateId : int {
@@ -29,8 +31,8 @@ struct ShellState {
     // In the menu this is the hovered entry (a mission, -1 nothing, -2 UP, -3 DOWN); the demo
     // running behind the menu keeps its own row in demo_mission, so nothing indexes the mission
     // table with a hover code.
-    int mission_index = 38;
-    int demo_mission = 38;
+    int mission_index = OPENING_MISSION;
+    int demo_mission = OPENING_MISSION;
     int mission_result = RESULT_RUNNING;
     int sky_number = 0;
     int zoomed = 0;

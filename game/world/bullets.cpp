@@ -34,10 +34,6 @@ constexpr HitZone hit_zones[3] = {
     {0.15f, 1.75f, 2.04f, 15, 0.6f, 75, 6.0f, 0.14f, 0.05f, 0.5f, 2},
 };
 
-float random_rotation(Game& g) {
-    return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD;
-}
-
 // Direction the shot came from, in whole degrees in (-180, 180].
 int16_t bearing_of_shot(float yaw) {
     float a = yaw + PI_F;
@@ -50,11 +46,11 @@ int16_t bearing_of_shot(float yaw) {
 void hit_effects(Game& g, const Bullet& b, const Human& victim, const HitZone& zone, const Vec3& step) {
     const Vec3& p = b.pos;
     if (g.settings.blood != 0) {
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.15f, 0, 240, -0.1f * step.x, -0.1f * step.y,
+        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.15f, 0, 240, -0.1f * step.x, -0.1f * step.y,
                    -0.1f * step.z, 0, 0, zone.spray_growth, 0, -12, 20, EFFECT_TEXTURE_BLOOD);
         if (human_types[victim.type].kind == KIND_ROBOT) return;
         for (int i = 0; i < static_cast<int>(static_cast<float>(b.power) * zone.drops_per_power); ++i) {
-            const float rotation = random_rotation(g);
+            const float rotation = random_rotation(g.rng);
             const float size = 0.16f + 0.04f * static_cast<float>(g.rng.rand() % 5 - 2);
             const float vx = 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
             const float vy = 0.03f + 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
@@ -64,7 +60,7 @@ void hit_effects(Game& g, const Bullet& b, const Human& victim, const HitZone& z
                        lifetime, EFFECT_TEXTURE_BLOOD);
         }
     } else {
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.2f, 20, 120, -0.12f * step.x,
+        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.2f, 20, 120, -0.12f * step.x,
                    0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.05f, 0, -5, 24, EFFECT_TEXTURE_SMOKE);
     }
 }
@@ -133,10 +129,10 @@ void test_small_objects(Game& g, Bullet& b, const Vec3& step) {
         const float oz = o.pos.z - b.pos.z;
         if (std::sqrt(ox * ox + oy * oy + oz * oz) > static_cast<float>(t.size) * 0.013f) continue;
         const Vec3& p = b.pos;
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.1f, 10, 160, -0.12f * step.x,
+        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.1f, 10, 160, -0.12f * step.x,
                    0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.01f, 0, -12, EFFECT_LIFETIME_ENDLESS,
                    EFFECT_TEXTURE_SMOKE);
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.1f, 10, 160, 0.12f * step.x,
+        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.1f, 10, 160, 0.12f * step.x,
                    0.01f + 0.12f * step.y, 0.12f * step.z, 0, 0, 0.01f, 0, -12, EFFECT_LIFETIME_ENDLESS,
                    EFFECT_TEXTURE_SMOKE);
         o.hp = static_cast<int8_t>(o.hp + static_cast<int>(static_cast<float>(b.power) * -0.25f));
@@ -154,7 +150,7 @@ void test_small_objects(Game& g, Bullet& b, const Vec3& step) {
 bool hit_block(Game& g, Bullet& b, const Vec3& step) {
     const Vec3& p = b.pos;
     if (b.team != BULLET_TEAM_SILENT) {
-        add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.15f, 20, 160, -0.12f * step.x,
+        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.15f, 20, 160, -0.12f * step.x,
                    0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.01f, 0, -8, 20, EFFECT_TEXTURE_SMOKE);
         play_sound_at(g, p.x, p.y, p.z, g.rng.rand() % 3 == 1 ? SOUND_HIT3 : SOUND_HIT1, 80);
     }
@@ -165,8 +161,8 @@ bool hit_block(Game& g, Bullet& b, const Vec3& step) {
     }
     b.power = static_cast<uint8_t>(static_cast<int>(static_cast<float>(b.power) * 0.4f));
     b.pierce = static_cast<int8_t>(b.pierce - 1);
-    add_effect(g, p.x, p.y, p.z, random_rotation(g), 0.15f, 20, 160, 0.25f * step.x, 0.01f + 0.25f * step.y,
-               0.25f * step.z, 0, 0, 0.01f, 0, -8, 20, EFFECT_TEXTURE_SMOKE);
+    add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.15f, 20, 160, 0.25f * step.x,
+               0.01f + 0.25f * step.y, 0.25f * step.z, 0, 0, 0.01f, 0, -8, 20, EFFECT_TEXTURE_SMOKE);
     return true;
 }
 

@@ -26,6 +26,10 @@ void add_effect(Game& g, float x, float y, float z, float rotation, float size, 
     }
 }
 
+float random_rotation(Random& rng) {
+    return static_cast<float>(rng.rand() % 360) * DEG_TO_RAD;
+}
+
 void update_effects(Game& g) {
     for (Effect& e : g.effects) {
         if (e.lifetime == 0) continue;

@@ -3,6 +3,7 @@
 
 #include <cstdint>
 
+#include "game/math/random.h"
 #include "game/math/vec3.h"
 
 namespace korvane {
@@ -47,5 +48,7 @@ void add_effect(Game& g, float x, float y, float z, float rotation, float size, 
                 float vx, float vy, float vz, float spin, float accel_y, float growth, int darkness_change,
                 int opacity_change, int lifetime, int texture);
 void update_effects(Game& g);
+// A random turn of an effect in whole degrees, 0..359.
+float random_rotation(Random& rng);
 
 }  // namespace korvane

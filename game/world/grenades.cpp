@@ -13,10 +13,6 @@ namespace korvane {
 
 namespace {
 
-float random_rotation(Game& g) {
-    return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD;
-}
-
 float distance(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x;
     const float dy = a.y - b.y;
@@ -34,10 +30,10 @@ void blast_human(Game& g, const Vec3& at, Human& h, float lift, float damage_fac
     const float reach = GRENADE_BLAST_RADIUS - d;
     h.hp = static_cast<int16_t>(h.hp + static_cast<int>(reach * damage_factor));
     if (g.settings.blood != 0) {
-        add_effect(g, point.x, point.y, point.z, random_rotation(g), 0.2f, 0, 240, 0, 0, 0, 0, 0, 0.08f, 0,
-                   -20, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_BLOOD);
+        add_effect(g, point.x, point.y, point.z, random_rotation(g.rng), 0.2f, 0, 240, 0, 0, 0, 0, 0, 0.08f,
+                   0, -20, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_BLOOD);
     } else {
-        add_effect(g, h.pos.x, h.pos.y + 1.8f, h.pos.z, random_rotation(g), 0.3f, 0, 120, 0, 0, 0, 0, 0,
+        add_effect(g, h.pos.x, h.pos.y + 1.8f, h.pos.z, random_rotation(g.rng), 0.3f, 0, 120, 0, 0, 0, 0, 0,
                    0.03f, 0, -10, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
     }
     // Driven away from the grenade.
@@ -56,15 +52,15 @@ void blast_human(Game& g, const Vec3& at, Human& h, float lift, float damage_fac
 }
 
 void explode(Game& g, const Vec3 at) {
-    add_effect(g, at.x, at.y, at.z, random_rotation(g), 2.0f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 2,
+    add_effect(g, at.x, at.y, at.z, random_rotation(g.rng), 2.0f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 2,
                EFFECT_TEXTURE_MFLASH);
-    add_effect(g, at.x, at.y, at.z, random_rotation(g), 1.8f, 220, 120, 0, 0.01f, 0, 0, 0, 0.01f, 0, -3, 40,
-               EFFECT_TEXTURE_SMOKE);
+    add_effect(g, at.x, at.y, at.z, random_rotation(g.rng), 1.8f, 220, 120, 0, 0.01f, 0, 0, 0, 0.01f, 0, -3,
+               40, EFFECT_TEXTURE_SMOKE);
     for (int i = 0; i < 3; ++i) {
         const float x = at.x + 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
         const float y = at.y + 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
         const float z = at.z + 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
-        const float rotation = random_rotation(g);
+        const float rotation = random_rotation(g.rng);
         const float size = 3.0f + 0.1f * static_cast<float>(g.rng.rand() % 21 - 10);
         const float vx = 0.01f * static_cast<float>(g.rng.rand() % 7 - 3);
         const float vy = 0.01f + 0.01f * static_cast<float>(g.rng.rand() % 5 - 2);
@@ -85,8 +81,8 @@ void explode(Game& g, const Vec3 at) {
         const float d = distance(at, o.pos);
         if (!(d < GRENADE_BLAST_RADIUS)) continue;
         if (segment_hits_blocks(g, at, o.pos, nullptr) != -1) continue;
-        add_effect(g, o.pos.x, o.pos.y, o.pos.z, random_rotation(g), 0.25f, 10, 180, 0, 0.01f, 0, 0, 0, 0.04f,
-                   0, -12, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, o.pos.x, o.pos.y, o.pos.z, random_rotation(g.rng), 0.25f, 10, 180, 0, 0.01f, 0, 0, 0,
+                   0.04f, 0, -12, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
         play_sound_at(g, o.pos.x, o.pos.y, o.pos.z, small_object_types[static_cast<size_t>(o.type)].hit_sound,
                       92);
         o.hp = static_cast<int8_t>(o.hp + static_cast<int>((GRENADE_BLAST_RADIUS - d) * -12.5f));

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/shell/game.h"
@@ -51,7 +52,7 @@ void fall(Game& g, GroundWeapon& w) {
 
 bool can_pick_up(const Human& h, const GroundWeapon& w) {
     if (h.state != HUMAN_READY) return false;
-    if (h.weapon[h.slot] != WEAPON_NONE) return false;
+    if (held_weapon(h) != WEAPON_NONE) return false;
     const float dx = w.pos.x - h.pos.x;
     const float dz = w.pos.z - h.pos.z;
     if (!(std::sqrt(dx * dx + dz * dz) < 0.38f)) return false;

@@ -268,7 +268,7 @@ int main(int argc, char** argv) {
     std::printf("frames %ld\n", run);
     std::printf("running %d\n", g.running);
     std::printf("state %d\n", g.game_state);
-    std::printf("mission %d\n", g.game_state == STATE_MENU ? g.demo_mission : g.mission_index);
+    std::printf("mission %d\n", world_mission(g));
     if (first_result != 0) {
         std::printf("result %d mission %d frame %ld\n", first_result, result_mission, result_frame);
     } else {

@@ -22,12 +22,6 @@ namespace {
 
 constexpr DrawStates GAME_STATES = {1, 1, CULL_CCW, 0, 1, BLEND_SRC_ALPHA, BLEND_INV_SRC_ALPHA, 1};
 
-DrawMatrix to_draw(const Matrix& m) {
-    DrawMatrix d;
-    std::memcpy(d.m, m.m, sizeof d.m);
-    return d;
-}
-
 Image image_of(const Picture& p) {
     Image img;
     img.levels.resize(1);
