@@ -13,6 +13,7 @@
 #include "game/render/resources.h"
 #include "game/render/world_draw.h"
 #include "game/shell/game.h"
+#include "game/shell/menu_layout.h"
 
 namespace korvane {
 
@@ -57,20 +58,22 @@ void draw_menu(const Game& g, DrawList& list) {
     list.set_vertex_format(VERTEX_2D);
     const int x = g.cursor_x, y = g.cursor_y;
 
-    fill_rect(list, 280, 140, 640, 440, 10, 30, 20, 100);
+    fill_rect(list, MENU_LEFT, MENU_UP_TOP, 640, MENU_PANEL_BOTTOM, 10, 30, 20, 100);
 
-    for (int i = 0; i < 8; i++) {
+    for (int i = 0; i < MENU_ROWS; i++) {
         const int m = g.state_counter + i;
         const Mission* row = mission_row(m);
         if (row == nullptr) continue;
-        draw_text(list, row->menu_name, TEX_GLYPHS, 280, static_cast<float>(170 + 30 * i), 20, 25,
-                  m == g.mission_index ? 0xFFFF0000 : 0xFFFF00FF);
+        draw_text(list, row->menu_name, TEX_GLYPHS, MENU_LEFT, static_cast<float>(menu_row_top(i)),
+                  MENU_GLYPH_W, MENU_ROW_H, m == g.mission_index ? 0xFFFF0000 : 0xFFFF00FF);
     }
     // The arrows' labels hide at the ends of the list; their click zones stay.
     if (g.state_counter != 0)
-        draw_text(list, "<  UP  >", TEX_GLYPHS, 280, 140, 25, 25, g.mission_index == -2 ? 0xFFFFFF00 : WHITE);
-    if (g.state_counter != 25)
-        draw_text(list, "< DOWN >", TEX_GLYPHS, 280, 410, 25, 25, g.mission_index == -3 ? 0xFFFFFF00 : WHITE);
+        draw_text(list, "<  UP  >", TEX_GLYPHS, MENU_LEFT, MENU_UP_TOP, MENU_ARROW_GLYPH, MENU_ARROW_GLYPH,
+                  g.mission_index == MENU_UP ? 0xFFFFFF00 : WHITE);
+    if (g.state_counter != MENU_SCROLL_MAX)
+        draw_text(list, "< DOWN >", TEX_GLYPHS, MENU_LEFT, MENU_DOWN_TOP, MENU_ARROW_GLYPH, MENU_ARROW_GLYPH,
+                  g.mission_index == MENU_DOWN ? 0xFFFFFF00 : WHITE);
 
     draw_text(list, "0.90", TEX_GLYPHS, 522, 76, 20, 20, 0x78141414);
     draw_text(list, "0.90", TEX_GLYPHS, 520, 74, 20, 20, WHITE);

@@ -154,15 +154,15 @@ void return_to_menu(Game& g) {
 int menu_hit_test(int scroll, int x, int y) {
     int hit = MENU_NOTHING;
     for (int i = 0; i < MENU_ROWS; ++i) {
-        const int bottom = 195 + 30 * i;
+        const int top = menu_row_top(i);
         const int m = scroll + i;
         if (m < 0 || m >= MISSION_COUNT) continue;
-        const int width = 20 * static_cast<int>(std::strlen(missions[m].menu_name));
-        if (x > 280 && x < 280 + width && bottom - 25 < y && y < bottom) hit = m;
+        const int width = MENU_GLYPH_W * static_cast<int>(std::strlen(missions[m].menu_name));
+        if (x > MENU_LEFT && x < MENU_LEFT + width && top < y && y < top + MENU_ROW_H) hit = m;
     }
-    if (x > 280) {
-        if (y > 140 && y < 165) hit = MENU_UP;
-        if (y > 410 && y < 435) hit = MENU_DOWN;
+    if (x > MENU_LEFT) {
+        if (y > MENU_UP_TOP && y < MENU_UP_TOP + MENU_ARROW_GLYPH) hit = MENU_UP;
+        if (y > MENU_DOWN_TOP && y < MENU_DOWN_TOP + MENU_ARROW_GLYPH) hit = MENU_DOWN;
     }
     return hit;
 }

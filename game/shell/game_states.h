@@ -5,16 +5,12 @@
 
 #include <cstdint>
 
+#include "game/shell/menu_layout.h"
+
 namespace korvane {
 
 struct Game;
 
-// The menu's hover codes in mission_index.
-constexpr int MENU_NOTHING = -1;
-constexpr int MENU_UP = -2;
-constexpr int MENU_DOWN = -3;
-constexpr int MENU_ROWS = 8;
-constexpr int MENU_SCROLL_MAX = 25;
 constexpr int OPENING_LENGTH = 550;
 // The mission returns to the menu once the fade-out has driven the counter past this.
 constexpr int MISSION_END_COUNTER = 510;

@@ -15,6 +15,7 @@
 #include "game/render/messages.h"
 #include "game/render/world_draw.h"
 #include "game/shell/frame.h"
+#include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "render_test_util.h"
 
@@ -583,6 +584,46 @@ TEST(BuildFrame, BusyMissionFitsTheList) {
     step_and_draw(g, *f.list);
     EXPECT_EQ(f.list->dropped_commands, 0);
     EXPECT_LT(f.list->count, DRAW_LIST_CAPACITY / 2);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+// The hit test and the drawing share one layout: inside every drawn row, at its first and last
+// glyph, the cursor finds that row; inside each arrow's label, that arrow.
+TEST(MenuLayout, ClicksFindWhatIsDrawnThere) {
+    using namespace render_test;
+    for (int scroll : {0, 7, MENU_SCROLL_MAX}) {
+        Fixture f;
+        f.g->game_state = STATE_MENU;
+        f.g->state_counter = scroll;
+        f.g->menu_fade = 300;
+        f.g->mission_index = MENU_NOTHING;
+        step_and_draw(*f.g, *f.list);
+        const auto runs = text_runs(*f.list);
+        int rows = 0;
+        for (const TextRun& r : runs) {
+            int expected = MENU_NOTHING;
+            if (r.text == "<  UP  >") expected = MENU_UP;
+            if (r.text == "< DOWN >") expected = MENU_DOWN;
+            for (int m = 0; m < MISSION_COUNT; ++m)
+                if (r.text == missions[m].menu_name && r.x == static_cast<float>(MENU_LEFT)) expected = m;
+            if (expected == MENU_NOTHING) continue;  // the version and the messages
+            const int y = static_cast<int>(r.y + r.h / 2);
+            const int first = static_cast<int>(r.x) + 1;
+            const int last = static_cast<int>(r.x + r.w * static_cast<float>(r.text.size())) - 1;
+            EXPECT_EQ(menu_hit_test(scroll, first, y), expected) << r.text << " at scroll " << scroll;
+            if (expected >= 0) {
+                EXPECT_EQ(menu_hit_test(scroll, last, y), expected) << r.text << " at scroll " << scroll;
+                EXPECT_NE(menu_hit_test(scroll, last + 2, y), expected) << r.text << " at scroll " << scroll;
+                ++rows;
+            }
+        }
+        EXPECT_EQ(rows, MENU_ROWS) << scroll;
+    }
 }
 
 }  // namespace
