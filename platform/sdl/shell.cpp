@@ -20,6 +20,7 @@
 #include "game/shell/settings_read.h"
 #include "game/sound/sound.h"
 #include "platform/audio/mixer_sound.h"
+#include "platform/gl/game_resources.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/keep_libraries.h"
@@ -155,7 +156,6 @@ struct Shell {
 #if defined(__SANITIZE_ADDRESS__)
                 keep_loaded_libraries();
 #endif
-                load_fixed_textures(g);
                 return true;
             }
             renderer.shutdown();
@@ -246,11 +246,8 @@ int run_korvane(const ShellOptions& options) {
         SDL_Quit();
         return 1;
     }
+    load_game_resources(g, renderer);
     char path[512];
-    renderer.create_font(0, fonts[0].height);
-    renderer.create_font(1, fonts[1].height);
-    for (int id = 0; id < MESH_COUNT; ++id)
-        renderer.load_mesh(id, game_path(g, mesh_files[id], path, sizeof path));
     if (g.settings.sound != 0) {
         g.settings.sound = sound.init() ? 1 : 0;
         if (g.settings.sound != 0)

@@ -24,6 +24,7 @@
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/settings_read.h"
+#include "platform/gl/game_resources.h"
 #include "platform/sdl/pacing.h"
 #include "tests/platform/korvane/render_support.h"
 
@@ -105,12 +106,7 @@ int main(int argc, char** argv) {
     g.platform = &platform;
     if (!read_settings(g, "config.dat")) return 1;
     g.settings.sound = 0;
-    load_fixed_textures(g);
-    ctx.renderer().create_font(0, fonts[0].height);
-    ctx.renderer().create_font(1, fonts[1].height);
-    char path[512];
-    for (int id = 0; id < MESH_COUNT; ++id)
-        ctx.renderer().load_mesh(id, game_path(g, mesh_files[id], path, sizeof path));
+    load_game_resources(g, ctx.renderer());
     start_opening(g, 1);
     if (!g.running) return 1;
 

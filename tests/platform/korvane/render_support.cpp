@@ -11,6 +11,7 @@
 #include "game/shell/game_files.h"
 #include "game/shell/game_states.h"
 #include "game/shell/settings_read.h"
+#include "platform/gl/game_resources.h"
 #include "platform/sdl/keep_libraries.h"
 #include "tests/platform/korvane/fixture_game.h"
 #include "tests/support/held_input.h"
@@ -122,12 +123,7 @@ bool GameBench::start(std::string& why) {
         why = "config.dat";
         return false;
     }
-    load_fixed_textures(g);
-    ctx.renderer().create_font(0, fonts[0].height);
-    ctx.renderer().create_font(1, fonts[1].height);
-    char path[512];
-    for (int id = 0; id < MESH_COUNT; ++id)
-        ctx.renderer().load_mesh(id, game_path(g, mesh_files[id], path, sizeof path));
+    load_game_resources(g, ctx.renderer());
     start_opening(g, 1234);
     if (!g.running) {
         why = "the opening did not start";
