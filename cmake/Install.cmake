@@ -18,11 +18,12 @@ install(TARGETS korvane korvane-config korvane-mapc korvane-assets korvane-sim
 if(KORVANE_DATA_PACK)
   set(KORVANE_PACK_DIR ${KORVANE_STAGE_DIR}/pack)
   file(GLOB_RECURSE KORVANE_CONTENT_FILES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/content/*)
+  # The sanitizer build's datagen would report fontconfig's own caches as leaks.
   add_custom_command(
       OUTPUT ${KORVANE_STAGE_DIR}/pack.stamp
       COMMAND ${CMAKE_COMMAND} -E rm -rf ${KORVANE_PACK_DIR}
-      COMMAND korvane-datagen ${KORVANE_PACK_DIR} >/dev/null
-      COMMAND korvane-mapc build ${PROJECT_SOURCE_DIR}/content ${KORVANE_PACK_DIR} >/dev/null
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:korvane-datagen> ${KORVANE_PACK_DIR} >/dev/null
+      COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:korvane-mapc> build ${PROJECT_SOURCE_DIR}/content ${KORVANE_PACK_DIR} >/dev/null
       COMMAND ${CMAKE_COMMAND} -E touch ${KORVANE_STAGE_DIR}/pack.stamp
       DEPENDS korvane-datagen korvane-mapc ${KORVANE_CONTENT_FILES}
       COMMENT "Building the default data pack")
@@ -36,7 +37,7 @@ set(KORVANE_ICON_FILES)
 foreach(size ${KORVANE_ICON_SIZES})
   set(icon ${KORVANE_STAGE_DIR}/icons/${size}/${KORVANE_APP_ID}.png)
   add_custom_command(OUTPUT ${icon}
-                     COMMAND korvane-datagen --icon ${size} ${icon}
+                     COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0 $<TARGET_FILE:korvane-datagen> --icon ${size} ${icon}
                      DEPENDS korvane-datagen
                      COMMENT "Drawing the ${size} x ${size} icon")
   list(APPEND KORVANE_ICON_FILES ${icon})

@@ -31,6 +31,9 @@ struct Game : ShellState,
     // Folder holding data/ and config.dat; paths of the data files ("./data/...") are relative
     // to it. Empty means the working directory.
     char game_dir[256] = {};
+    // A player's own folder looked up first, file by file: it may hold a whole data set or only
+    // the files it replaces. Empty for none.
+    char player_dir[256] = {};
 };
 
 }  // namespace korvane

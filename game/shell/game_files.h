@@ -10,7 +10,8 @@ namespace korvane {
 
 struct Game;
 
-// Writes game_dir + "/" + relative into out (cut to fit, always terminated); returns out.
+// Writes game_dir + "/" + relative into out (cut to fit, always terminated); returns out. With a
+// player's folder, its file comes first when it is there.
 char* game_path(const Game& g, const char* relative, char* out, size_t out_size);
 
 // fopen of a game file for binary reading; nullptr when it cannot be opened.

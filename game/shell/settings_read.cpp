@@ -9,7 +9,12 @@
 namespace korvane {
 
 bool read_settings(Game& g, const char* file_name) {
-    std::FILE* file = open_game_file(g, file_name);
+    char path[512];
+    return read_settings_at(g, game_path(g, file_name, path, sizeof path));
+}
+
+bool read_settings_at(Game& g, const char* path) {
+    std::FILE* file = std::fopen(path, "rb");
     bool opened = file != nullptr;
     if (opened) {
         opened = !settings_stream_unreadable(file, read_settings_stream(file, g.settings));

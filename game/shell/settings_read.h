@@ -9,5 +9,7 @@ struct Game;
 // count is not checked and nothing is validated. When the file cannot be opened it shows
 // "config data open failed" and returns false: the game does not start.
 bool read_settings(Game& g, const char* file_name);
+// The same on a path of its own (the settings need not live in the game folder).
+bool read_settings_at(Game& g, const char* path);
 
 }  // namespace korvane

@@ -199,6 +199,11 @@ int run_korvane(const ShellOptions& options) {
         return 1;
     }
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", options.game_dir.c_str());
+    if (options.player_dir.size() >= sizeof g.player_dir) {
+        std::fprintf(stderr, "korvane: the player folder's path is too long: %s\n", options.player_dir.c_str());
+        return 1;
+    }
+    std::snprintf(g.player_dir, sizeof g.player_dir, "%s", options.player_dir.c_str());
 
     FrameStats stats;
     if (!stats.open(options.frame_stats)) {
@@ -212,7 +217,9 @@ int run_korvane(const ShellOptions& options) {
     g.platform = &platform;
 
     // The settings come before any window.
-    if (!read_settings(g, "config.dat")) return 1;
+    if (options.config_file.empty() ? !read_settings(g, "config.dat")
+                                    : !read_settings_at(g, options.config_file.c_str()))
+        return 1;
     if (options.full_screen >= 0) g.settings.full_screen = static_cast<uint8_t>(options.full_screen);
 
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "common/game_paths.h"
 #include "common/settings_file.h"
 #include "game/mission/briefing.h"
 #include "game/mission/mission_setup.h"
@@ -21,6 +22,7 @@
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 #include "game/shell/world_checksum.h"
+#include "platform/system/system_paths.h"
 #include "programs/korvane-sim/world_check.h"
 
 namespace {
@@ -34,8 +36,10 @@ const char* const USAGE =
     "                   [--play FILE] [--record FILE] [--autoplay] [--check] [--restart]\n"
     "                   [--help]\n"
     "\n"
-    "Runs the game headless in GAME_DIR (default: the working directory), which holds data/\n"
-    "and, if present, config.dat (otherwise the default settings are used).\n"
+    "Runs the game headless in GAME_DIR, which holds data/. Without --dir the game folder is\n"
+    "found as korvane finds it (the working folder when it holds data/, then the XDG data\n"
+    "folders; see korvane --where), with the player's files looked up first. Its config.dat\n"
+    "is read when there is one (otherwise the default settings are used).\n"
     "\n"
     "  --mission N    start in mission N (0..38) of the mission table, as if chosen from the\n"
     "                 menu (its briefing, when there is one, gives the sky); without it the run\n"
@@ -61,7 +65,7 @@ const char* const USAGE =
     "when --check found a fault (printed to stderr with the frame).\n";
 
 struct Options {
-    std::string dir = ".";
+    std::string dir;  // --dir; empty: the game's own lookup
     int mission = -1;
     uint32_t seed = 1;
     long frames = -1;
@@ -186,13 +190,21 @@ int main(int argc, char** argv) {
     SimPlatform platform;
     Game& g = *game;
     g.platform = &platform;
-    if (o.dir.size() >= sizeof g.game_dir) {
+    // The game folder and the settings as the game finds them; nothing is written here.
+    const GamePaths paths = find_system_game_paths(o.dir);
+    if (!paths.found) {
+        std::fprintf(stderr, "korvane-sim: no game folder (one holding data/) was found\n%s",
+                     describe_game_paths(paths).c_str());
+        return 1;
+    }
+    if (paths.game_dir.size() >= sizeof g.game_dir || paths.player_dir.size() >= sizeof g.player_dir) {
         std::fprintf(stderr, "korvane-sim: the game directory's name is too long\n");
         return 2;
     }
-    std::snprintf(g.game_dir, sizeof g.game_dir, "%s", o.dir.c_str());
+    std::snprintf(g.game_dir, sizeof g.game_dir, "%s", paths.game_dir.c_str());
+    std::snprintf(g.player_dir, sizeof g.player_dir, "%s", paths.player_dir.c_str());
     set_default_settings(g.settings);
-    read_settings_file((o.dir + "/config.dat").c_str(), g.settings);
+    read_settings_file(settings_file_path(paths, CONFIG_FILE_NAME).c_str(), g.settings);
 
     if (o.restart && o.mission < 0) {
         std::fprintf(stderr, "korvane-sim: --restart needs --mission\n%s", USAGE);

@@ -1,19 +1,25 @@
-// korvane: the game. It runs in a game folder holding data/ and config.dat (the working folder
-// unless --dir names another).
+// korvane: the game. It runs in a game folder holding data/ (named by --dir, else the working
+// folder when it holds data/, else the player's and the installed folders: common/game_paths.h),
+// with config.dat beside data/ or in the player's settings folder.
 #include <cstdio>
 #include <cstring>
 #include <string>
 
+#include "common/game_paths.h"
 #include "platform/sdl/pacing.h"
 #include "platform/sdl/shell.h"
+#include "platform/system/system_paths.h"
 
 namespace {
 
 constexpr const char* USAGE =
-    "usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] [--help]\n"
+    "usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] [--where] [--help]\n"
     "\n"
-    "  --dir GAME_DIR      run on the game folder GAME_DIR (data/ and config.dat) instead of\n"
-    "                      the working folder\n"
+    "  --dir GAME_DIR      run on the game folder GAME_DIR (holding data/) instead of looking\n"
+    "                      for one: the working folder when it holds data/, then\n"
+    "                      $XDG_DATA_HOME/korvane, then korvane/ in each of $XDG_DATA_DIRS\n"
+    "  --where             print the game folder, the player's folder, the settings files and\n"
+    "                      the screenshots' folder this start would use, and why; then end\n"
     "  --frame-stats FILE  write one line per frame to FILE: frame number, start time, work\n"
     "                      time and wait time, in microseconds (start from the program's start)\n"
     "  --window            play in a window this time, whatever config.dat says\n"
@@ -25,13 +31,17 @@ constexpr const char* USAGE =
 int main(int argc, char** argv) {
     korvane::ShellOptions options;
     options.start_us = korvane::monotonic_us();
+    std::string dir;
+    bool where = false;
     for (int i = 1; i < argc; ++i) {
         const char* a = argv[i];
         if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
             std::fputs(USAGE, stdout);
             return 0;
         } else if (std::strcmp(a, "--dir") == 0 && i + 1 < argc) {
-            options.game_dir = argv[++i];
+            dir = argv[++i];
+        } else if (std::strcmp(a, "--where") == 0) {
+            where = true;
         } else if (std::strcmp(a, "--frame-stats") == 0 && i + 1 < argc) {
             options.frame_stats = argv[++i];
         } else if (std::strcmp(a, "--window") == 0) {
@@ -42,6 +52,32 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "korvane: unknown or incomplete option: %s\n\n%s", a, USAGE);
             return 2;
         }
+    }
+    const korvane::GamePaths paths = korvane::find_system_game_paths(dir);
+    if (where) {
+        std::fputs(korvane::describe_game_paths(paths).c_str(), stdout);
+        return paths.found ? 0 : 1;
+    }
+    if (!paths.found) {
+        std::fprintf(stderr, "korvane: no game folder (one holding data/) was found\n%s",
+                     korvane::describe_game_paths(paths).c_str());
+        return 1;
+    }
+    options.game_dir = paths.game_dir;
+    options.player_dir = paths.player_dir;
+    options.config_file = korvane::settings_file_path(paths, korvane::CONFIG_FILE_NAME);
+    options.pictures_dir = paths.pictures_dir;
+    // The first start writes the default settings; a config.dat that is there is read as it is.
+    std::string error;
+    switch (korvane::write_settings_if_missing(options.config_file, &error)) {
+        case korvane::FirstSettings::WRITTEN:
+            std::fprintf(stderr, "korvane: wrote the default settings to %s\n", options.config_file.c_str());
+            break;
+        case korvane::FirstSettings::FAILED:
+            std::fprintf(stderr, "korvane: cannot write the default settings: %s\n", error.c_str());
+            break;
+        case korvane::FirstSettings::PRESENT:
+            break;
     }
     return korvane::run_korvane(options);
 }

@@ -39,8 +39,32 @@ dpkg -x "$deb" "$root"
 [ -x "$root/usr/games/korvane" ] || { echo "no /usr/games/korvane in the package" >&2; fail=1; }
 [ -f "$root/usr/share/korvane/data/map1/temp.bd1" ] || { echo "no data pack in the package" >&2; fail=1; }
 
+# The player: an unprivileged user (nobody, when this runs as root) in a folder of their own,
+# with the installed pack found through XDG_DATA_DIRS alone and read-only for them.
+home="$work/home"
+chmod 0777 "$work/empty" "$home" "$home/data" "$home/config"
+if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null; then
+  as_player() { (cd "$work/empty" && runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$home" \
+      XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_DATA_DIRS="$root/usr/share" "$@"); }
+else
+  chmod -R a-w "$root/usr/share/korvane"
+  as_player() { (cd "$work/empty" && env -i PATH=/usr/bin:/bin HOME="$home" \
+      XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_DATA_DIRS="$root/usr/share" "$@"); }
+fi
+
+where=$(as_player "$root/usr/games/korvane" --where)
+echo "$where"
+expect_line() {
+  if ! grep -qF -- "$1" <<<"$where"; then
+    echo "korvane --where does not say: $1" >&2
+    fail=1
+  fi
+}
+expect_line "game folder: $root/usr/share/korvane"
+expect_line "settings: $home/config/korvane/config.dat"
+
 args=(--mission 1 --frames 300 --autoplay --seed 7)
-installed=$(cd "$work/empty" && "$root/usr/games/korvane-sim" --dir "$root/usr/share/korvane" "${args[@]}" 2>/dev/null)
+installed=$(as_player "$root/usr/games/korvane-sim" "${args[@]}" 2>/dev/null)
 built=$("$built_sim" --dir "$build/stage/pack" "${args[@]}" 2>/dev/null)
 if [ "$installed" != "$built" ]; then
   echo "the installed korvane-sim on the installed pack differs from the built one:" >&2
@@ -51,5 +75,31 @@ case "$installed" in
   *"frames 300"*) ;;
   *) echo "the installed korvane-sim did not run its frames: $installed" >&2; fail=1 ;;
 esac
+
+# The settings tool finds the same file: what it writes lands where the game looks.
+as_player "$root/usr/games/korvane-config" --defaults --set sensitivity=31 >/dev/null
+if [ "$(as_player "$root/usr/games/korvane-config" --print | grep '^sensitivity=')" != "sensitivity=31" ] ||
+   [ "$(stat -c %s "$home/config/korvane/config.dat" 2>/dev/null)" != 45 ]; then
+  echo "korvane-config did not write the game's $home/config/korvane/config.dat" >&2
+  fail=1
+fi
+
+# A player's folder holding one replaced file, mission 1's points: it is used instead of the
+# pack's, and everything else still comes from the pack.
+mkdir -p "$home/data/korvane/data/map1"
+cp "$root/usr/share/korvane/data/map1/kt.pd1" "$home/data/korvane/data/map1/ext.pd1"
+chmod -R a+rwX "$home/data"
+where=$(as_player "$root/usr/games/korvane" --where)
+expect_line "player folder: $home/data/korvane"
+expect_line "settings: $home/data/korvane/config.dat"
+overlaid=$(as_player "$root/usr/games/korvane-sim" "${args[@]}" 2>/dev/null)
+case "$overlaid" in
+  *"frames 300"*) ;;
+  *) echo "korvane-sim with the player's folder did not run its frames: $overlaid" >&2; fail=1 ;;
+esac
+if [ "$overlaid" = "$installed" ]; then
+  echo "the player's replacement of mission 1's points changed nothing" >&2
+  fail=1
+fi
 [ "$fail" -eq 0 ] && echo "debian package: ok"
 exit "$fail"

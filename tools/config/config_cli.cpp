@@ -195,11 +195,14 @@ void print_settings(const Settings& settings, std::FILE* out) {
 
 void print_help(std::FILE* out) {
     std::fprintf(out,
-                 "usage: korvane-config [--file PATH] [--defaults] [--set NAME=VALUE]... [--print]\n"
+                 "usage: korvane-config [--file PATH | --dir GAME_DIR] [--defaults] [--set NAME=VALUE]...\n"
+                 "                      [--print]\n"
                  "\n"
-                 "Without options it opens the settings dialog on config.dat in the current folder.\n"
-                 "With options it works in the terminal:\n"
-                 "  --file PATH       the config.dat to use (default ./config.dat)\n"
+                 "Without options it opens the settings dialog on the config.dat the game uses (beside\n"
+                 "data/ in the game folder when that is writable, else in $XDG_CONFIG_HOME/korvane;\n"
+                 "korvane --where tells which). With options it works in the terminal:\n"
+                 "  --file PATH       the config.dat to use\n"
+                 "  --dir GAME_DIR    the config.dat that korvane --dir GAME_DIR uses\n"
                  "  --defaults        write the default settings (korvane.cfg's too, when there is one)\n"
                  "  --set NAME=VALUE  change one setting and write its file (repeatable); the file\n"
                  "                    is read first, or the defaults are taken when it is missing\n"
@@ -258,6 +261,15 @@ bool parse_cli(int argc, const char* const* argv, CliOptions& options, std::FILE
                 return false;
             }
             options.file = value;
+            options.file_given = true;
+        } else if (arg == "--dir" || arg.rfind("--dir=", 0) == 0) {
+            std::string value;
+            if (!value_of("--dir", value)) return false;
+            if (value.empty()) {
+                std::fprintf(err, "%s: --dir needs a folder (see --help)\n", PROGRAM);
+                return false;
+            }
+            options.dir = value;
         } else {
             std::fprintf(err, "%s: unknown option \"%s\" (see --help)\n", PROGRAM, arg.c_str());
             return false;

@@ -16,6 +16,8 @@ struct CliOptions {
     bool print = false;
     std::vector<std::string> sets;  // NAME=VALUE, in command-line order
     std::string file = "config.dat";
+    bool file_given = false;  // --file named it; otherwise the game's lookup chooses
+    std::string dir;          // --dir: the game folder the lookup starts from
 
     // Without any of these the dialog opens (on `file`).
     bool command_line_mode() const { return help || defaults || print || !sets.empty(); }

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <thread>
 
+#include "common/settings_file.h"
 #include "platform/sdl/view.h"
 #include "tests/platform/korvane/e2e_support.h"
 #include "tests/platform/korvane/fixture_game.h"
@@ -321,8 +322,32 @@ TEST_F(KorvaneGame, NoFramesWithoutTheFocus) {
     EXPECT_GT(count_lines(stats), later + 20) << "frames run again with the focus back";
 }
 
-TEST_F(KorvaneGame, MissingConfigShowsItsMessageAndNoWindow) {
+TEST_F(KorvaneGame, MissingConfigIsWrittenWithTheDefaultsOnTheFirstStart) {
     write_game({.config = false});
+    start_game();
+    find_game_window();
+    wait_for("the opening", [&](const Shot& s) { return opening(s, *this); });
+    const std::string file = dir.path() + "/config.dat";
+    const std::string bytes = read_text(file);
+    Settings defaults{};
+    set_default_settings(defaults);
+    uint8_t want[SETTINGS_FILE_SIZE];
+    settings_to_bytes(defaults, want);
+    EXPECT_EQ(bytes, std::string(reinterpret_cast<const char*>(want), sizeof want));
+    move_to(320, 240);
+    click();
+    wait_for("the menu", [&](const Shot& s) { return menu(s); });
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+    // The defaults have sound on: SDL's disk driver says so after the game's own line.
+    const std::string said = read_text(log);
+    EXPECT_EQ(said.substr(0, said.find('\n') + 1), "korvane: wrote the default settings to " + file + "\n");
+}
+
+TEST_F(KorvaneGame, UnreadableConfigShowsItsMessageAndNoWindow) {
+    write_game({.config = false});
+    // A folder where config.dat belongs: there, but it cannot be read (whoever runs the test).
+    std::filesystem::create_directory(dir.path() + "/config.dat");
     start_game();
     answer_error_box("error");
     EXPECT_FALSE(x.window_exists("Korvane")) << "no game window before the settings are read";

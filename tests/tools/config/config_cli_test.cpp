@@ -1,6 +1,7 @@
 #include "tools/config/config_cli.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -302,8 +303,11 @@ protected:
         args.insert(args.begin(), KORVANE_CONFIG_BIN);
         test::ProcessOptions options;
         options.cwd = dir_;
+        // A home of its own: the tool's lookup must never reach the real one's settings.
         options.env_unset = unset;
-        options.env_set = set;
+        options.env_unset.insert(options.env_unset.end(), {"XDG_CONFIG_HOME", "XDG_DATA_HOME"});
+        options.env_set = {"HOME=" + dir_ + "/home", "XDG_DATA_DIRS=" + dir_ + "/installed"};
+        options.env_set.insert(options.env_set.end(), set.begin(), set.end());
         options.timeout_seconds = 20;
         return test::run_process(args, options);
     }
@@ -311,6 +315,8 @@ protected:
 };
 
 TEST_F(Program, WritesReadsAndReportsInItsWorkingFolder) {
+    // The working folder holds data/: it is the game folder, and config.dat lives beside data/.
+    ASSERT_EQ(::mkdir((dir_ + "/data").c_str(), 0755), 0);
     auto r = run({"--defaults"});
     EXPECT_EQ(r.exit_code, 0) << r.err;
     EXPECT_EQ(test::read_file(dir_ + "/config.dat"), default_file()) << "the default file is ./config.dat";
@@ -330,6 +336,34 @@ TEST_F(Program, WritesReadsAndReportsInItsWorkingFolder) {
     r = run({"--help"});
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_EQ(r.out.rfind("usage: korvane-config", 0), 0u);
+}
+
+TEST_F(Program, FindsTheFileTheGameUses) {
+    // No game folder here: the settings folder of the player's home.
+    auto r = run({"--defaults"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(test::read_file(dir_ + "/home/.config/korvane/config.dat"), default_file());
+    EXPECT_TRUE(test::read_file(dir_ + "/config.dat").empty());
+
+    // An installed pack that is the game folder and writable: beside its data/.
+    ASSERT_EQ(::mkdir((dir_ + "/installed").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir_ + "/installed/korvane").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir_ + "/installed/korvane/data").c_str(), 0755), 0);
+    r = run({"--set", "sensitivity=31"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    const Bytes written = test::read_file(dir_ + "/installed/korvane/config.dat");
+    ASSERT_EQ(written.size(), 45u);
+    EXPECT_EQ(written[18], 31);
+
+    // --dir names the game folder as korvane --dir does; --file still wins over everything.
+    ASSERT_EQ(::mkdir((dir_ + "/mine").c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir((dir_ + "/mine/data").c_str(), 0755), 0);
+    r = run({"--dir", dir_ + "/mine", "--defaults"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(test::read_file(dir_ + "/mine/config.dat"), default_file());
+    r = run({"--dir", dir_ + "/mine", "--file", dir_ + "/named.dat", "--defaults"});
+    EXPECT_EQ(r.exit_code, 0) << r.err;
+    EXPECT_EQ(test::read_file(dir_ + "/named.dat"), default_file());
 }
 
 TEST_F(Program, WithoutADisplayTheDialogSaysSoInsteadOfCrashing) {

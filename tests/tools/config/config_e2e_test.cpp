@@ -177,7 +177,8 @@ protected:
         for (const std::string& e : env) scale_given = scale_given || e.rfind("KORVANE_CONFIG_SCALE=", 0) == 0;
         if (!scale_given) options.env_set.push_back("KORVANE_CONFIG_SCALE=1");
         options.env_set.insert(options.env_set.end(), env.begin(), env.end());
-        ASSERT_TRUE(tool_.start({KORVANE_CONFIG_BIN}, options));
+        // The test's folder holds no data/: the file is named, not looked up as the game does.
+        ASSERT_TRUE(tool_.start({KORVANE_CONFIG_BIN, "--file", "config.dat"}, options));
         ASSERT_TRUE(tool_.wait_for_line("ready", 15)) << tool_.stderr_text();
         const test::ProcessResult r = xdo({"search", "--sync", "--name", "^KORVANE CONFIG$"});
         ASSERT_EQ(r.exit_code, 0) << r.err;
@@ -527,7 +528,7 @@ TEST_F(Dialog, RoundTripWithTheCommandLine) {
     test::ProcessOptions options;
     options.cwd = dir_;
     const std::string name = "\xE5\x90\x8D\xE5\x89\x8D Ann";  // 名前 Ann
-    test::ProcessResult r = test::run_process({KORVANE_CONFIG_BIN, "--set", "FIRE=W", "--set", "sensitivity=30",
+    test::ProcessResult r = test::run_process({KORVANE_CONFIG_BIN, "--file", "config.dat", "--set", "FIRE=W", "--set", "sensitivity=30",
                                                "--set", "player_name=" + name, "--set", "full_screen=0", "--set",
                                                "blood=0", "--set", "JUMP=NUM5"},
                                               options);
@@ -548,7 +549,7 @@ TEST_F(Dialog, RoundTripWithTheCommandLine) {
     EXPECT_EQ(tool_.wait_exit(10), 0);
     EXPECT_EQ(file(), written) << "saving what the command line wrote gives the same bytes";
 
-    r = test::run_process({KORVANE_CONFIG_BIN, "--print"}, options);
+    r = test::run_process({KORVANE_CONFIG_BIN, "--file", "config.dat", "--print"}, options);
     EXPECT_EQ(r.exit_code, 0);
     EXPECT_NE(r.out.find("player_name=" + name + "\n"), std::string::npos) << r.out;
     EXPECT_NE(r.out.find("JUMP=NUM5\n"), std::string::npos);
