@@ -1,5 +1,7 @@
 #include "common/game_paths.h"
 
+#include "common/ext_settings.h"
+
 namespace korvane {
 
 namespace {
@@ -9,7 +11,9 @@ const char* value_of(const PathEnvironment& env, const char* name) {
     return v != nullptr && v[0] != '\0' ? v : nullptr;
 }
 
-bool absolute(const std::string& p) { return !p.empty() && p[0] == '/'; }
+bool absolute(const std::string& p) {
+    return !p.empty() && p[0] == '/';
+}
 
 std::string join(const std::string& folder, const std::string& name) {
     if (folder.empty()) return name;
@@ -36,9 +40,13 @@ bool holds_data(const PathEnvironment& env, const std::string& folder) {
 
 }  // namespace
 
-std::string xdg_data_home(const PathEnvironment& env) { return base_folder(env, "XDG_DATA_HOME", ".local/share"); }
+std::string xdg_data_home(const PathEnvironment& env) {
+    return base_folder(env, "XDG_DATA_HOME", ".local/share");
+}
 
-std::string xdg_config_home(const PathEnvironment& env) { return base_folder(env, "XDG_CONFIG_HOME", ".config"); }
+std::string xdg_config_home(const PathEnvironment& env) {
+    return base_folder(env, "XDG_CONFIG_HOME", ".config");
+}
 
 std::vector<std::string> xdg_data_dirs(const PathEnvironment& env) {
     const char* v = value_of(env, "XDG_DATA_DIRS");
@@ -199,7 +207,8 @@ std::string describe_game_paths(const GamePaths& p) {
         for (const std::string& f : p.looked_in) s += "  " + f + "\n";
     }
     if (!p.player_dir.empty()) s += "player folder: " + p.player_dir + " (" + p.player_reason + ")\n";
-    s += "settings: " + join(p.config_shown, CONFIG_FILE_NAME) + " and korvane.cfg (" + p.config_reason + ")\n";
+    s += "settings: " + join(p.config_shown, CONFIG_FILE_NAME) + " and " + EXT_SETTINGS_FILE_NAME + " (" +
+         p.config_reason + ")\n";
     if (p.pictures_dir.empty()) {
         s += "screenshots: nowhere (" + p.pictures_reason + ")\n";
     } else {

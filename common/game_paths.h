@@ -15,7 +15,7 @@
 namespace korvane {
 
 class PathEnvironment {
-public:
+   public:
     virtual ~PathEnvironment() = default;
     // The variable's value; nullptr when it is not set.
     virtual const char* variable(const char* name) const = 0;
@@ -29,13 +29,13 @@ public:
 };
 
 struct GamePaths {
-    bool found = false;        // a game folder was found
-    std::string game_dir;      // the game folder, as Game::game_dir takes it ("" = working folder)
-    std::string game_shown;    // the same as an absolute path, for messages
-    std::string game_reason;   // why that folder
-    std::string player_dir;    // the player's folder looked up first, file by file; "" for none
+    bool found = false;       // a game folder was found
+    std::string game_dir;     // the game folder, as Game::game_dir takes it ("" = working folder)
+    std::string game_shown;   // the same as an absolute path, for messages
+    std::string game_reason;  // why that folder
+    std::string player_dir;   // the player's folder looked up first, file by file; "" for none
     std::string player_reason;
-    std::string config_dir;    // folder of config.dat and korvane.cfg ("" = working folder)
+    std::string config_dir;  // folder of config.dat and korvane.cfg ("" = working folder)
     std::string config_shown;
     std::string config_reason;
     std::string pictures_dir;  // screenshots go here

@@ -8,7 +8,10 @@
 #include <cstring>
 #include <ctime>
 #include <memory>
+#include <string>
+#include <vector>
 
+#include "common/ext_settings.h"
 #include "game/map/blocks.h"
 #include "game/render/draw_list.h"
 #include "game/render/resources.h"
@@ -20,11 +23,13 @@
 #include "game/shell/settings_read.h"
 #include "game/sound/sound.h"
 #include "platform/audio/mixer_sound.h"
+#include "platform/files/ext_settings_file.h"
 #include "platform/gl/game_resources.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/keep_libraries.h"
 #include "platform/sdl/pacing.h"
+#include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/view.h"
 
@@ -200,7 +205,8 @@ int run_korvane(const ShellOptions& options) {
     }
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", options.game_dir.c_str());
     if (options.player_dir.size() >= sizeof g.player_dir) {
-        std::fprintf(stderr, "korvane: the player folder's path is too long: %s\n", options.player_dir.c_str());
+        std::fprintf(stderr, "korvane: the player folder's path is too long: %s\n",
+                     options.player_dir.c_str());
         return 1;
     }
     std::snprintf(g.player_dir, sizeof g.player_dir, "%s", options.player_dir.c_str());
@@ -221,6 +227,17 @@ int run_korvane(const ShellOptions& options) {
                                     : !read_settings_at(g, options.config_file.c_str()))
         return 1;
     if (options.full_screen >= 0) g.settings.full_screen = static_cast<uint8_t>(options.full_screen);
+    // korvane.cfg beside config.dat: what config.dat has no room for. A missing file means the
+    // defaults; a wrong line is said and passed over.
+    ExtSettings ext;
+    set_default_ext_settings(ext);
+    if (!options.config_file.empty()) {
+        std::vector<std::string> warnings;
+        read_ext_settings_file(ext_settings_path_beside(options.config_file).c_str(), ext, &warnings);
+        for (const std::string& w : warnings) std::fprintf(stderr, "korvane: %s\n", w.c_str());
+    }
+    Screenshots screenshots;
+    screenshots.configure(options.pictures_dir, ext.get(EXT_SCREENSHOT_KEY));
 
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -287,7 +304,11 @@ int run_korvane(const ShellOptions& options) {
         frame_step(g, input, *list);
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
+        // The shot is the game's frame alone; the line saying where it went comes after it.
+        const bool shot = screenshots.wanted(g);
+        if (!shot) screenshots.add_message(*list, start / 1000);
         renderer.draw(*list, dw, dh);
+        if (shot) screenshots.save(g, dw, dh, start / 1000);
         SDL_GL_SwapWindow(shell.window);
         const int64_t work_end = monotonic_us();
         const int64_t waited = pacer.wait_frame();

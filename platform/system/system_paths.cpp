@@ -13,7 +13,9 @@
 
 namespace korvane {
 
-const char* SystemEnvironment::variable(const char* name) const { return std::getenv(name); }
+const char* SystemEnvironment::variable(const char* name) const {
+    return std::getenv(name);
+}
 
 std::string SystemEnvironment::working_folder() const {
     char buffer[4096];
@@ -36,7 +38,8 @@ bool SystemEnvironment::read_text(const std::string& path, std::string& text) co
     char buffer[4096];
     size_t n = 0;
     // user-dirs.dirs is a few lines; a larger file is not one.
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 16)) text.append(buffer, n);
+    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 16))
+        text.append(buffer, n);
     const bool ok = std::ferror(f) == 0;
     std::fclose(f);
     return ok;

@@ -9,7 +9,7 @@
 namespace korvane {
 
 class SystemEnvironment : public PathEnvironment {
-public:
+   public:
     const char* variable(const char* name) const override;
     std::string working_folder() const override;
     bool is_folder(const std::string& path) const override;

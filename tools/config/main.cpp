@@ -7,10 +7,10 @@
 #include <string>
 
 #include "common/game_paths.h"
+#include "platform/files/posix_settings_files.h"
 #include "platform/system/system_paths.h"
 #include "tools/config/config_cli.h"
 #include "tools/config/config_dialog.h"
-#include "platform/files/posix_settings_files.h"
 
 // FLTK keeps the fonts it opened, and fontconfig its parsed configuration, until the program
 // ends; the leak checker of sanitizer builds is told so (other builds never call this).

@@ -12,8 +12,8 @@ void ring(Image& img, float cx, float cy, float r, float width, Color c) {
     constexpr float turn = 6.2831853f;
     for (int i = 0; i < steps; ++i) {
         const float a0 = turn * i / steps, a1 = turn * (i + 1) / steps;
-        img.line(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1), c,
-                 width);
+        img.line(cx + r * std::cos(a0), cy + r * std::sin(a0), cx + r * std::cos(a1), cy + r * std::sin(a1),
+                 c, width);
     }
 }
 

@@ -22,7 +22,7 @@ std::string first_byte_of(const Game& g, const char* relative) {
 
 // An installed pack and a player's folder holding only what it replaces.
 class PlayerFolder : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         g = std::make_unique<Game>();
         ASSERT_TRUE(pack.write("./data/map1/temp.bd1", {'P'}));

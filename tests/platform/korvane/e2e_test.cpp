@@ -17,6 +17,7 @@
 #include "platform/sdl/view.h"
 #include "tests/platform/korvane/e2e_support.h"
 #include "tests/platform/korvane/fixture_game.h"
+#include "tests/platform/korvane/png_io.h"
 #include "tests/support/map_builder.h"
 
 namespace korvane::test {
@@ -132,6 +133,16 @@ class KorvaneGame : public ::testing::Test {
         int px = 0, py = 0;
         to_window(lx, ly, px, py);
         return s.at(px, py);
+    }
+    // Bright pixels in the band at the top left where the screenshot's message line goes.
+    int bright_in_message_band(const Shot& s) const {
+        int n = 0;
+        for (int ly = 10; ly < 24; ++ly)
+            for (int lx = 10; lx < 300; ++lx) {
+                const Rgb8 c = pixel(s, lx, ly);
+                n += c.r > 200 && c.g > 200 && c.b > 90;
+            }
+        return n;
     }
 
     void save_shot(const std::string& what) {
@@ -515,12 +526,55 @@ TEST_F(KorvaneGame, TheDefaultDataPackPlays) {
 }
 #endif
 
+TEST_F(KorvaneGame, ScreenshotKeySavesThePictureAndSaysWhere) {
+    write_game({});
+    const std::string pictures = dir.path() + "/pictures";
+    start_game("--window", {"XDG_PICTURES_DIR=" + pictures, "HOME=" + dir.path()});
+    find_game_window();
+    wait_for("the opening", [&](const Shot& s) { return opening(s, *this); });
+    move_to(320, 240);
+    click();
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    sleep_ms(300);
+    const int before = bright_in_message_band(shot());
+    press("F10");
+
+    const std::string folder = pictures + "/korvane";
+    std::string file;
+    for (int i = 0; i < 100 && file.empty(); ++i) {
+        sleep_ms(50);
+        std::error_code ec;
+        for (const auto& e : std::filesystem::directory_iterator(folder, ec)) file = e.path().string();
+    }
+    ASSERT_FALSE(file.empty()) << "no picture in " << folder << "; the game said: " << read_text(log);
+    const std::string name = std::filesystem::path(file).filename().string();
+    EXPECT_EQ(name.size(), std::string("2026-12-20_17-05-12_menu.png").size()) << name;
+    EXPECT_EQ(name.substr(name.size() - 9), "_menu.png") << name;
+    sleep_ms(300);  // the file is written in one go; let the encoder finish before reading it
+    Frame png;
+    ASSERT_TRUE(load_png(file, png)) << file;
+    EXPECT_EQ(png.w, ww);
+    EXPECT_EQ(png.h, wh);
+    // The picture is the menu as drawn, the right way up, without the message line.
+    int px = 0, py = 0;
+    to_window(100, 60, px, py);
+    const size_t at = (static_cast<size_t>(py) * static_cast<size_t>(png.w) + static_cast<size_t>(px)) * 4;
+    ASSERT_LT(at + 2, png.rgba.size());
+    EXPECT_TRUE(yellowish({png.rgba[at], png.rgba[at + 1], png.rgba[at + 2]}))
+        << png.rgba[at] + 0 << " " << png.rgba[at + 1] + 0 << " " << png.rgba[at + 2] + 0;
+
+    EXPECT_TRUE(wait_for(
+        "the message line", [&](const Shot& s) { return bright_in_message_band(s) > before + 40; }, 3000));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
 TEST_F(KorvaneGame, HelpAndUnknownOptions) {
     std::string out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--help"}, {x.env()}, 5000, &out), 0);
-    EXPECT_NE(
-        out.find("usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] [--help]"),
-        std::string::npos)
+    EXPECT_NE(out.find("usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] "
+                       "[--where] [--help]"),
+              std::string::npos)
         << out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--fast"}, {x.env()}, 5000, &out), 2);
     EXPECT_NE(out.find("unknown or incomplete option: --fast"), std::string::npos) << out;

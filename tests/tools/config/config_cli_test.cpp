@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/config/process.h"
 #include "platform/files/posix_settings_files.h"
+#include "tests/tools/config/process.h"
 
 namespace korvane {
 namespace {

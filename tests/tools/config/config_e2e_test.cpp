@@ -528,10 +528,10 @@ TEST_F(Dialog, RoundTripWithTheCommandLine) {
     test::ProcessOptions options;
     options.cwd = dir_;
     const std::string name = "\xE5\x90\x8D\xE5\x89\x8D Ann";  // 名前 Ann
-    test::ProcessResult r = test::run_process({KORVANE_CONFIG_BIN, "--file", "config.dat", "--set", "FIRE=W", "--set", "sensitivity=30",
-                                               "--set", "player_name=" + name, "--set", "full_screen=0", "--set",
-                                               "blood=0", "--set", "JUMP=NUM5"},
-                                              options);
+    test::ProcessResult r = test::run_process(
+        {KORVANE_CONFIG_BIN, "--file", "config.dat", "--set", "FIRE=W", "--set", "sensitivity=30", "--set",
+         "player_name=" + name, "--set", "full_screen=0", "--set", "blood=0", "--set", "JUMP=NUM5"},
+        options);
     ASSERT_EQ(r.exit_code, 0) << r.err;
     const Bytes written = file();
 
