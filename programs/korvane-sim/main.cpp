@@ -34,7 +34,7 @@ constexpr long DEFAULT_FRAMES = 600;
 const char* const USAGE =
     "usage: korvane-sim [--dir GAME_DIR] [--mission N] [--seed S] [--frames F]\n"
     "                   [--play FILE] [--record FILE] [--autoplay] [--check] [--restart]\n"
-    "                   [--help]\n"
+    "                   [--trace N] [--help]\n"
     "\n"
     "Runs the game headless in GAME_DIR, which holds data/. Without --dir the game folder is\n"
     "found as korvane finds it (the working folder when it holds data/, then the XDG data\n"
@@ -55,6 +55,7 @@ const char* const USAGE =
     "                 number and every index lies inside its table; stop at the first fault\n"
     "  --restart      with --mission: set the mission up again whenever the game would go\n"
     "                 back to the menu from it (its end, or Escape), so a long run stays in it\n"
+    "  --trace N      every N frames, print \"trace FRAME CHECKSUM\": where two runs part\n"
     "\n"
     "At the end it prints the frames run, the state, the mission and its result, the humans\n"
     "alive per team and a checksum of the world tables; the frame rate and the slowest frame go\n"
@@ -74,6 +75,7 @@ struct Options {
     bool autoplay = false;
     bool check = false;
     bool restart = false;
+    long trace = 0;
 };
 
 bool parse_number(const char* text, long min, long max, long& out) {
@@ -122,6 +124,8 @@ int parse_options(int argc, char** argv, Options& o) {
             o.seed = static_cast<uint32_t>(n);
         } else if (arg == "--frames" && parse_number(value, 0, 1000000000L, n)) {
             o.frames = n;
+        } else if (arg == "--trace" && parse_number(value, 1, 1000000000L, n)) {
+            o.trace = n;
         } else {
             std::fprintf(stderr, "korvane-sim: bad option %s %s\n%s", arg.c_str(), value, USAGE);
             return 2;
@@ -264,6 +268,9 @@ int main(int argc, char** argv) {
         if (ended && counted_result == 0) {
             counted_result = g.mission_result;
             (counted_result == RESULT_SUCCESS ? won : lost) += 1;
+        }
+        if (o.trace > 0 && run % o.trace == 0) {
+            std::printf("trace %ld %016llx\n", run, static_cast<unsigned long long>(world_checksum(g)));
         }
         if (o.check && !check_world(g, fault, sizeof fault)) break;
         // The mission went back to the menu: set it up again, the random source running on.

@@ -1,0 +1,184 @@
+// korvane-solve: finds a winning run of one mission and writes it as input records.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "common/settings_file.h"
+#include "game/mission/missions.h"
+#include "game/shell/input_record.h"
+#include "tools/solver/search.h"
+
+namespace {
+
+using namespace korvane;
+
+const char* const USAGE =
+    "usage: korvane-solve --dir GAME_DIR --mission N [--seed S] [--out FILE] [--seconds T]\n"
+    "                     [--search-seed K] [--verbose]\n"
+    "       korvane-solve --check FILE\n"
+    "       korvane-solve --name N      (prints mission N's name in the menu)\n"
+    "\n"
+    "Searches for a winning run of mission N (1..32) on the headless game in GAME_DIR (its data/\n"
+    "and, when there, config.dat, as korvane-sim reads them) with the random source seeded by S\n"
+    "(default 1), for at most T seconds (default 240). The run is written to FILE (default\n"
+    "mNN.rec) as the input records korvane-sim --play and korvane --play read; it is checked by\n"
+    "replaying it from the start before it is written. --search-seed varies the search itself.\n"
+    "Prints: mission N seed S frames F searched X frames in T s.\n"
+    "\n"
+    "--check FILE tells whether a run is one a person could play with the default settings:\n"
+    "the mouse turns at most 60 degrees a frame, no key is pressed more than 4 times in any\n"
+    "30 frames (a second), and the fire button is up in the first frame. Prints the largest\n"
+    "turn and press count; exit status 1 when a limit is passed or the file does not read.\n"
+    "Exit status: 0 a run was found, 1 none was found in time or a data file did not open,\n"
+    "2 a bad command line.\n";
+
+bool number(const char* text, long min, long max, long& out) {
+    char* end = nullptr;
+    const long long v = std::strtoll(text, &end, 10);
+    if (end == text || *end != '\0' || v < min || v > max) return false;
+    out = static_cast<long>(v);
+    return true;
+}
+
+constexpr double TURN_LIMIT_DEGREES = 60.0;
+constexpr int PRESS_LIMIT = 4;
+constexpr int PRESS_WINDOW = 30;  // frames: a second
+
+int check_run(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "korvane-solve: cannot read %s\n", path);
+        return 1;
+    }
+    std::vector<InputRecord> run;
+    uint8_t bytes[INPUT_RECORD_SIZE];
+    while (std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes) {
+        run.emplace_back();
+        read_input_record(bytes, run.back());
+    }
+    std::fclose(f);
+    // The view turns by the cursor's distance from the centre (at most 127 steps counted) times
+    // the sensitivity in hundredths of a degree.
+    const double per_step = DEFAULT_SENSITIVITY * 0.01;
+    double turn = 0;
+    int presses = 0;
+    int press_key = 0;
+    std::vector<std::vector<long>> press_frames(256);
+    for (size_t i = 0; i < run.size(); ++i) {
+        const InputRecord& r = run[i];
+        const int dx = std::abs(r.cursor_x - 320) < 127 ? std::abs(r.cursor_x - 320) : 127;
+        const int dy = std::abs(r.cursor_y - 240) < 127 ? std::abs(r.cursor_y - 240) : 127;
+        const double t = per_step * (dx > dy ? dx : dy);
+        if (t > turn) turn = t;
+        for (int k = 1; k < 256; ++k) {
+            const bool down = (r.keys[k] & 0x80) != 0;
+            const bool before = i > 0 && (run[i - 1].keys[k] & 0x80) != 0;
+            if (!down || before) continue;
+            std::vector<long>& p = press_frames[static_cast<size_t>(k)];
+            p.push_back(static_cast<long>(i));
+            size_t first = 0;
+            while (p[first] <= static_cast<long>(i) - PRESS_WINDOW) ++first;
+            const int n = static_cast<int>(p.size() - first);
+            if (n > presses) {
+                presses = n;
+                press_key = k;
+            }
+        }
+    }
+    const bool fire_up = run.empty() || (run[0].keys[1] & 0x80) == 0;
+    std::printf("frames %zu turn %.2f degrees presses %d a second (key 0x%02x) fire %s at the start\n",
+                run.size(), turn, presses, press_key, fire_up ? "up" : "down");
+    return turn <= TURN_LIMIT_DEGREES && presses <= PRESS_LIMIT && fire_up ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--check") return check_run(argv[2]);
+    long row = 0;
+    if (argc == 3 && std::string(argv[1]) == "--name" && number(argv[2], 0, MISSION_COUNT - 1, row)) {
+        std::printf("%s\n", missions[row].menu_name);
+        return 0;
+    }
+    SolveOptions o;
+    o.mission = -1;
+    std::string out_path;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
+            std::fputs(USAGE, stdout);
+            return 0;
+        }
+        if (arg == "--verbose") {
+            o.verbose = true;
+            continue;
+        }
+        if (i + 1 >= argc) {
+            std::fprintf(stderr, "korvane-solve: %s needs a value\n%s", arg.c_str(), USAGE);
+            return 2;
+        }
+        const char* value = argv[++i];
+        long n = 0;
+        if (arg == "--dir") {
+            o.dir = value;
+        } else if (arg == "--out") {
+            out_path = value;
+        } else if (arg == "--mission" && number(value, 1, PLAYABLE_MISSION_COUNT - 1, n)) {
+            o.mission = static_cast<int>(n);
+        } else if (arg == "--seed" && number(value, 0, 0xFFFFFFFFL, n)) {
+            o.seed = static_cast<uint32_t>(n);
+        } else if (arg == "--seconds" && number(value, 1, 100000, n)) {
+            o.seconds = static_cast<double>(n);
+        } else if (arg == "--search-seed" && number(value, 0, 0xFFFFFFFFL, n)) {
+            o.search_seed = static_cast<uint32_t>(n);
+        } else {
+            std::fprintf(stderr, "korvane-solve: bad option %s %s\n%s", arg.c_str(), value, USAGE);
+            return 2;
+        }
+    }
+    if (o.dir.empty() || o.mission < 0) {
+        std::fprintf(stderr, "korvane-solve: --dir and --mission are needed\n%s", USAGE);
+        return 2;
+    }
+    if (out_path.empty()) {
+        char name[32];
+        std::snprintf(name, sizeof name, "m%02d.rec", o.mission);
+        out_path = name;
+    }
+
+    const SolveResult r = solve_mission(o);
+    if (!r.won) {
+        std::fprintf(stderr, "korvane-solve: mission %d: %s (searched %ld frames in %.0f s, %d times back)\n",
+                     o.mission, r.error.c_str(), r.frames_simulated, r.seconds, r.backtracks);
+        return 1;
+    }
+    int result = 0;
+    long frame = 0;
+    std::string error;
+    if (!replay_result(o.dir, o.mission, o.seed, r.records, result, frame, error) || result != 1 ||
+        frame != static_cast<long>(r.records.size())) {
+        std::fprintf(stderr, "korvane-solve: mission %d: the run found does not replay to a win (%s)\n",
+                     o.mission, error.empty() ? "another outcome" : error.c_str());
+        return 1;
+    }
+    std::FILE* f = std::fopen(out_path.c_str(), "wb");
+    if (f == nullptr) {
+        std::fprintf(stderr, "korvane-solve: cannot write %s\n", out_path.c_str());
+        return 1;
+    }
+    bool ok = true;
+    for (const InputRecord& rec : r.records) {
+        uint8_t bytes[INPUT_RECORD_SIZE];
+        write_input_record(rec, bytes);
+        ok = ok && std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+    }
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok) {
+        std::fprintf(stderr, "korvane-solve: cannot write %s\n", out_path.c_str());
+        return 1;
+    }
+    std::printf("mission %d seed %u frames %zu searched %ld frames in %.1f s, %d times back\n", o.mission,
+                o.seed, r.records.size(), r.frames_simulated, r.seconds, r.backtracks);
+    return 0;
+}

@@ -1,0 +1,68 @@
+#include "tools/solver/session.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "common/settings_file.h"
+#include "game/mission/briefing.h"
+#include "game/mission/mission_setup.h"
+#include "game/mission/missions.h"
+#include "game/render/messages.h"
+#include "game/shell/frame.h"
+#include "game/shell/game_files.h"
+#include "game/shell/game_states.h"
+
+namespace korvane {
+
+Session::Session() : game_(std::make_unique<Game>()), list_(std::make_unique<DrawList>()) {
+    game_->platform = &platform_;
+}
+
+bool Session::start(const std::string& dir, int mission, uint32_t seed, std::string& error) {
+    Game& g = *game_;
+    if (mission < 0 || mission >= MISSION_COUNT) {
+        error = "no such mission";
+        return false;
+    }
+    if (dir.size() >= sizeof g.game_dir) {
+        error = "the game directory's name is too long";
+        return false;
+    }
+    std::snprintf(g.game_dir, sizeof g.game_dir, "%s", dir.c_str());
+    set_default_settings(g.settings);
+    read_settings_file((dir + "/config.dat").c_str(), g.settings);
+    g.rng.seed(seed);
+    // As the menu starts a chosen mission: the briefing (for the sky) when there is one.
+    clear_messages(g);
+    g.mission_index = mission;
+    g.sky_number = 0;
+    char briefing[512];
+    std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir,
+                  missions[mission].file_stem);
+    if (std::FILE* f = open_game_file(g, briefing)) {
+        std::fclose(f);
+        start_briefing(g);
+    }
+    start_mission(g);
+    g.autoplay = 0;
+    g.running = 1;
+    if (platform_.error_count > 0 || g.player_index < 0 || g.player_index >= MAX_HUMANS) {
+        error = platform_.error_count > 0 ? "a data file did not open" : "the mission has no player";
+        return false;
+    }
+    return true;
+}
+
+void Session::step(const InputRecord& input) {
+    platform_.cursor_x = input.cursor_x;
+    platform_.cursor_y = input.cursor_y;
+    std::memcpy(platform_.keys.data(), input.keys, sizeof input.keys);
+    frame_step(*game_, *list_);
+}
+
+void Session::restore(const Game& saved) {
+    *game_ = saved;
+    game_->platform = &platform_;
+}
+
+}  // namespace korvane
