@@ -11,9 +11,9 @@ content=$2
 runs=$3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-export ASAN_OPTIONS=${ASAN_OPTIONS:-}:detect_leaks=0
-"$bin/korvane-datagen" "$work/game" >/dev/null || { echo "korvane-datagen failed"; exit 1; }
-"$bin/korvane-mapc" build "$content" "$work/game" >/dev/null || { echo "korvane-mapc failed"; exit 1; }
+# The pack's tools are not what is tested here; fontconfig's caches need not be leak-checked.
+ASAN_OPTIONS=detect_leaks=0 "$bin/korvane-datagen" "$work/game" >/dev/null || { echo "korvane-datagen failed"; exit 1; }
+ASAN_OPTIONS=detect_leaks=0 "$bin/korvane-mapc" build "$content" "$work/game" >/dev/null || { echo "korvane-mapc failed"; exit 1; }
 
 table="$runs/runs.tsv"
 [ -f "$table" ] || { echo "no $table"; exit 1; }
