@@ -1,7 +1,6 @@
 #include "tools/solver/session.h"
 
 #include <cstdio>
-#include <cstring>
 
 #include "common/settings_file.h"
 #include "game/mission/briefing.h"
@@ -14,7 +13,7 @@
 
 namespace korvane {
 
-Session::Session() : game_(std::make_unique<Game>()), list_(std::make_unique<DrawList>()) {
+Session::Session() : game_(std::make_unique<Game>()) {
     game_->platform = &platform_;
 }
 
@@ -54,10 +53,11 @@ bool Session::start(const std::string& dir, int mission, uint32_t seed, std::str
 }
 
 void Session::step(const InputRecord& input) {
+    // As korvane-sim plays records: the pointer where the record put it.
     platform_.cursor_x = input.cursor_x;
     platform_.cursor_y = input.cursor_y;
-    std::memcpy(platform_.keys.data(), input.keys, sizeof input.keys);
-    frame_step(*game_, *list_);
+    // Drawing changes nothing in the game, and nobody looks: the frame without its draw list.
+    game_step(*game_, input);
 }
 
 void Session::restore(const Game& saved) {

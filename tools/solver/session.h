@@ -6,7 +6,6 @@
 #include <memory>
 #include <string>
 
-#include "game/render/draw_list.h"
 #include "game/shell/game.h"
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
@@ -30,7 +29,6 @@ class Session {
 
    private:
     std::unique_ptr<Game> game_;
-    std::unique_ptr<DrawList> list_;
     NullPlatform platform_;
 };
 
