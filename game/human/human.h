@@ -48,37 +48,39 @@ constexpr int16_t HIT_FROM_NONE = -180;
 // The legs' pose of a human standing still; the walk and run frames count from 0.
 constexpr int8_t ANIM_FRAME_STANDING = -1;
 
+// One human: the player, an ally, an enemy or a hostage. Angles are radians, distances metres
+// (map units / 10), speeds per frame.
 struct Human {
-    Vec3 pos;
-    float yaw = 0;
-    float tilt = 0;
-    float pitch = 0;
-    float weapon_kick = 0;
-    float body_yaw = 0;
-    float vel_y = 0;
-    float vel_x = 0;
+    Vec3 pos;               // feet
+    float yaw = 0;          // facing; 0 looks along +z, growing turns right
+    float tilt = 0;         // the fall of a dying human, forward or back; 0 standing
+    float pitch = 0;        // the aim up or down, within the pitch limit
+    float weapon_kick = 0;  // recoil on top of the aim, drawn only; decays every frame
+    float body_yaw = 0;     // the legs' facing, easing toward the way the human moves
+    float vel_y = 0;        // falling (negative) or jumping speed
+    float vel_x = 0;        // horizontal push of the move, hits and crowding; halves per frame
     float vel_z = 0;
-    float yaw_speed = 0;
+    float yaw_speed = 0;  // turning by the turn keys, eased
     float pitch_speed = 0;
-    int8_t anim_frame = 0;  // the legs' pose: ANIM_FRAME_STANDING, else a walk or run frame
-    int8_t anim_step = 0;
-    uint8_t move_mode = 0;
-    uint8_t state = HUMAN_FREE;
-    uint8_t state_time = 0;
-    uint8_t type = 0;
+    int8_t anim_frame = 0;       // the legs' pose: ANIM_FRAME_STANDING, else a walk or run frame
+    int8_t anim_step = 0;        // progress toward the next leg pose
+    uint8_t move_mode = 0;       // 0 standing, 1 running, 2 walking
+    uint8_t state = HUMAN_FREE;  // HumanStateId; HUMAN_FREE marks an unused record
+    uint8_t state_time = 0;      // frames spent in the state (dying, reloading, changing)
+    uint8_t type = 0;            // row of human_types: looks, hit points, AI skill, kind
     uint8_t team = 0;
-    int16_t hp = 0;
-    uint8_t slot = 0;
-    int8_t fire_wait = 0;
-    int8_t shot_spread = 0;
-    int8_t move_spread = 0;
-    uint8_t weapon[2] = {0, 0};
-    uint8_t rounds[2] = {0, 0};
-    uint8_t spare[2] = {0, 0};
-    uint16_t input = 0;
-    uint8_t ai_level = 0;
-    uint8_t ai_point = 0;
-    int16_t hit_from = HIT_FROM_NONE;
+    int16_t hp = 0;                    // hit points; 0 or less is dying
+    uint8_t slot = 0;                  // the selected weapon slot, 0 or 1 (read it with held_weapon)
+    int8_t fire_wait = 0;              // frames until the held weapon can fire again
+    int8_t shot_spread = 0;            // aim spread from firing, recovering toward the weapon's minimum
+    int8_t move_spread = 0;            // aim spread from moving
+    uint8_t weapon[2] = {0, 0};        // WeaponId per slot; WEAPON_NONE empty
+    uint8_t rounds[2] = {0, 0};        // rounds in each slot's magazine
+    uint8_t spare[2] = {0, 0};         // spare rounds per slot
+    uint16_t input = 0;                // this frame's command bits (InputBits), from the keys or the AI
+    uint8_t ai_level = 0;              // row of the AI skill table; 0 = no AI
+    uint8_t ai_point = 0;              // the path point the AI walks to
+    int16_t hit_from = HIT_FROM_NONE;  // bearing in degrees of the last hit not yet reacted to
 };
 
 inline bool human_alive(const Human& h) {

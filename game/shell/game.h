@@ -17,6 +17,9 @@
 
 namespace korvane {
 
+// The AI's tables are indexed like the humans.
+static_assert(AI_TABLE_SIZE == MAX_HUMANS, "one AI record per human");
+
 struct Game : ShellState,
               InputState,
               MapState,

@@ -30,6 +30,19 @@ class Hash {
     uint64_t value_ = 0xCBF29CE484222325ull;
 };
 
+// Every field of these records is hashed below. A field added to one changes its size and stops
+// the build here: hash it too, then set the new size.
+static_assert(sizeof(Human) == 80, "hash_human lists every field of Human");
+static_assert(sizeof(Point) == 20, "world_checksum lists every field of Point");
+static_assert(sizeof(Bullet) == 28, "world_checksum lists every field of Bullet");
+static_assert(sizeof(Grenade) == 32, "world_checksum lists every field of Grenade");
+static_assert(sizeof(GroundWeapon) == 32, "world_checksum lists every field of GroundWeapon");
+static_assert(sizeof(SmallObject) == 28, "world_checksum lists every field of SmallObject");
+static_assert(sizeof(Effect) == 52, "world_checksum lists every field of Effect");
+static_assert(sizeof(SoundEvent) == 20, "world_checksum lists every field of SoundEvent");
+// Of a message its age, place and text; its glyph size and colour change only the drawing.
+static_assert(sizeof(ScreenMessage) == 88, "world_checksum's choice of ScreenMessage fields");
+
 void hash_human(Hash& h, const Human& m) {
     h.v3(m.pos);
     for (float v : {m.yaw, m.tilt, m.pitch, m.weapon_kick, m.body_yaw, m.vel_y, m.vel_x, m.vel_z, m.yaw_speed,

@@ -74,11 +74,6 @@ void GlRenderer::release_meshes() {
     for (int id = 0; id < MESH_COUNT; ++id) release_mesh(id);
 }
 
-int GlRenderer::mesh_subsets(int id) const {
-    if (id < 0 || id >= MESH_COUNT) return 0;
-    return static_cast<int>(s_->meshes[static_cast<size_t>(id)].size());
-}
-
 void GlRenderer::State::draw_mesh(int id) {
     if (id < 0 || id >= MESH_COUNT) return;
     const auto& subsets = meshes[static_cast<size_t>(id)];

@@ -49,7 +49,6 @@ class GlRenderer {
     bool set_mesh(int id, const Mesh& mesh);
     void release_mesh(int id);
     void release_meshes();
-    int mesh_subsets(int id) const;
 
     // The map's uploaded vertex buffers go; the next map drawing uploads them again.
     void release_block_buffers();

@@ -29,7 +29,6 @@ class SdlPlatform : public Platform {
     // In a mission the mouse is relative: the pointer is held by the window, its movement moves
     // a virtual cursor that the game re-centres every frame, so turning never stops at an edge.
     void set_relative_mouse(bool on);
-    bool relative_mouse() const { return relative_; }
 
     // This frame's input, read once a loop pass: the 256-byte key snapshot indexed by Windows
     // virtual-key code (bit 0x80 = down, 1 and 2 the mouse buttons, byte 0 never down) and the
