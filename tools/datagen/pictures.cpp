@@ -73,20 +73,45 @@ Image blood() {
 }
 
 Image cartridge_case() {
+    // A spent 5.56 mm rifle case lying across the sprite, lit from above. The game draws the
+    // sprite as a square 2 x 0.0006 x the weapon's damage across; the rifles deal about 60, so the
+    // 64 pixels span 72 mm, and the case is drawn as long (44.7 mm) and as thick (9.6 mm) as a
+    // real one: rim, extractor groove, a body tapering a little, the shoulder and the neck.
     const int n = 64;
+    const float mm = 72.0f / n;  // millimetres per pixel
+    const float length = 44.7f;
+    const float base = (n - length / mm) * 0.5f;  // the base's column, the case centred
+    const float middle = n * 0.5f;
+    auto radius = [](float s) {  // s: millimetres from the base
+        if (s < 0.0f || s > 44.7f) return 0.0f;
+        if (s < 0.8f) return 4.8f;                               // rim
+        if (s < 2.0f) return 4.2f;                               // extractor groove
+        if (s < 36.5f) return 4.8f - 0.3f * (s - 2.0f) / 34.5f;  // body
+        if (s < 39.6f) return 4.5f - 1.3f * (s - 36.5f) / 3.1f;  // shoulder
+        return 3.2f;                                             // neck
+    };
     Image img(n, n, Color{0.8f, 0.6f, 0.2f, 0});
-    // A brass case lying across the sprite, lit from above.
     for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) {
-            bool body = x >= 14 && x < 50 && y >= 24 && y < 40;
-            bool rim = x >= 10 && x < 15 && y >= 22 && y < 42;
-            if (!body && !rim) continue;
-            float t = (y - 22) / 20.0f;
-            float k = 0.7f + 0.5f * std::sin(t * PI);
-            Color c = rim ? rgb(170, 120, 50) : rgb(215, 170, 70);
-            if (x >= 46) c = rgb(130, 90, 40);  // the open mouth
+            // Four by four samples a pixel give the edges their coverage.
+            int in = 0;
+            float light = 0.0f;
+            for (int j = 0; j < 4; ++j)
+                for (int i = 0; i < 4; ++i) {
+                    const float s = (x + (i + 0.5f) / 4 - base) * mm;
+                    const float dy = (y + (j + 0.5f) / 4 - middle) * mm;
+                    const float r = radius(s);
+                    if (r <= 0.0f || std::fabs(dy) >= r) continue;
+                    ++in;
+                    const float t = dy / r;  // -1 top .. 1 bottom of the round side
+                    light += 0.55f + 0.55f * std::sqrt(1.0f - t * t) - 0.15f * t;
+                }
+            if (in == 0) continue;
+            const float s = (x + 0.5f - base) * mm;
+            Color c = s < 2.0f ? rgb(175, 125, 55) : s > 43.5f ? rgb(150, 105, 45) : rgb(215, 170, 70);
+            const float k = light / in;
             img.at(x, y) =
-                Color{std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), 1};
+                Color{std::min(c.r * k, 1.0f), std::min(c.g * k, 1.0f), std::min(c.b * k, 1.0f), in / 16.0f};
         }
     return img;
 }

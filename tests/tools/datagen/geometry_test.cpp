@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "game/human/human_tables.h"
 #include "mesh_distance.h"
@@ -218,6 +219,38 @@ TEST(MeshGeometry, FacesPointOutAndTheSkyInward) {
                 EXPECT_GE(p.v, 0.0) << id;
                 EXPECT_LE(p.v, 1.0) << id;
             }
+    }
+}
+
+// A rifle's spent case is drawn the size of a real rifle case. The game draws the case picture
+// as a camera-facing square 2 x 0.0006 x the weapon's damage across (the size the weapon
+// handling gives the casing effect); measured on the picture as read back from the pack, the
+// case is 39 to 52 mm long (7.62 x 39, 5.56 x 45, 7.62 x 51) and 8 to 13 mm thick.
+TEST(EffectGeometry, ARiflesSpentCaseIsTheSizeOfARifleCase) {
+    ASSERT_TRUE(pack().ok);
+    Bytes b;
+    ASSERT_TRUE(read_file(pack().file("yakkyou.dds"), b));
+    Rgba8 img;
+    ASSERT_TRUE(decode_dds(b, img));
+    auto solid = [&](int x, int y) { return img.px[(static_cast<size_t>(y) * img.w + x) * 4 + 3] >= 128; };
+    int x_lo = img.w, x_hi = -1;
+    for (int y = 0; y < img.h; ++y)
+        for (int x = 0; x < img.w; ++x)
+            if (solid(x, y)) {
+                x_lo = std::min(x_lo, x);
+                x_hi = std::max(x_hi, x);
+            }
+    ASSERT_GE(x_hi, x_lo);
+    int thick = 0;  // across the middle of the body
+    for (int y = 0; y < img.h; ++y) thick += solid((x_lo + x_hi) / 2, y) ? 1 : 0;
+    for (int w : {WEAPON_M4, WEAPON_AK47, WEAPON_AUG, WEAPON_M249}) {
+        const double across_mm = 2.0 * 0.0006 * weapon_specs[w].damage * 1000.0;
+        const double length = (x_hi - x_lo + 1) * across_mm / img.w, thickness = thick * across_mm / img.h;
+        EXPECT_GE(length, 39.0) << weapon_names[w];
+        EXPECT_LE(length, 52.0) << weapon_names[w];
+        EXPECT_GE(thickness, 8.0) << weapon_names[w];
+        EXPECT_LE(thickness, 13.0) << weapon_names[w];
+        std::printf("%s: the spent case %.1f mm long, %.1f mm thick\n", weapon_names[w], length, thickness);
     }
 }
 
