@@ -3,7 +3,14 @@
 # the usual sizes, the AppStream metainfo, the man pages and the licences.
 include(GNUInstallDirs)
 
-option(KORVANE_DATA_PACK "Build the default data pack at build time (needed by the install)" ON)
+# The fuzz build's tools are instrumented and slow, and nothing there installs.
+if(KORVANE_FUZZ)
+  set(KORVANE_DATA_PACK_DEFAULT OFF)
+else()
+  set(KORVANE_DATA_PACK_DEFAULT ON)
+endif()
+option(KORVANE_DATA_PACK "Build the default data pack at build time (needed by the install)"
+       ${KORVANE_DATA_PACK_DEFAULT})
 
 set(KORVANE_APP_ID org.korvane.korvane)
 set(KORVANE_CONFIG_APP_ID org.korvane.korvane_config)

@@ -8,6 +8,15 @@ build=$1
 work=$2
 built_sim=$3
 rm -rf "$work"
+# The build folder's install_manifest.txt lists what the player's own install put where; the
+# test's installs must not replace it.
+manifest="$build/install_manifest.txt"
+if [ -f "$manifest" ]; then
+  cp -p "$manifest" "$work.manifest"
+  trap 'mv -f "$work.manifest" "$manifest"' EXIT
+else
+  trap 'rm -f "$manifest"' EXIT
+fi
 mkdir -p "$work/empty" "$work/home/data" "$work/home/config"
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || {
   cat "$work/cpack.log" >&2
@@ -44,15 +53,20 @@ dpkg -x "$deb" "$root"
 home="$work/home"
 chmod 0777 "$work/empty" "$home" "$home/data" "$home/config"
 if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null; then
-  as_player() { (cd "$work/empty" && runuser -u nobody -- env -i PATH=/usr/bin:/bin HOME="$home" \
+  as_player() { (cd "$work/empty" && runuser -u nobody -- env -i PATH="$root/usr/games:/usr/bin:/bin" HOME="$home" \
       XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_DATA_DIRS="$root/usr/share" "$@"); }
 else
   chmod -R a-w "$root/usr/share/korvane"
-  as_player() { (cd "$work/empty" && env -i PATH=/usr/bin:/bin HOME="$home" \
+  as_player() { (cd "$work/empty" && env -i PATH="$root/usr/games:/usr/bin:/bin" HOME="$home" \
       XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_DATA_DIRS="$root/usr/share" "$@"); }
 fi
 
-where=$(as_player "$root/usr/games/korvane" --where)
+# Started as the menu starts it: the desktop entry's command, found on the PATH, in a folder
+# without data/.
+entry="$root/usr/share/applications/org.korvane.korvane.desktop"
+command=$(sed -n 's/^Exec=//p' "$entry")
+[ "$command" = korvane ] || { echo "$entry starts '$command', not korvane" >&2; fail=1; }
+where=$(as_player "$command" --where)
 echo "$where"
 expect_line() {
   if ! grep -qF -- "$1" <<<"$where"; then
