@@ -93,7 +93,7 @@ struct Fight {
             h.hit_from = HIT_FROM_NONE;
         }
         top_up(g);
-        update_ai(g, 0);
+        reset_ai(g);
         g.player_index = -1;
         g.game_state = STATE_MISSION;
         g.mission_index = 1;
@@ -170,7 +170,7 @@ void BM_AiFightAiOnly(benchmark::State& state) {
         frame_step(g, InputRecord{}, *fight.list);
         top_up(g);
         const auto start = std::chrono::steady_clock::now();
-        update_ai(g, 1);
+        update_ai(g);
         const double t = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.SetIterationTime(t);
         if (t > worst) worst = t;

@@ -458,14 +458,14 @@ void common_tail(Game& g, int i) {
 
 }  // namespace
 
-void update_ai(Game& g, int run) {
-    if (run == 0) {
-        for (int i = 0; i < AI_TABLE_SIZE; ++i) {
-            g.ai_mode[i] = AI_PATROL;
-            g.ai_returning[i] = 0;
-        }
-        return;
+void reset_ai(AiState& ai) {
+    for (int i = 0; i < AI_TABLE_SIZE; ++i) {
+        ai.ai_mode[i] = AI_PATROL;
+        ai.ai_returning[i] = 0;
     }
+}
+
+void update_ai(Game& g) {
     for (int i = 0; i < MAX_HUMANS; ++i) {
         Human& h = g.humans[i];
         if (h.state == HUMAN_FREE) continue;

@@ -6,6 +6,7 @@
 
 namespace korvane {
 
+struct AiState;
 struct Game;
 
 // How well a human of an ai_level aims, how often it pulls the trigger and how often a glance
@@ -28,7 +29,9 @@ constexpr std::array<AiSkill, AI_SKILL_COUNT> ai_skills = {{
 }};
 static_assert(ai_skills.size() == AI_SKILL_COUNT, "one skill row per ai_level 0..4");
 
-// run 0 resets every human's mode; any other value runs one AI frame.
-void update_ai(Game& g, int run);
+// Every human back to patrolling its path, none walking home (a mission's set-up).
+void reset_ai(AiState& ai);
+// One AI frame: each computer-driven human's command bits for this frame.
+void update_ai(Game& g);
 
 }  // namespace korvane

@@ -30,8 +30,16 @@ void add_bite_blood(Game& g, const Vec3& m) {
     const float vy = 0.03f + 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
     const float vz = 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
     const int lifetime = 15 + g.rng.rand() % 11;
-    add_effect(g, m.x, m.y, m.z, rotation, size, 0, 255, vx, vy, vz, 0.0f, -0.01f, 0.01f, 0, -7, lifetime,
-               EFFECT_TEXTURE_BLOOD);
+    add_effect(g, {.pos = m,
+                   .rotation = rotation,
+                   .size = size,
+                   .opacity = 255,
+                   .vel = {vx, vy, vz},
+                   .accel_y = -0.01f,
+                   .growth = 0.01f,
+                   .opacity_change = -7,
+                   .lifetime = static_cast<uint8_t>(lifetime),
+                   .texture = EFFECT_TEXTURE_BLOOD});
 }
 
 // The bearing from the victim toward the biter's back, whole degrees in -179..180.
@@ -64,8 +72,15 @@ void add_robot_smoke(Game& g, const Human& h) {
     const float vx = 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
     const float vy = 0.01f + 0.01f * static_cast<float>(g.rng.rand() % 5 - 2);
     const float vz = 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
-    add_effect(g, x, h.pos.y + 0.2f, z, rotation, size, 0, 80, vx, vy, vz, 0.0f, 0.0f, 0.01f, 0, -1, 80,
-               EFFECT_TEXTURE_SMOKE);
+    add_effect(g, {.pos = {x, h.pos.y + 0.2f, z},
+                   .rotation = rotation,
+                   .size = size,
+                   .opacity = 80,
+                   .vel = {vx, vy, vz},
+                   .growth = 0.01f,
+                   .opacity_change = -1,
+                   .lifetime = 80,
+                   .texture = EFFECT_TEXTURE_SMOKE});
 }
 
 }  // namespace

@@ -48,8 +48,8 @@ constexpr int16_t HIT_FROM_NONE = -180;
 // The legs' pose of a human standing still; the walk and run frames count from 0.
 constexpr int8_t ANIM_FRAME_STANDING = -1;
 
-// One human: the player, an ally, an enemy or a hostage. Angles are radians, distances metres
-// (map units / 10), speeds per frame.
+// One human: the player, an ally, an enemy or a hostage. Angles are radians, distances world
+// units (ten map units each), speeds per frame.
 struct Human {
     Vec3 pos;               // feet
     float yaw = 0;          // facing; 0 looks along +z, growing turns right

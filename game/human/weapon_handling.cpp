@@ -49,10 +49,22 @@ void fire(Game& g, int index) {
     play_sound_at(g, p.x, p.y, p.z, w.shot_sound, w.shot_volume);
     const float flash_size = w.silenced == 0 ? static_cast<float>(w.damage) * 0.003f : 0.06f;
     add_sound_event(g, p.x, p.y, p.z, w.silenced == 0 ? 12.0f : 3.0f, h.team + 1);
-    add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), flash_size, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 1,
-               EFFECT_TEXTURE_MFLASH);
-    add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), static_cast<float>(w.damage) * 0.0015f, 40, 105, 0,
-               0.01f, 0, 0, 0, 0.01f, 0, -7, 15, EFFECT_TEXTURE_SMOKE);
+    add_effect(g, {.pos = p,
+                   .rotation = random_rotation(g.rng),
+                   .size = flash_size,
+                   .opacity = 200,
+                   .lifetime = 1,
+                   .texture = EFFECT_TEXTURE_MFLASH});
+    add_effect(g, {.pos = p,
+                   .rotation = random_rotation(g.rng),
+                   .size = static_cast<float>(w.damage) * 0.0015f,
+                   .darkness = 40,
+                   .opacity = 105,
+                   .vel = {0, 0.01f, 0},
+                   .growth = 0.01f,
+                   .opacity_change = -7,
+                   .lifetime = 15,
+                   .texture = EFFECT_TEXTURE_SMOKE});
 
     // The bullet leaves from the body's axis, 1.9 above the feet, with the spread before recoil.
     const int s = h.move_spread + h.shot_spread;
@@ -70,8 +82,15 @@ void fire(Game& g, int index) {
     rotate_roll_pitch_yaw(u, 0, h.tilt + h.pitch, h.yaw);
     const float rotation = random_rotation(g.rng);
     const float spin = static_cast<float>(g.rng.rand() % 25 - 12) * DEG_TO_RAD;
-    add_effect(g, e.x, e.y, e.z, rotation, static_cast<float>(w.damage) * 0.0006f, 0, 255, u.x, u.y, u.z,
-               spin, -0.015f, 0, 0, 0, 25, EFFECT_TEXTURE_CASING);
+    add_effect(g, {.pos = e,
+                   .rotation = rotation,
+                   .size = static_cast<float>(w.damage) * 0.0006f,
+                   .opacity = 255,
+                   .vel = u,
+                   .accel_y = -0.015f,
+                   .spin = spin,
+                   .lifetime = 25,
+                   .texture = EFFECT_TEXTURE_CASING});
 
     if (w.scope == 2) {
         h.pitch += (3.0f + 0.1f * static_cast<float>(g.rng.rand() % 13 - 6)) * DEG_TO_RAD;

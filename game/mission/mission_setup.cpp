@@ -192,7 +192,7 @@ void start_mission(Game& g) {
     g.zoomed = 0;
     g.hud_mode = 0;
     put_cursor(g, 320, 240);
-    update_ai(g, 0);
+    reset_ai(g);
     empty_world_tables(g);
     release_block_resources(g);
     load_block_file(g, row.map_dir, "temp.bd1");

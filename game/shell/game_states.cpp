@@ -32,7 +32,7 @@ Human* player_human(Game& g) {
 }
 
 void step_opening(Game& g) {
-    update_ai(g, 1);
+    update_ai(g);
     update_effects(g);
     update_humans(g);
     update_bullets(g);
@@ -52,7 +52,7 @@ void step_opening(Game& g) {
 }
 
 void step_menu(Game& g) {
-    update_ai(g, 1);
+    update_ai(g);
     update_humans(g);
     g.cam_yaw = 0.785398f;
     g.cam_pitch = -0.43633223f;
@@ -79,7 +79,7 @@ void step_briefing(Game& g) {
 
 void step_mission(Game& g) {
     if (!g.autoplay) player_control(g);
-    update_ai(g, 1);
+    update_ai(g);
     update_effects(g);
     update_humans(g);
     update_grenades(g);

@@ -46,8 +46,15 @@ int16_t bearing_of_shot(float yaw) {
 void hit_effects(Game& g, const Bullet& b, const Human& victim, const HitZone& zone, const Vec3& step) {
     const Vec3& p = b.pos;
     if (g.settings.blood != 0) {
-        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.15f, 0, 240, -0.1f * step.x, -0.1f * step.y,
-                   -0.1f * step.z, 0, 0, zone.spray_growth, 0, -12, 20, EFFECT_TEXTURE_BLOOD);
+        add_effect(g, {.pos = p,
+                       .rotation = random_rotation(g.rng),
+                       .size = 0.15f,
+                       .opacity = 240,
+                       .vel = {-0.1f * step.x, -0.1f * step.y, -0.1f * step.z},
+                       .growth = zone.spray_growth,
+                       .opacity_change = -12,
+                       .lifetime = 20,
+                       .texture = EFFECT_TEXTURE_BLOOD});
         if (human_types[victim.type].kind == KIND_ROBOT) return;
         for (int i = 0; i < static_cast<int>(static_cast<float>(b.power) * zone.drops_per_power); ++i) {
             const float rotation = random_rotation(g.rng);
@@ -56,12 +63,28 @@ void hit_effects(Game& g, const Bullet& b, const Human& victim, const HitZone& z
             const float vy = 0.03f + 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
             const float vz = 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
             const int lifetime = 17 + g.rng.rand() % 11;
-            add_effect(g, p.x, p.y, p.z, rotation, size, 0, 255, vx, vy, vz, 0, -0.01f, 0.01f, 0, -5,
-                       lifetime, EFFECT_TEXTURE_BLOOD);
+            add_effect(g, {.pos = p,
+                           .rotation = rotation,
+                           .size = size,
+                           .opacity = 255,
+                           .vel = {vx, vy, vz},
+                           .accel_y = -0.01f,
+                           .growth = 0.01f,
+                           .opacity_change = -5,
+                           .lifetime = static_cast<uint8_t>(lifetime),
+                           .texture = EFFECT_TEXTURE_BLOOD});
         }
     } else {
-        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.2f, 20, 120, -0.12f * step.x,
-                   0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.05f, 0, -5, 24, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, {.pos = p,
+                       .rotation = random_rotation(g.rng),
+                       .size = 0.2f,
+                       .darkness = 20,
+                       .opacity = 120,
+                       .vel = {-0.12f * step.x, 0.01f - 0.12f * step.y, -0.12f * step.z},
+                       .growth = 0.05f,
+                       .opacity_change = -5,
+                       .lifetime = 24,
+                       .texture = EFFECT_TEXTURE_SMOKE});
     }
 }
 
@@ -129,12 +152,26 @@ void test_small_objects(Game& g, Bullet& b, const Vec3& step) {
         const float oz = o.pos.z - b.pos.z;
         if (std::sqrt(ox * ox + oy * oy + oz * oz) > static_cast<float>(t.size) * 0.013f) continue;
         const Vec3& p = b.pos;
-        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.1f, 10, 160, -0.12f * step.x,
-                   0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.01f, 0, -12, EFFECT_LIFETIME_ENDLESS,
-                   EFFECT_TEXTURE_SMOKE);
-        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.1f, 10, 160, 0.12f * step.x,
-                   0.01f + 0.12f * step.y, 0.12f * step.z, 0, 0, 0.01f, 0, -12, EFFECT_LIFETIME_ENDLESS,
-                   EFFECT_TEXTURE_SMOKE);
+        add_effect(g, {.pos = p,
+                       .rotation = random_rotation(g.rng),
+                       .size = 0.1f,
+                       .darkness = 10,
+                       .opacity = 160,
+                       .vel = {-0.12f * step.x, 0.01f - 0.12f * step.y, -0.12f * step.z},
+                       .growth = 0.01f,
+                       .opacity_change = -12,
+                       .lifetime = EFFECT_LIFETIME_ENDLESS,
+                       .texture = EFFECT_TEXTURE_SMOKE});
+        add_effect(g, {.pos = p,
+                       .rotation = random_rotation(g.rng),
+                       .size = 0.1f,
+                       .darkness = 10,
+                       .opacity = 160,
+                       .vel = {0.12f * step.x, 0.01f + 0.12f * step.y, 0.12f * step.z},
+                       .growth = 0.01f,
+                       .opacity_change = -12,
+                       .lifetime = EFFECT_LIFETIME_ENDLESS,
+                       .texture = EFFECT_TEXTURE_SMOKE});
         o.hp = static_cast<int8_t>(o.hp + static_cast<int>(static_cast<float>(b.power) * -0.25f));
         if (o.hp <= 0) {
             o.hp = SMALL_OBJECT_DESTROYED;
@@ -150,8 +187,16 @@ void test_small_objects(Game& g, Bullet& b, const Vec3& step) {
 bool hit_block(Game& g, Bullet& b, const Vec3& step) {
     const Vec3& p = b.pos;
     if (b.team != BULLET_TEAM_SILENT) {
-        add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.15f, 20, 160, -0.12f * step.x,
-                   0.01f - 0.12f * step.y, -0.12f * step.z, 0, 0, 0.01f, 0, -8, 20, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, {.pos = p,
+                       .rotation = random_rotation(g.rng),
+                       .size = 0.15f,
+                       .darkness = 20,
+                       .opacity = 160,
+                       .vel = {-0.12f * step.x, 0.01f - 0.12f * step.y, -0.12f * step.z},
+                       .growth = 0.01f,
+                       .opacity_change = -8,
+                       .lifetime = 20,
+                       .texture = EFFECT_TEXTURE_SMOKE});
         play_sound_at(g, p.x, p.y, p.z, g.rng.rand() % 3 == 1 ? SOUND_HIT3 : SOUND_HIT1, 80);
     }
     add_sound_event(g, p.x, p.y, p.z, 3.0f, 255);
@@ -161,8 +206,16 @@ bool hit_block(Game& g, Bullet& b, const Vec3& step) {
     }
     b.power = static_cast<uint8_t>(static_cast<int>(static_cast<float>(b.power) * 0.4f));
     b.pierce = static_cast<int8_t>(b.pierce - 1);
-    add_effect(g, p.x, p.y, p.z, random_rotation(g.rng), 0.15f, 20, 160, 0.25f * step.x,
-               0.01f + 0.25f * step.y, 0.25f * step.z, 0, 0, 0.01f, 0, -8, 20, EFFECT_TEXTURE_SMOKE);
+    add_effect(g, {.pos = p,
+                   .rotation = random_rotation(g.rng),
+                   .size = 0.15f,
+                   .darkness = 20,
+                   .opacity = 160,
+                   .vel = {0.25f * step.x, 0.01f + 0.25f * step.y, 0.25f * step.z},
+                   .growth = 0.01f,
+                   .opacity_change = -8,
+                   .lifetime = 20,
+                   .texture = EFFECT_TEXTURE_SMOKE});
     return true;
 }
 

@@ -8,8 +8,6 @@
 
 namespace korvane {
 
-struct Game;
-
 constexpr int MAX_EFFECTS = 60;
 
 // Texture slots the effects are drawn with.
@@ -23,12 +21,12 @@ constexpr int EFFECT_LIFETIME_ENDLESS = 255;
 
 // A camera-facing textured square that moves, falls, spins, grows, darkens and fades.
 struct Effect {
-    Vec3 pos;
+    Vec3 pos = {};
     float rotation = 0;    // turn in the view plane, radians
     float size = 0;        // half the width of the square
     uint8_t darkness = 0;  // drawn with colour 255 - darkness
     uint8_t opacity = 0;
-    Vec3 vel;
+    Vec3 vel = {};
     float accel_y = 0;
     float spin = 0;
     float growth = 0;
@@ -42,12 +40,11 @@ struct EffectState {
     Effect effects[MAX_EFFECTS] = {};
 };
 
-// Takes the lowest free record; a full table drops the effect. The byte arguments keep their
-// low 8 bits.
-void add_effect(Game& g, float x, float y, float z, float rotation, float size, int darkness, int opacity,
-                float vx, float vy, float vz, float spin, float accel_y, float growth, int darkness_change,
-                int opacity_change, int lifetime, int texture);
-void update_effects(Game& g);
+// Puts the effect into the lowest free record; a full table drops it. Written with designated
+// initialisers, naming only what is not zero:
+//   add_effect(g, {.pos = p, .size = 0.2f, .opacity = 120, .lifetime = 24, .texture = ...});
+void add_effect(EffectState& effects, const Effect& effect);
+void update_effects(EffectState& effects);
 // A random turn of an effect in whole degrees, 0..359.
 float random_rotation(Random& rng);
 

@@ -30,11 +30,23 @@ void blast_human(Game& g, const Vec3& at, Human& h, float lift, float damage_fac
     const float reach = GRENADE_BLAST_RADIUS - d;
     h.hp = static_cast<int16_t>(h.hp + static_cast<int>(reach * damage_factor));
     if (g.settings.blood != 0) {
-        add_effect(g, point.x, point.y, point.z, random_rotation(g.rng), 0.2f, 0, 240, 0, 0, 0, 0, 0, 0.08f,
-                   0, -20, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_BLOOD);
+        add_effect(g, {.pos = point,
+                       .rotation = random_rotation(g.rng),
+                       .size = 0.2f,
+                       .opacity = 240,
+                       .growth = 0.08f,
+                       .opacity_change = -20,
+                       .lifetime = EFFECT_LIFETIME_ENDLESS,
+                       .texture = EFFECT_TEXTURE_BLOOD});
     } else {
-        add_effect(g, h.pos.x, h.pos.y + 1.8f, h.pos.z, random_rotation(g.rng), 0.3f, 0, 120, 0, 0, 0, 0, 0,
-                   0.03f, 0, -10, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, {.pos = {h.pos.x, h.pos.y + 1.8f, h.pos.z},
+                       .rotation = random_rotation(g.rng),
+                       .size = 0.3f,
+                       .opacity = 120,
+                       .growth = 0.03f,
+                       .opacity_change = -10,
+                       .lifetime = EFFECT_LIFETIME_ENDLESS,
+                       .texture = EFFECT_TEXTURE_SMOKE});
     }
     // Driven away from the grenade.
     Vec3 u = {at.x - point.x, at.y - point.y, at.z - point.z};
@@ -52,10 +64,22 @@ void blast_human(Game& g, const Vec3& at, Human& h, float lift, float damage_fac
 }
 
 void explode(Game& g, const Vec3 at) {
-    add_effect(g, at.x, at.y, at.z, random_rotation(g.rng), 2.0f, 0, 200, 0, 0, 0, 0, 0, 0, 0, 0, 2,
-               EFFECT_TEXTURE_MFLASH);
-    add_effect(g, at.x, at.y, at.z, random_rotation(g.rng), 1.8f, 220, 120, 0, 0.01f, 0, 0, 0, 0.01f, 0, -3,
-               40, EFFECT_TEXTURE_SMOKE);
+    add_effect(g, {.pos = at,
+                   .rotation = random_rotation(g.rng),
+                   .size = 2.0f,
+                   .opacity = 200,
+                   .lifetime = 2,
+                   .texture = EFFECT_TEXTURE_MFLASH});
+    add_effect(g, {.pos = at,
+                   .rotation = random_rotation(g.rng),
+                   .size = 1.8f,
+                   .darkness = 220,
+                   .opacity = 120,
+                   .vel = {0, 0.01f, 0},
+                   .growth = 0.01f,
+                   .opacity_change = -3,
+                   .lifetime = 40,
+                   .texture = EFFECT_TEXTURE_SMOKE});
     for (int i = 0; i < 3; ++i) {
         const float x = at.x + 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
         const float y = at.y + 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
@@ -65,8 +89,15 @@ void explode(Game& g, const Vec3 at) {
         const float vx = 0.01f * static_cast<float>(g.rng.rand() % 7 - 3);
         const float vy = 0.01f + 0.01f * static_cast<float>(g.rng.rand() % 5 - 2);
         const float vz = 0.01f * static_cast<float>(g.rng.rand() % 7 - 3);
-        add_effect(g, x, y, z, rotation, size, 0, 100, vx, vy, vz, 0, 0, 0.01f, 0, -1, 100,
-                   EFFECT_TEXTURE_SMOKE);
+        add_effect(g, {.pos = {x, y, z},
+                       .rotation = rotation,
+                       .size = size,
+                       .opacity = 100,
+                       .vel = {vx, vy, vz},
+                       .growth = 0.01f,
+                       .opacity_change = -1,
+                       .lifetime = 100,
+                       .texture = EFFECT_TEXTURE_SMOKE});
     }
 
     // Living and dying humans alike, the thrower and its team included.
@@ -81,8 +112,16 @@ void explode(Game& g, const Vec3 at) {
         const float d = distance(at, o.pos);
         if (!(d < GRENADE_BLAST_RADIUS)) continue;
         if (segment_hits_blocks(g, at, o.pos, nullptr) != -1) continue;
-        add_effect(g, o.pos.x, o.pos.y, o.pos.z, random_rotation(g.rng), 0.25f, 10, 180, 0, 0.01f, 0, 0, 0,
-                   0.04f, 0, -12, EFFECT_LIFETIME_ENDLESS, EFFECT_TEXTURE_SMOKE);
+        add_effect(g, {.pos = o.pos,
+                       .rotation = random_rotation(g.rng),
+                       .size = 0.25f,
+                       .darkness = 10,
+                       .opacity = 180,
+                       .vel = {0, 0.01f, 0},
+                       .growth = 0.04f,
+                       .opacity_change = -12,
+                       .lifetime = EFFECT_LIFETIME_ENDLESS,
+                       .texture = EFFECT_TEXTURE_SMOKE});
         play_sound_at(g, o.pos.x, o.pos.y, o.pos.z, small_object_types[static_cast<size_t>(o.type)].hit_sound,
                       92);
         o.hp = static_cast<int8_t>(o.hp + static_cast<int>((GRENADE_BLAST_RADIUS - d) * -12.5f));

@@ -45,7 +45,7 @@ struct AiWorld {
         clear_map(g);
         if (floor) add_box_block(g, {-60.0f, -1.0f, -60.0f}, {60.0f, 0.0f, 60.0f});
         finish_map(g);
-        update_ai(g, 0);
+        reset_ai(g);
     }
 
     // A wall box; the map is prepared again.
@@ -109,7 +109,7 @@ struct AiWorld {
     // The world updates of one mission frame, in the mission's order (no player control, camera
     // or objectives).
     void frame() {
-        update_ai(g, 1);
+        update_ai(g);
         update_effects(g);
         update_humans(g);
         update_grenades(g);

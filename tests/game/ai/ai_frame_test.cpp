@@ -30,7 +30,7 @@ TEST(AiFrame, ResetPutsEveryoneOnPatrolAndKeepsTargetsAndHomes) {
         w.g.ai_home[i] = {static_cast<float>(i), -static_cast<float>(i)};
     }
     const uint32_t before = w.g.rng.state;
-    update_ai(w.g, 0);
+    reset_ai(w.g);
     EXPECT_EQ(w.g.rng.state, before);
     for (int i = 0; i < AI_TABLE_SIZE; ++i) {
         EXPECT_EQ(w.g.ai_mode[i], AI_PATROL);
@@ -51,7 +51,7 @@ TEST(AiFrame, FreeRecordsThePlayerAndLevelZeroAreNotDriven) {
     w.g.humans[2].state = HUMAN_FREE;
     w.place(3, 15, 0, 0, 0, 1).input = bits;  // driven
     w.g.player_index = 0;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(w.g.humans[0].input, bits);
     EXPECT_EQ(w.g.humans[1].input, bits);
     EXPECT_EQ(w.g.humans[2].input, bits);
@@ -59,7 +59,7 @@ TEST(AiFrame, FreeRecordsThePlayerAndLevelZeroAreNotDriven) {
 
     // With autoplay the player's human is driven like the others.
     w.g.autoplay = 1;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_FALSE(w.has(0, IN_SWITCH_WEAPON | IN_DROP_WEAPON));
 }
 
@@ -68,7 +68,7 @@ TEST(AiFrame, DeadAndDyingHumansAreStillDriven) {
         AiWorld w;
         w.place(0, 0, 0, 0, 0, 1).input = IN_DROP_WEAPON;
         w.g.humans[0].state = state;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         EXPECT_FALSE(w.has(0, IN_DROP_WEAPON)) << int{state};
     }
 }
@@ -87,7 +87,7 @@ TEST(AiFrame, OnlySwitchAndDropAreClearedAtTheStart) {
         Random copy = w.g.rng;
         const bool cleared = copy.rand() % 20 == 1;
         h.input = static_cast<uint16_t>(kept | IN_SWITCH_WEAPON | IN_DROP_WEAPON);
-        update_ai(w.g, 1);
+        update_ai(w.g);
         if (cleared) continue;
         ++frames_checked;
         EXPECT_EQ(h.input & ~(IN_TURN_LEFT | IN_TURN_RIGHT), kept);
@@ -102,12 +102,12 @@ TEST(AiFrame, EveryNoiseIsRemovedAfterTheFrame) {
         w.g.sound_events[k].team_tag = static_cast<uint8_t>(1 + k);
         w.g.sound_events[k].radius = 100.0f;
     }
-    update_ai(w.g, 1);
+    update_ai(w.g);
     for (const SoundEvent& e : w.g.sound_events) EXPECT_EQ(e.team_tag, 0);
     // Even with nobody to drive.
     w.g.humans[0].state = HUMAN_FREE;
     w.g.sound_events[3].team_tag = 255;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(w.g.sound_events[3].team_tag, 0);
 }
 
@@ -118,7 +118,7 @@ TEST(AiFrame, AModeBeyondTheFourRunsOnlyTheTail) {
     w.g.ai_mode[0] = 7;
     h.input = IN_TURN_UP | IN_MOVE_FORWARD;
     const uint32_t before = w.g.rng.state;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(w.g.rng.state, before);
     EXPECT_EQ(h.input, IN_TURN_DOWN | IN_MOVE_FORWARD);
     EXPECT_EQ(w.g.ai_mode[0], 7);
@@ -150,7 +150,7 @@ TEST(AiDrawOrder, PatrolOfAGuardOnItsPoint) {
         if (r.rand() % 70 == 1) expected |= IN_TURN_LEFT;
         if (r.rand() % 70 == 1) expected |= IN_TURN_RIGHT;
         replay_looking(r, w.g, 0, 3, ai_skills[2].notice);
-        update_ai(w.g, 1);
+        update_ai(w.g);
         ASSERT_EQ(h.input, expected);
         ASSERT_EQ(w.g.rng.state, r.state);
         ASSERT_EQ(w.mode(0), AI_PATROL);
@@ -173,7 +173,7 @@ TEST(AiDrawOrder, AlertWithNothingToTurnTo) {
         if ((expected & IN_TURN_LEFT) == 0 && r.rand() % 10 == 1) expected |= IN_TURN_RIGHT;
         replay_looking(r, w.g, 0, 4, 1);
         const bool patrol = r.rand() % 100 == 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         ASSERT_EQ(h.input, expected);
         ASSERT_EQ(w.g.rng.state, r.state);
         ASSERT_EQ(w.mode(0), patrol ? AI_PATROL : AI_ALERT);
@@ -219,7 +219,7 @@ TEST_P(AiCombatDrawOrder, RowsDrawInTheirOrder) {
         if (r.rand() % (aim + 1) < aim) expected |= IN_TURN_UP;    // e > 0
         if (r.rand() % fire == 1) expected |= IN_FIRE;
         const bool give_up = r.rand() % o.give_up == 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         ASSERT_EQ(h.input, expected);
         ASSERT_EQ(w.g.rng.state, r.state);
         ASSERT_EQ(w.mode(0), give_up ? uint8_t{AI_ALERT} : o.mode);
@@ -257,7 +257,7 @@ TEST(AiDrawOrder, CloseCombatTooCloseBacksOffAndLostSightDraws) {
         if (r.rand() % 4 < 3) expected |= IN_TURN_DOWN;  // e < 0, d exactly 0
         const bool lost = r.rand() % 40 == 1;
         const bool give_up = r.rand() % 500 == 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         ASSERT_EQ(h.input, expected);
         ASSERT_EQ(w.g.rng.state, r.state);
         ASSERT_EQ(w.mode(0), lost || give_up ? AI_ALERT : AI_CLOSE_COMBAT);
@@ -293,7 +293,7 @@ TEST(AiDrawOrder, OnlyAFarSightingInViewDrawsTheHalf) {
             ++looked_at[t];
             if (t == 1) fights = r.rand() % 2 == 1;
         }
-        update_ai(w.g, 1);
+        update_ai(w.g);
         ASSERT_EQ(w.g.rng.state, r.state);
         ASSERT_EQ(w.mode(0), fights ? AI_FAR_COMBAT : AI_PATROL);
         if (fights) {
@@ -344,7 +344,7 @@ TEST(AiDrawOrder, AlertTurnsTowardTheHitThenGlances) {
             }
             replay_looking(r, w.g, 0, 4, 1);
             const bool patrol = r.rand() % 100 == 1 && c.faced;
-            update_ai(w.g, 1);
+            update_ai(w.g);
             ASSERT_EQ(h.input, expected);
             ASSERT_EQ(w.g.rng.state, r.state);
             ASSERT_EQ(h.hit_from, c.faced ? HIT_FROM_NONE : c.hit_from);
@@ -431,7 +431,7 @@ TEST_P(AiAmmunitionDrawOrder, OddsDrawnOnlyWhenTheyCount) {
             (void)r.rand();  // 1/100
         }
         expected |= ammo;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         ASSERT_EQ(w.g.rng.state, r.state);
         ASSERT_EQ(h.input, expected);
         asked += ammo != 0;
@@ -475,7 +475,7 @@ TEST(AiFrame, TheZombiesBiteCounterWrapsAsAByte) {
         w.g.ai_target[0] = 1;
         z.input = 0;
         z.fire_wait = c.before;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         EXPECT_EQ(z.fire_wait, c.after);
         EXPECT_EQ(w.has(0, IN_FIRE), c.bites);
     }

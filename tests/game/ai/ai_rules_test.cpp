@@ -33,7 +33,7 @@ struct SightCase {
 int first_sighting(AiWorld& w, uint8_t looker_mode, int frames = 600) {
     for (int f = 0; f < frames; ++f) {
         w.g.ai_mode[0] = looker_mode;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         const uint8_t m = w.mode(0);
         if (m == AI_CLOSE_COMBAT || m == AI_FAR_COMBAT) return m;
     }
@@ -155,7 +155,7 @@ TEST(AiSightingTargets, LowNoticeWastesMostGlances) {
             place_at_bearing(w, 1, 0, 5, 0, 2);
             int f = 0;
             while (w.mode(0) == AI_PATROL && f < 5000) {
-                update_ai(w.g, 1);
+                update_ai(w.g);
                 ++f;
             }
             total += f;
@@ -189,7 +189,7 @@ TEST_P(AiHearing, RadiusAndTeam) {
     e.pos = {0.0f, 1.9f, c.distance};
     e.radius = 12.0f;
     e.team_tag = static_cast<uint8_t>(c.team_tag);
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(w.mode(0), c.heard ? AI_ALERT : AI_PATROL);
     EXPECT_EQ(w.g.ai_returning[0], c.heard ? 1 : 0);
     EXPECT_EQ(e.team_tag, 0);
@@ -214,7 +214,7 @@ TEST(AiHearingMore, DistanceIsMeasuredFromTheHeadIn3D) {
         e.pos = {0.0f, 2.0f + 1.9f + above, 0.0f};
         e.radius = 12.0f;
         e.team_tag = 255;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         EXPECT_EQ(w.mode(0), above < 12.0f ? AI_ALERT : AI_PATROL) << above;
     }
 }
@@ -234,7 +234,7 @@ TEST(AiHearingMore, OnlyPatrollingHumansListen) {
             w.g.ai_target[0] = 1;
             w.g.humans[0].hit_from = 90;
             if (noisy) w.g.sound_events[0] = SoundEvent{{0.0f, 1.9f, 0.5f}, 50.0f, 255};
-            update_ai(w.g, 1);
+            update_ai(w.g);
             modes[noisy] = w.mode(0);
             inputs[noisy] = w.g.humans[0].input;
         }
@@ -248,12 +248,12 @@ TEST(AiHearingMore, ANoiseIsHeardInOneFrameOnly) {
     AiWorld w(false);
     w.place(0, 0, 0, 0, 0, 1);
     w.g.sound_events[0] = SoundEvent{{0.0f, 1.9f, 3.0f}, 12.0f, 3};
-    update_ai(w.g, 0);
-    update_ai(w.g, 1);
+    reset_ai(w.g);
+    update_ai(w.g);
     EXPECT_EQ(w.mode(0), AI_ALERT);
     // Back on patrol, the old noise is gone.
     w.g.ai_mode[0] = AI_PATROL;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(w.mode(0), AI_PATROL);
 }
 
@@ -299,7 +299,7 @@ TEST(AiAmmunition, PatrolDecidesEveryFrame) {
         h.pitch = -0.52f;
         for (int f = 0; f < 20; ++f) {
             h.input = 0;
-            update_ai(w.g, 1);
+            update_ai(w.g);
             EXPECT_EQ(h.input & (IN_RELOAD | IN_SWITCH_WEAPON | IN_DROP_WEAPON), c.expected);
         }
     }
@@ -330,7 +330,7 @@ TEST_P(AiAmmunitionOdds, ShareOfFrames) {
         h.input = 0;
         w.g.ai_mode[0] = c.mode;
         w.g.ai_target[0] = 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         reload += (h.input & IN_RELOAD) != 0;
         change += (h.input & IN_SWITCH_WEAPON) != 0;
         drop += (h.input & IN_DROP_WEAPON) != 0;
@@ -378,13 +378,13 @@ TEST(AiPath, WalkPointAheadThenTheNextOneAtHalfAUnit) {
     Human& h = w.place(0, 0, 0, 0, 0.1f, 1);  // the point lies 5.7 degrees to the left
     h.ai_point = 0;
     h.pitch = -0.52f;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(h.input & (IN_WALK | IN_TURN_LEFT | IN_TURN_RIGHT | IN_MOVE_FORWARD), IN_WALK | IN_TURN_LEFT);
     EXPECT_EQ(h.ai_point, 0);
 
     h.pos.z = 0.1f;  // 0.5 from the point: arrived
     h.input = 0;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(h.ai_point, 1);
     EXPECT_EQ(h.input & (IN_WALK | IN_MOVE_FORWARD), 0);
 }
@@ -414,7 +414,7 @@ TEST(AiPath, EachModeMovesOnlyOnceFacingThePoint) {
         h.ai_point = 0;
         h.pitch = -0.52f;
         h.input = IN_FIRE | IN_MOVE_BACK;  // cleared by the path step
-        update_ai(w.g, 1);
+        update_ai(w.g);
         EXPECT_EQ(h.input, c.move | IN_TURN_RIGHT);
     }
 }
@@ -502,7 +502,7 @@ TEST(AiPath, LeavingPatrolStoresHomeAndTheWayBackComesFirst) {
     Human& h = w.place(0, 2, 0, 3, 0, 1);
     h.ai_point = 0;
     w.g.sound_events[0] = SoundEvent{{2.0f, 1.9f, 4.0f}, 5.0f, 255};
-    update_ai(w.g, 1);
+    update_ai(w.g);
     ASSERT_EQ(w.mode(0), AI_ALERT);
     EXPECT_EQ(w.g.ai_returning[0], 1);
     EXPECT_EQ(w.g.ai_home[0].x, 2.0f);
@@ -513,19 +513,19 @@ TEST(AiPath, LeavingPatrolStoresHomeAndTheWayBackComesFirst) {
     h.pos = {2.0f, 0.0f, -5.0f};
     h.yaw = 0.0f;
     h.pitch = -0.52f;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(h.input, IN_MOVE_FORWARD);
     EXPECT_EQ(w.g.ai_returning[0], 1);
     // Two degrees off: it only turns.
     h.yaw = 0.036f;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(h.input, IN_TURN_LEFT);
     // Within half a unit of home the return is over and the path takes over again.
     h.pos = {2.0f, 0.0f, 2.6f};
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(w.g.ai_returning[0], 0);
     h.yaw = 0.0f;
-    update_ai(w.g, 1);
+    update_ai(w.g);
     EXPECT_EQ(h.input & (IN_TURN_LEFT | IN_TURN_RIGHT), IN_TURN_LEFT);
 }
 
@@ -569,7 +569,7 @@ TEST(AiFollower, RunsWalksOrWaitsByTheDistance) {
         SCOPED_TRACE(testing::Message() << c.bearing_deg << " at " << c.distance);
         FollowWorld w;
         w.leader_at(c.bearing_deg, c.distance);
-        update_ai(w.g, 1);
+        update_ai(w.g);
         if (c.distance <= 1.8f) {
             EXPECT_EQ(w.g.humans[0].input & (IN_MOVE_FORWARD | IN_WALK), 0);
         } else {
@@ -587,7 +587,7 @@ TEST(AiFollower, KeepsItsBitsUntilARandomClear) {
     while ((f.input & IN_MOVE_FORWARD) != 0 && frames < 1000) {
         Random r = w.g.rng;
         const bool clear = r.rand() % 20 == 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         ++frames;
         EXPECT_EQ((f.input & IN_MOVE_FORWARD) == 0, clear);
     }
@@ -619,7 +619,7 @@ TEST(AiFollower, AnAlertedFollowerGoesBackWhenItsLeaderIsAway) {
         w.leader_at(180, distance);
         w.g.ai_mode[0] = AI_ALERT;
         w.g.humans[0].hit_from = 90;  // still turning: the 1/100 return cannot apply
-        update_ai(w.g, 1);
+        update_ai(w.g);
         EXPECT_EQ(w.mode(0), distance > 2.5f ? AI_PATROL : AI_ALERT);
     }
     // Even with an enemy sighted in the same frame.
@@ -630,7 +630,7 @@ TEST(AiFollower, AnAlertedFollowerGoesBackWhenItsLeaderIsAway) {
     for (int f = 0; f < 300; ++f) {
         w.g.ai_mode[0] = AI_ALERT;
         w.g.humans[0].hit_from = 90;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         EXPECT_EQ(w.mode(0), AI_PATROL);
         sightings += w.g.ai_target[0] == 1;
     }
@@ -674,7 +674,7 @@ TEST(AiCombat, TheUnarmedRaiseTheirHandsOrGiveUp) {
             w.g.ai_mode[0] = AI_CLOSE_COMBAT;
             w.g.ai_target[0] = 1;
             h.input = IN_MOVE_FORWARD | IN_TURN_DOWN | IN_TURN_UP;
-            update_ai(w.g, 1);
+            update_ai(w.g);
             if (target_armed) {
                 EXPECT_TRUE(w.has(0, IN_TURN_UP));
                 EXPECT_FALSE(w.has(0, IN_TURN_DOWN | IN_MOVE_FORWARD));
@@ -695,7 +695,7 @@ TEST(AiCombat, AZombieWithoutWeaponFightsOn) {
     for (int f = 0; f < 100; ++f) {
         w.g.ai_mode[0] = AI_CLOSE_COMBAT;
         w.g.ai_target[0] = 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         in_combat += w.mode(0) == AI_CLOSE_COMBAT;
     }
     EXPECT_GE(in_combat, 98);  // only the 1/500 give-up can end it
@@ -709,7 +709,7 @@ TEST(AiCombat, TheSemiAutomaticGlockAsksForTheOtherModeUpClose) {
         place_at_bearing(w, 1, 0, 6, 0, 2);
         w.g.ai_mode[0] = mode;
         w.g.ai_target[0] = 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         EXPECT_EQ(w.has(0, IN_FIRE_MODE), mode == AI_CLOSE_COMBAT) << int{mode};
     }
 }
@@ -730,7 +730,7 @@ TEST(AiCombat, ATargetDeadOrGoneEndsTheFight) {
             for (int f = 0; f < 20; ++f) {
                 w.g.ai_mode[0] = mode;
                 w.g.ai_target[0] = 1;
-                update_ai(w.g, 1);
+                update_ai(w.g);
                 ended += w.mode(0) == AI_ALERT;
             }
             if (c.ends) {
@@ -752,7 +752,7 @@ TEST(AiCombat, TheCaseKeepsTheAimDown) {
         for (int f = 0; f < 30; ++f) {
             w.g.ai_mode[0] = mode;
             w.g.ai_target[0] = 1;
-            update_ai(w.g, 1);
+            update_ai(w.g);
             EXPECT_TRUE(w.has(0, IN_TURN_DOWN)) << int{mode};
             EXPECT_FALSE(w.has(0, IN_TURN_UP)) << int{mode};
         }
@@ -786,7 +786,7 @@ TEST(AiZombie, OnlyWalksNeverShootsOutsideAFightAndHangsItsHead) {
             z.input = IN_MOVE_FORWARD | IN_MOVE_BACK | IN_MOVE_LEFT | IN_MOVE_RIGHT | IN_FIRE | IN_TURN_UP |
                       IN_TURN_DOWN;
             z.fire_wait = 5;
-            update_ai(w.g, 1);
+            update_ai(w.g);
             const uint8_t m = w.mode(0);
             ASSERT_FALSE(w.has(0, IN_MOVE_FORWARD | IN_MOVE_BACK | IN_MOVE_LEFT | IN_MOVE_RIGHT | IN_FIRE));
             if (m == c.mode) {
@@ -809,7 +809,7 @@ TEST(AiZombie, InAFightItWalksOnlyFacingItsTarget) {
         Random r = w.g.rng;
         (void)r.rand();
         const bool step = r.rand() % 80 == 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         EXPECT_EQ(w.has(0, IN_WALK), bearing < 20.0f || step) << bearing;
     }
 }
@@ -823,7 +823,7 @@ TEST(AiZombie, TheAiAloneCountsTheBiteDownEveryThirtyFrames) {
     for (int f = 0; f < 200; ++f) {
         w.g.ai_mode[0] = AI_CLOSE_COMBAT;
         w.g.ai_target[0] = 1;
-        update_ai(w.g, 1);
+        update_ai(w.g);
         if (w.has(0, IN_FIRE)) {
             if (last >= 0) {
                 EXPECT_EQ(f - last, 30);

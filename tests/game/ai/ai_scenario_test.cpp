@@ -111,7 +111,7 @@ TEST(AiScenario, AZombieBitesEveryFifteenFramesInCombat) {
     int last_fire = -1;  // within the current stretch of combat
     int16_t hp = v.hp;
     for (int f = 0; f < 400; ++f) {
-        update_ai(w.g, 1);
+        update_ai(w.g);
         const bool fighting = w.mode(0) == AI_CLOSE_COMBAT || w.mode(0) == AI_FAR_COMBAT;
         if (!fighting) last_fire = -1;  // a give-up ends the stretch
         if (w.has(0, IN_FIRE)) {

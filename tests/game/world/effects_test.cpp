@@ -14,7 +14,11 @@ std::unique_ptr<Game> make_game() {
 }
 
 void add_plain(Game& g, int opacity, int opacity_change, int lifetime) {
-    add_effect(g, 0, 0, 0, 0, 1.0f, 0, opacity, 0, 0, 0, 0, 0, 0, 0, opacity_change, lifetime, 12);
+    add_effect(g, {.size = 1.0f,
+                   .opacity = static_cast<uint8_t>(opacity),
+                   .opacity_change = static_cast<int8_t>(opacity_change),
+                   .lifetime = static_cast<uint8_t>(lifetime),
+                   .texture = 12});
 }
 
 int active_count(const Game& g) {
@@ -25,8 +29,19 @@ int active_count(const Game& g) {
 
 TEST(Effects, AddCopiesEveryArgumentInOrder) {
     auto g = make_game();
-    add_effect(*g, 1.0f, 2.0f, 3.0f, 0.5f, 0.25f, 40, 105, 0.1f, 0.2f, 0.3f, 0.05f, -0.015f, 0.01f, 3, -7, 15,
-               12);
+    add_effect(*g, {.pos = {1.0f, 2.0f, 3.0f},
+                    .rotation = 0.5f,
+                    .size = 0.25f,
+                    .darkness = 40,
+                    .opacity = 105,
+                    .vel = {0.1f, 0.2f, 0.3f},
+                    .accel_y = -0.015f,
+                    .spin = 0.05f,
+                    .growth = 0.01f,
+                    .darkness_change = 3,
+                    .opacity_change = -7,
+                    .lifetime = 15,
+                    .texture = 12});
     const Effect& e = g->effects[0];
     EXPECT_FLOAT_EQ(e.pos.x, 1.0f);
     EXPECT_FLOAT_EQ(e.pos.y, 2.0f);
@@ -51,12 +66,12 @@ TEST(Effects, TakesLowestFreeRecordAndDropsThe61st) {
     auto g = make_game();
     for (int i = 0; i < MAX_EFFECTS; ++i) add_plain(*g, 100, 0, 10 + (i % 5));
     EXPECT_EQ(active_count(*g), MAX_EFFECTS);
-    add_effect(*g, 9, 9, 9, 0, 1, 0, 77, 0, 0, 0, 0, 0, 0, 0, 0, 99, 13);
+    add_effect(*g, {.pos = {9, 9, 9}, .size = 1, .opacity = 77, .lifetime = 99, .texture = 13});
     for (const Effect& e : g->effects) EXPECT_NE(e.lifetime, 99);
 
     g->effects[7].lifetime = 0;
     g->effects[30].lifetime = 0;
-    add_effect(*g, 9, 9, 9, 0, 1, 0, 77, 0, 0, 0, 0, 0, 0, 0, 0, 99, 13);
+    add_effect(*g, {.pos = {9, 9, 9}, .size = 1, .opacity = 77, .lifetime = 99, .texture = 13});
     EXPECT_EQ(g->effects[7].lifetime, 99);
     EXPECT_EQ(g->effects[30].lifetime, 0);
 }
@@ -108,7 +123,18 @@ TEST(Effects, EndlessAndUnfadingStaysForever) {
 
 TEST(Effects, MovesThenAcceleratesGrowsSpinsAndWrapsBytes) {
     auto g = make_game();
-    add_effect(*g, 0, 1.0f, 0, 0, 0.1f, 250, 200, 0.5f, 0.25f, 0, 0.125f, -0.125f, 0.5f, 10, 100, 10, 15);
+    add_effect(*g, {.pos = {0, 1.0f, 0},
+                    .size = 0.1f,
+                    .darkness = 250,
+                    .opacity = 200,
+                    .vel = {0.5f, 0.25f, 0},
+                    .accel_y = -0.125f,
+                    .spin = 0.125f,
+                    .growth = 0.5f,
+                    .darkness_change = 10,
+                    .opacity_change = 100,
+                    .lifetime = 10,
+                    .texture = 15});
     update_effects(*g);
     const Effect& e = g->effects[0];
     EXPECT_FLOAT_EQ(e.pos.x, 0.5f);
