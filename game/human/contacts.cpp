@@ -19,27 +19,8 @@ int kind_of(const Human& h) {
     return human_types[h.type].kind;
 }
 
-float random_degrees(Game& g) {
-    return static_cast<float>(g.rng.rand() % 360) * DEG_TO_RAD;
-}
-
 void add_bite_blood(Game& g, const Vec3& m) {
-    const float rotation = random_degrees(g);
-    const float size = 0.12f + 0.03f * static_cast<float>(g.rng.rand() % 5 - 2);
-    const float vx = 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
-    const float vy = 0.03f + 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
-    const float vz = 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
-    const int lifetime = 15 + g.rng.rand() % 11;
-    add_effect(g, {.pos = m,
-                   .rotation = rotation,
-                   .size = size,
-                   .opacity = 255,
-                   .vel = {vx, vy, vz},
-                   .accel_y = -0.01f,
-                   .growth = 0.01f,
-                   .opacity_change = -7,
-                   .lifetime = static_cast<uint8_t>(lifetime),
-                   .texture = EFFECT_TEXTURE_BLOOD});
+    add_blood_drop(g, g.rng, m, {.size = 0.12f, .size_step = 0.03f, .lifetime = 15, .fade = 7});
 }
 
 // The bearing from the victim toward the biter's back, whole degrees in -179..180.
@@ -67,7 +48,7 @@ void bite(Game& g, Human& biter, Human& victim, const Human& hi, const Human& hj
 void add_robot_smoke(Game& g, const Human& h) {
     const float x = h.pos.x + 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
     const float z = h.pos.z + 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
-    const float rotation = random_degrees(g);
+    const float rotation = random_rotation(g.rng);
     const float size = 2.0f + 0.1f * static_cast<float>(g.rng.rand() % 21 - 10);
     const float vx = 0.01f * static_cast<float>(g.rng.rand() % 11 - 5);
     const float vy = 0.01f + 0.01f * static_cast<float>(g.rng.rand() % 5 - 2);
@@ -121,8 +102,8 @@ void death_check(Game& g, int i) {
     h.state_time = 0;
     for (int k = 0; k < 2; ++k) {
         // An empty slot still draws its numbers; the weapon-0 record it writes stays free.
-        const float draw_yaw = random_degrees(g);
-        const float direction = random_degrees(g);
+        const float draw_yaw = random_rotation(g.rng);
+        const float direction = random_rotation(g.rng);
         const float speed = 0.03f + 0.01f * static_cast<float>(g.rng.rand() % 10);
         const float vy = 0.01f * static_cast<float>(g.rng.rand() % 20);
         add_ground_weapon(g, h.pos.x, h.pos.y + 1.6f, h.pos.z, draw_yaw, h.weapon[k], h.rounds[k], h.spare[k],

@@ -56,24 +56,8 @@ void hit_effects(Game& g, const Bullet& b, const Human& victim, const HitZone& z
                        .lifetime = 20,
                        .texture = EFFECT_TEXTURE_BLOOD});
         if (human_types[victim.type].kind == KIND_ROBOT) return;
-        for (int i = 0; i < static_cast<int>(static_cast<float>(b.power) * zone.drops_per_power); ++i) {
-            const float rotation = random_rotation(g.rng);
-            const float size = 0.16f + 0.04f * static_cast<float>(g.rng.rand() % 5 - 2);
-            const float vx = 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
-            const float vy = 0.03f + 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
-            const float vz = 0.01f * static_cast<float>(g.rng.rand() % 13 - 6);
-            const int lifetime = 17 + g.rng.rand() % 11;
-            add_effect(g, {.pos = p,
-                           .rotation = rotation,
-                           .size = size,
-                           .opacity = 255,
-                           .vel = {vx, vy, vz},
-                           .accel_y = -0.01f,
-                           .growth = 0.01f,
-                           .opacity_change = -5,
-                           .lifetime = static_cast<uint8_t>(lifetime),
-                           .texture = EFFECT_TEXTURE_BLOOD});
-        }
+        for (int i = 0; i < static_cast<int>(static_cast<float>(b.power) * zone.drops_per_power); ++i)
+            add_blood_drop(g, g.rng, p, {.size = 0.16f, .size_step = 0.04f, .lifetime = 17, .fade = 5});
     } else {
         add_effect(g, {.pos = p,
                        .rotation = random_rotation(g.rng),

@@ -14,6 +14,25 @@ float random_rotation(Random& rng) {
     return static_cast<float>(rng.rand() % 360) * DEG_TO_RAD;
 }
 
+void add_blood_drop(EffectState& effects, Random& rng, const Vec3& at, const BloodDrop& drop) {
+    const float rotation = random_rotation(rng);
+    const float size = drop.size + drop.size_step * static_cast<float>(rng.rand() % 5 - 2);
+    const float vx = 0.01f * static_cast<float>(rng.rand() % 13 - 6);
+    const float vy = 0.03f + 0.01f * static_cast<float>(rng.rand() % 13 - 6);
+    const float vz = 0.01f * static_cast<float>(rng.rand() % 13 - 6);
+    const int lifetime = drop.lifetime + rng.rand() % 11;
+    add_effect(effects, {.pos = at,
+                         .rotation = rotation,
+                         .size = size,
+                         .opacity = 255,
+                         .vel = {vx, vy, vz},
+                         .accel_y = -0.01f,
+                         .growth = 0.01f,
+                         .opacity_change = static_cast<int8_t>(-drop.fade),
+                         .lifetime = static_cast<uint8_t>(lifetime),
+                         .texture = EFFECT_TEXTURE_BLOOD});
+}
+
 void update_effects(EffectState& effects) {
     for (Effect& e : effects.effects) {
         if (e.lifetime == 0) continue;

@@ -48,4 +48,15 @@ void update_effects(EffectState& effects);
 // A random turn of an effect in whole degrees, 0..359.
 float random_rotation(Random& rng);
 
+// A drop of blood thrown up from where a hit lands: a random turn, a size of `size` give or
+// take two `size_step`s, a random throw, and `lifetime` to 10 frames more; it falls and grows,
+// fading by `fade` a frame.
+struct BloodDrop {
+    float size;
+    float size_step;
+    int lifetime;
+    int fade;
+};
+void add_blood_drop(EffectState& effects, Random& rng, const Vec3& at, const BloodDrop& drop);
+
 }  // namespace korvane
