@@ -19,7 +19,11 @@ void SdlPlatform::show_error(const char* caption, const char* text) {
     const bool was_hidden = cursor_hidden_;
     if (was_relative) SDL_SetRelativeMouseMode(SDL_FALSE);
     if (was_hidden) SDL_ShowCursor(SDL_ENABLE);
-    SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr);
+    if (SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, caption, text, nullptr) != 0) {
+        // No display, or an X server without the box's fonts: the line above is the notice.
+        std::fprintf(stderr, "(no message box could be shown: %s)\n", SDL_GetError());
+        std::fflush(stderr);
+    }
     if (was_hidden) SDL_ShowCursor(SDL_DISABLE);
     if (was_relative) {
         SDL_SetRelativeMouseMode(SDL_TRUE);

@@ -470,6 +470,24 @@ TEST_F(KorvaneGame, NoUsableOpenGLShowsTheDeviceMessage) {
     EXPECT_EQ(read_text(log), "ERROR: Direct3Dの初期化に失敗しました\n");
 }
 
+// Where no box can be shown (here: no display at all) the notice still reaches the player on
+// standard error, and the game ends as it does after the box.
+TEST(KorvaneWithoutADisplay, AFailedStartIsToldOnStandardError) {
+    TempGameDir dir;
+    std::string why;
+    ASSERT_TRUE(write_fixture_game(dir.path(), {.config = false}, why)) << why;
+    const std::string log = dir.path() + "/stderr.txt";
+    Process game;
+    ASSERT_TRUE(game.start({KORVANE_PROGRAM, "--dir", dir.path(), "--window"},
+                           {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER="}, log));
+    int status = -1;
+    ASSERT_TRUE(game.wait(10000, status)) << "the game did not end";
+    EXPECT_EQ(status, 1);
+    const std::string text = read_text(log);
+    EXPECT_EQ(text.rfind("error: config data open failed\n", 0), 0u) << text;
+    EXPECT_NE(text.find("(no message box could be shown: "), std::string::npos) << text;
+}
+
 #if defined(KORVANE_DATAGEN) && defined(KORVANE_MAPC) && defined(KORVANE_CONFIG)
 // The road of scripts/play: the default data pack and a default config.dat, made by the tools,
 // and the game played in it.
