@@ -1,5 +1,7 @@
 #include "corpus.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -7,7 +9,13 @@
 
 namespace korvane::test {
 
-std::string corpus_dir() { return std::string(KORVANE_SHARED_DIR) + "/corpus"; }
+std::string corpus_dir() {
+    const char* chosen = std::getenv("KORVANE_CORPUS_DIR");
+    if (chosen != nullptr && chosen[0] != '\0') return chosen;
+    return std::string(KORVANE_SHARED_DIR) + "/corpus";
+}
+
+bool corpus_present() { return std::filesystem::is_regular_file(corpus_dir() + "/SOURCES.md"); }
 
 const std::vector<CorpusFile>& corpus_files() {
     static const std::vector<CorpusFile> files = [] {

@@ -110,9 +110,12 @@ std::string row_name(const ::testing::TestParamInfo<CorpusFile>& info) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Shared, CorpusFileTest, ::testing::ValuesIn(loadable_rows()), row_name);
+// Without the corpus there are no rows; Corpus.TableListsEveryFile then skips and says why.
+GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusFileTest);
 
 // The table was read: every folder has the number of files SOURCES.md gives for it.
 TEST(Corpus, TableListsEveryFile) {
+    SKIP_WITHOUT_CORPUS();
     std::map<std::string, int> per_folder;
     for (const CorpusFile& f : test::corpus_files()) ++per_folder[f.folder];
     EXPECT_EQ(per_folder["x"], 10);

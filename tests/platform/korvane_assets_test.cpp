@@ -52,6 +52,7 @@ ProgramRun run(const std::string& args) {
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
 TEST(KorvaneAssets, CorpusLinesAndStatus) {
+    SKIP_WITHOUT_CORPUS();
     const std::string dir = test::corpus_dir();
     const ProgramRun r = run("check " + quoted(dir));
     EXPECT_EQ(r.status, 1) << "the corpus holds files that must fail";
@@ -74,6 +75,7 @@ TEST(KorvaneAssets, CorpusLinesAndStatus) {
 }
 
 TEST(KorvaneAssets, OnlyGoodFilesGiveStatusZero) {
+    SKIP_WITHOUT_CORPUS();
     const std::string dir = test::corpus_dir();
     const ProgramRun good = run("check " + quoted(dir + "/bmp/g_pal8.bmp") + " " + quoted(dir + "/x/test.x") + " " +
                          quoted(dir + "/wav/scipy_u8_8000_stereo.wav") + " " + quoted(dir + "/dds/dxt1_nomip_64.dds"));

@@ -49,6 +49,7 @@ struct Pair {
 };
 
 TEST(PictureCorpus, SameImageInOtherEncodings) {
+    SKIP_WITHOUT_CORPUS();
     const Pair pairs[] = {
         // The 8-bit reference picture of the BMP suite in every header, order and compression.
         {"bmp/g_pal8.bmp", "bmp/g_pal8-0.bmp", 0, true, false},
@@ -120,6 +121,7 @@ TEST(PictureCorpus, SameImageInOtherEncodings) {
 // The BMP suite's reference picture has known corners: red at the top left, black at the bottom
 // left (a picture read upside down or mirrored would move them).
 TEST(PictureCorpus, ReferencePictureIsUpright) {
+    SKIP_WITHOUT_CORPUS();
     for (const char* path : {"bmp/g_pal8.bmp", "bmp/g_pal8topdown.bmp", "bmp/g_pal8rle.bmp"}) {
         const Image im = load(path);
         ASSERT_EQ(im.width(), 127) << path;

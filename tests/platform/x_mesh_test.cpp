@@ -41,6 +41,7 @@ void expect_vertex(const MeshVertex& v, float x, float y, float z) {
 }
 
 TEST(XMesh, TextBinaryAndCompressedCubesAgree) {
+    SKIP_WITHOUT_CORPUS();
     const std::vector<uint8_t> text = test::read_corpus_file("x/test_cube_text.x");
     const Mesh a = decode_ok(text);
     for (const char* other : {"x/test_cube_binary.x", "x/test_cube_compressed.x"}) {
