@@ -79,8 +79,20 @@ candidates=$(
   {
     for f in "$root"/scripts/* "$root"/.ci/run $(find "$root/tests" "$root/fuzz" -name '*.sh'); do
       [ -f "$f" ] || continue
-      sed -E -e 's/^[[:space:]]*#.*$//; s/[[:space:]]#.*$//' -e "s/'[^']*'//g" -e 's/"[^"]*"//g' "$f" |
-        grep -o -E '(^|[[:space:];|&(`$])[A-Za-z][A-Za-z0-9_.+-]*' | sed -E 's/^[^A-Za-z]+//'
+      # The first word of each command, past keywords, assignments and $variables.
+      sed -E -e 's/^[[:space:]]*#.*$//; s/[[:space:]]#.*$//' -e "s/'[^']*'/''/g" -e 's/"[^"]*"/""/g' "$f" |
+        tr ';|&()`{}' '\n\n\n\n\n\n\n\n' | awk '
+          BEGIN { split("if then do else elif while until ! exec command time sudo env nice", k, " ")
+                  for (i in k) skip[k[i]] = 1 }
+          {
+            for (i = 1; i <= NF; ++i) {
+              w = $i
+              if (w in skip || w ~ /^[A-Za-z_][A-Za-z0-9_]*=/ || w ~ /^[$"\047-]/) continue
+              if (w == "for" || w == "case" || w == "in") break
+              if (w ~ /^[A-Za-z][A-Za-z0-9_.+-]*$/) print w
+              break
+            }
+          }'
     done
     find "$root/tests" -name '*.cpp' -exec grep -h -o -E '"/(usr/)?s?bin/[A-Za-z0-9_.+-]+"' {} + | tr -d '"'
     find "$root/tests" -name '*.cpp' -exec grep -h -o -E '(start|run_program|run_process|system|popen)\(\(?\{?"[A-Za-z][A-Za-z0-9_.+-]*' {} + |

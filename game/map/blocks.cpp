@@ -129,10 +129,11 @@ void load_block_file(Game& g, const char* directory, const char* file_name) {
     for (Block& b : g.blocks) b.in_use = 0;
     char relative[512];
     std::snprintf(relative, sizeof relative, "%s%s", directory, file_name);
-    std::FILE* file = open_game_file(g, relative);
+    const char* why = nullptr;
+    std::FILE* file = open_game_file(g, relative, &why);
     if (file == nullptr) {
-        if (g.platform != nullptr) g.platform->show_error("error", "block data open failed");
-        g.running = 0;
+        char path[512];
+        fatal_data_error(g, "block data open failed", game_path(g, relative, path, sizeof path), why);
         return;
     }
     // Nothing past the 120th record is ever read, so the file is taken in one bounded read.

@@ -87,10 +87,11 @@ void start_briefing(Game& g) {
     const Mission& row = missions[static_cast<size_t>(g.mission_index)];
     char relative[BRIEFING_PATH_SIZE];
     std::snprintf(relative, sizeof relative, "%s%s.txt", row.map_dir, row.file_stem);
-    std::FILE* file = open_game_file(g, relative);
+    const char* why = nullptr;
+    std::FILE* file = open_game_file(g, relative, &why);
     if (file == nullptr) {
-        g.platform->show_error("error", "briefing data open failed");
-        g.running = 0;
+        char path[512];
+        fatal_data_error(g, "briefing data open failed", game_path(g, relative, path, sizeof path), why);
         return;
     }
     BriefingFile briefing;

@@ -82,10 +82,11 @@ void place_small_object(Game& g, Point& p) {
 void load_point_file(Game& g, const char* directory, const char* file_name) {
     char relative[512];
     std::snprintf(relative, sizeof relative, "%s%s", directory, file_name);
-    std::FILE* file = open_game_file(g, relative);
+    const char* why = nullptr;
+    std::FILE* file = open_game_file(g, relative, &why);
     if (file == nullptr) {
-        g.platform->show_error("error", "point data open failed");
-        g.running = 0;
+        char path[512];
+        fatal_data_error(g, "point data open failed", game_path(g, relative, path, sizeof path), why);
         return;
     }
     // One byte more than a full file holds, so nothing past 120 records is ever needed.

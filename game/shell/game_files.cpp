@@ -1,8 +1,10 @@
 #include "game/shell/game_files.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "game/shell/game.h"
+#include "game/shell/platform.h"
 
 namespace korvane {
 
@@ -36,10 +38,34 @@ char* game_path(const Game& g, const char* relative, char* out, size_t out_size)
     return out;
 }
 
-std::FILE* open_game_file(const Game& g, const char* relative) {
+std::FILE* open_game_file(const Game& g, const char* relative, const char** why) {
     char path[512];
-    game_path(g, relative, path, sizeof path);
-    return std::fopen(path, "rb");
+    return open_data_file(game_path(g, relative, path, sizeof path), why);
+}
+
+std::FILE* open_data_file(const char* path, const char** why) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr) {
+        if (why != nullptr) *why = std::strerror(errno);
+        return nullptr;
+    }
+    // A folder opens for reading but fails at its first byte: that is a file that cannot be
+    // read, not an empty one.
+    const int first = std::fgetc(file);
+    if (first == EOF && std::ferror(file) != 0) {
+        if (why != nullptr) *why = errno == EISDIR ? "a folder, not a file" : std::strerror(errno);
+        std::fclose(file);
+        return nullptr;
+    }
+    if (first != EOF) std::ungetc(first, file);
+    return file;
+}
+
+void fatal_data_error(Game& g, const char* message, const char* path, const char* why) {
+    std::fprintf(stderr, "%s: %s\n", path, why != nullptr ? why : "cannot be read");
+    std::fflush(stderr);
+    if (g.platform != nullptr) g.platform->show_error("error", message);
+    g.running = 0;
 }
 
 }  // namespace korvane

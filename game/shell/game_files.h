@@ -14,7 +14,15 @@ struct Game;
 // player's folder, its file comes first when it is there.
 char* game_path(const Game& g, const char* relative, char* out, size_t out_size);
 
-// fopen of a game file for binary reading; nullptr when it cannot be opened.
-std::FILE* open_game_file(const Game& g, const char* relative);
+// fopen of a game file for binary reading; nullptr when it cannot be opened or read as a file
+// (a folder in its place opens but reads nothing), with the reason in *why when why is given.
+std::FILE* open_game_file(const Game& g, const char* relative, const char** why = nullptr);
+// The same for a path as it stands (the game folder already in front, or found elsewhere).
+std::FILE* open_data_file(const char* path, const char** why = nullptr);
+
+// The end of a data file the game cannot go on without: the game's own message in the box, the
+// path of the file and the reason on standard error beside it, and the game ends (g.running = 0).
+// `path` is the file as it was opened (game_path of a game path).
+void fatal_data_error(Game& g, const char* message, const char* path, const char* why);
 
 }  // namespace korvane

@@ -14,13 +14,15 @@ bool read_settings(Game& g, const char* file_name) {
 }
 
 bool read_settings_at(Game& g, const char* path) {
-    std::FILE* file = std::fopen(path, "rb");
+    const char* why = nullptr;
+    std::FILE* file = open_data_file(path, &why);
     bool opened = file != nullptr;
     if (opened) {
         opened = !settings_stream_unreadable(file, read_settings_stream(file, g.settings));
+        if (!opened) why = "cannot be read";
         std::fclose(file);
     }
-    if (!opened && g.platform != nullptr) g.platform->show_error("error", "config data open failed");
+    if (!opened) fatal_data_error(g, "config data open failed", path, why);
     return opened;
 }
 

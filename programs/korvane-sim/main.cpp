@@ -1,6 +1,7 @@
 // korvane-sim: runs the game's frames without window, GPU or sound card, from recorded input or
 // none, and prints a summary that two runs can be compared by.
 #include <chrono>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <map>
@@ -162,8 +163,13 @@ void start_chosen_mission(Game& g, int mission) {
     char briefing[512];
     std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir,
                   missions[mission].file_stem);
-    if (std::FILE* f = open_game_file(g, briefing)) {
+    // One that is there but cannot be read (a folder in its place) takes the briefing's own
+    // failure path.
+    const char* why = nullptr;
+    if (std::FILE* f = open_game_file(g, briefing, &why)) {
         std::fclose(f);
+        start_briefing(g);
+    } else if (why != nullptr && std::strcmp(why, std::strerror(ENOENT)) != 0) {
         start_briefing(g);
     }
     start_mission(g);

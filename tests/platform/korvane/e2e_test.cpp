@@ -363,7 +363,7 @@ TEST_F(KorvaneGame, UnreadableConfigShowsItsMessageAndNoWindow) {
     answer_error_box("error");
     EXPECT_FALSE(x.window_exists("Korvane")) << "no game window before the settings are read";
     EXPECT_EQ(exit_status(5000), 1);
-    EXPECT_EQ(read_text(log), "error: config data open failed\n");
+    EXPECT_EQ(read_text(log), dir.path() + "/config.dat: No such file or directory\nerror: config data open failed\n");
 }
 
 TEST_F(KorvaneGame, MissingMapShowsItsMessageAndEnds) {
@@ -373,7 +373,8 @@ TEST_F(KorvaneGame, MissingMapShowsItsMessageAndEnds) {
     find_game_window();
     answer_error_box("error");
     EXPECT_EQ(exit_status(5000), 1);
-    EXPECT_EQ(read_text(log), "error: block data open failed\n");
+    EXPECT_EQ(read_text(log),
+              dir.path() + "/./data/map10/temp.bd1: No such file or directory\nerror: block data open failed\n");
 }
 
 TEST_F(KorvaneGame, MissingMapOfTheChosenMissionEndsTheGame) {
@@ -392,7 +393,8 @@ TEST_F(KorvaneGame, MissingMapOfTheChosenMissionEndsTheGame) {
     click();
     answer_error_box("error");
     EXPECT_EQ(exit_status(5000), 0) << "the game ends normally after the frame";
-    EXPECT_EQ(read_text(log), "error: block data open failed\n");
+    EXPECT_EQ(read_text(log),
+              dir.path() + "/./data/map9/temp.bd1: No such file or directory\nerror: block data open failed\n");
 }
 
 TEST_F(KorvaneGame, FullScreenTakesTheDesktopWithBarsBesideThePicture) {
@@ -484,7 +486,8 @@ TEST(KorvaneWithoutADisplay, AFailedStartIsToldOnStandardError) {
     ASSERT_TRUE(game.wait(10000, status)) << "the game did not end";
     EXPECT_EQ(status, 1);
     const std::string text = read_text(log);
-    EXPECT_EQ(text.rfind("error: config data open failed\n", 0), 0u) << text;
+    EXPECT_EQ(text.rfind(dir.path() + "/config.dat: No such file or directory\nerror: config data open failed\n", 0), 0u)
+        << text;
     EXPECT_NE(text.find("(no message box could be shown: "), std::string::npos) << text;
 }
 
