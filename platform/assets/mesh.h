@@ -12,10 +12,24 @@
 
 namespace korvane {
 
-// Limits on what a mesh file may make the loader build.
-constexpr size_t MAX_MESH_VERTICES = size_t{1} << 22;
-constexpr size_t MAX_MESH_TRIANGLES = size_t{1} << 22;
+// Limits on what a mesh file may make the loader build. Every count a file gives is a claim: it
+// is checked against the bytes left to hold it, and what the whole file builds is bounded by
+// these totals, so a few bytes can never ask for gigabytes. The game's meshes are a few thousand
+// triangles; a million of each is far past any of them and keeps the loader's peak near 200 MB.
+// Vertices and normals kept over all the file's meshes, and the merged mesh's vertices.
+constexpr size_t MAX_MESH_VERTICES = size_t{1} << 20;
+// Triangles of the merged mesh; the faces' corners over the file are bounded by three times this.
+constexpr size_t MAX_MESH_TRIANGLES = size_t{1} << 20;
+// Materials one Mesh's MeshMaterialList may claim (each claimed one becomes a subset even when
+// the list does not hold it), and subsets of the merged mesh: exporters write a few dozen.
+constexpr size_t MAX_MESH_MATERIALS = 1024;
+constexpr size_t MAX_MESH_SUBSETS = 4096;
+// Mesh and Frame objects in a file: an empty one costs the file a few bytes and the loader a
+// record each. Skeletons of real files have tens to a few hundred frames.
+constexpr size_t MAX_X_MESHES = 4096;
+constexpr size_t MAX_X_FRAMES = 4096;
 constexpr size_t MAX_X_FILE_BYTES = size_t{64} << 20;  // a compressed file unpacked
+// Objects inside objects: the parser recurses once per level.
 constexpr int MAX_X_NESTING = 64;
 
 struct MeshVertex {

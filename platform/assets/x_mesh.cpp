@@ -384,6 +384,15 @@ private:
         return true;
     }
 
+    // What the whole file makes the loader keep, against its limit.
+    bool keep(size_t& total, size_t more, size_t limit, const char* what) {
+        if (more > limit - total) {
+            return failed("more " + std::string(what) + " in the file than the loader accepts (" + std::to_string(limit) + ")");
+        }
+        total += more;
+        return true;
+    }
+
     // A count of items that each take at least `values` numbers must fit in what is left.
     bool check_count(uint32_t count, size_t values, size_t limit, const char* what) {
         if (count > limit) {
@@ -411,6 +420,7 @@ private:
     }
 
     bool parse_frame(int parent, int depth) {
+        if (frames.size() >= MAX_X_FRAMES) return failed("more than " + std::to_string(MAX_X_FRAMES) + " frames");
         const int me = static_cast<int>(frames.size());
         frames.push_back(FrameNode{Matrix{}, parent});
         for (;;) {
@@ -452,7 +462,7 @@ private:
             if (!read_count(n, "a face's corner count")) return false;
             if (n < 3) return failed(std::string(what) + " face " + std::to_string(f) + " has fewer than 3 corners");
             if (n > lex_.remaining()) return failed(std::string(what) + " face " + std::to_string(f) + " runs past the end of the file");
-            if (indices.size() + n > 3 * MAX_MESH_TRIANGLES) return failed(std::string(what) + " has more corners than the loader accepts");
+            if (!keep(corners_kept_, n, 3 * MAX_MESH_TRIANGLES, "face corners")) return false;
             sizes.push_back(n);
             for (uint32_t k = 0; k < n; ++k) {
                 uint32_t index = 0;
@@ -468,11 +478,13 @@ private:
     }
 
     bool parse_mesh(int frame, int depth) {
+        if (meshes.size() >= MAX_X_MESHES) return failed("more than " + std::to_string(MAX_X_MESHES) + " meshes");
         RawMesh m;
         m.frame = frame;
         uint32_t vertex_count = 0, face_count = 0;
         if (!read_count(vertex_count, "the vertex count")) return false;
         if (!check_count(vertex_count, 3, MAX_MESH_VERTICES, "vertex")) return false;
+        if (!keep(vertices_kept_, vertex_count, MAX_MESH_VERTICES, "vertices")) return false;
         if (!read_floats(m.positions, size_t{vertex_count} * 3, "a vertex coordinate")) return false;
         if (!read_count(face_count, "the face count")) return false;
         if (!check_count(face_count, 4, MAX_MESH_TRIANGLES, "face")) return false;
@@ -506,6 +518,8 @@ private:
             }
             if (!ok) return false;
         }
+        // Each material becomes a subset of the merged mesh; a mesh without any brings one.
+        if (!keep(subsets_kept_, m.has_materials ? m.materials.size() : 1, MAX_MESH_SUBSETS, "materials")) return false;
         meshes.push_back(std::move(m));
         return true;
     }
@@ -514,6 +528,7 @@ private:
         uint32_t normal_count = 0, normal_faces = 0;
         if (!read_count(normal_count, "the normal count")) return false;
         if (!check_count(normal_count, 3, MAX_MESH_VERTICES, "normal")) return false;
+        if (!keep(normals_kept_, normal_count, MAX_MESH_VERTICES, "normals")) return false;
         if (!read_floats(m.normals, size_t{normal_count} * 3, "a normal coordinate")) return false;
         if (!read_count(normal_faces, "the normal face count")) return false;
         if (normal_faces != face_count) {
@@ -545,7 +560,10 @@ private:
         uint32_t material_count = 0, index_count = 0;
         if (!read_count(material_count, "the material count")) return false;
         if (!read_count(index_count, "the face index count")) return false;
-        if (material_count > 65536) return failed("material count " + std::to_string(material_count) + " is larger than the loader accepts");
+        if (material_count > MAX_MESH_MATERIALS) {
+            return failed("material count " + std::to_string(material_count) + " is larger than the loader accepts (" +
+                          std::to_string(MAX_MESH_MATERIALS) + ")");
+        }
         if (!check_count(index_count, 1, MAX_MESH_TRIANGLES, "material face index")) return false;
         std::vector<uint32_t> indices(index_count);
         for (uint32_t& i : indices) {
@@ -637,6 +655,7 @@ private:
     Lexer& lex_;
     std::string error_;
     std::map<std::string, MeshMaterial> named_materials_;
+    size_t vertices_kept_ = 0, normals_kept_ = 0, corners_kept_ = 0, subsets_kept_ = 0;
 };
 
 // ---- MSZIP -----------------------------------------------------------------------------------
