@@ -143,7 +143,7 @@ int add_human(Game& g, float x, float y, float z, float yaw, int type, int team,
     h.weapon[0] = static_cast<uint8_t>(weapon0);
     h.weapon[1] = static_cast<uint8_t>(weapon1);
     for (int k = 0; k < 2; ++k) {
-        const int magazine = weapon_specs[h.weapon[k]].magazine;
+        const int magazine = weapon_spec(h.weapon[k]).magazine;
         h.rounds[k] = static_cast<uint8_t>(magazine);
         h.spare[k] = static_cast<uint8_t>(2 * magazine);
     }

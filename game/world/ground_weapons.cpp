@@ -16,7 +16,8 @@ int add_ground_weapon(Game& g, float x, float y, float z, float draw_yaw, int we
         if (w.weapon != 0) continue;
         w.pos = Vec3{x, y, z};
         w.draw_yaw = draw_yaw;
-        w.weapon = static_cast<uint8_t>(weapon);
+        // An id outside the weapon table is an empty slot: the record stays free.
+        w.weapon = static_cast<uint8_t>(weapon_slot_empty(weapon) ? WEAPON_NONE : weapon);
         w.rounds = static_cast<uint8_t>(rounds);
         w.spare = static_cast<uint8_t>(spare);
         w.vel = Vec3{float_sin(direction) * speed, vy, float_cos(direction) * speed};

@@ -465,8 +465,10 @@ TEST_F(KorvaneGame, WithoutAnAudioDeviceTheGameIsSilent) {
 
 TEST_F(KorvaneGame, NoUsableOpenGLShowsTheDeviceMessage) {
     write_game({});
-    // Mesa offering no more than OpenGL 3.0: no 3.3 core context can be made.
-    start_game("--window", {"MESA_GL_VERSION_OVERRIDE=3.0"});
+    // Mesa offering no more than OpenGL 3.0: no 3.3 core context can be made. The driver that
+    // refused is unloaded before the sanitizer's leak check, so what it keeps shows up without a
+    // library's name that the suppressions could match: leaks are not checked in this run.
+    start_game("--window", {"MESA_GL_VERSION_OVERRIDE=3.0", "ASAN_OPTIONS=detect_leaks=0"});
     answer_error_box("ERROR");
     EXPECT_EQ(exit_status(5000), 1);
     EXPECT_EQ(read_text(log), "ERROR: Direct3Dの初期化に失敗しました\n");
