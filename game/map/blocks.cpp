@@ -159,7 +159,13 @@ void load_block_textures(Game& g, const char* directory) {
         char relative[512];
         std::snprintf(relative, sizeof relative, "%s%s", directory, name);
         char path[768];
-        game_path(g, relative, path, sizeof path);
+        // A name that leaves the game folder is refused as a missing file is: no texture.
+        const char* why = nullptr;
+        if (!resolve_data_file(g, relative, path, sizeof path, &why)) {
+            if (g.platform != nullptr) g.platform->release_texture(i);  // as a failed load leaves it
+            g.block_textures[i] = false;
+            continue;
+        }
         g.block_textures[i] = g.platform != nullptr && g.platform->load_texture(i, path, params);
     }
 }

@@ -69,7 +69,10 @@ void load_briefing_picture(Game& g, int slot, const char* name) {
     std::snprintf(relative, sizeof relative, "./data/briefing/%s.bmp", name);
     char path[512];
     g.platform->release_texture(slot);
-    g.platform->load_texture(slot, game_path(g, relative, path, sizeof path), BRIEFING_TEXTURE_PARAMS);
+    // A name that leaves the game folder is refused as a missing picture is.
+    const char* why = nullptr;
+    if (!resolve_data_file(g, relative, path, sizeof path, &why)) return;
+    g.platform->load_texture(slot, path, BRIEFING_TEXTURE_PARAMS);
 }
 
 }  // namespace

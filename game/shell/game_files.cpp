@@ -38,6 +38,42 @@ char* game_path(const Game& g, const char* relative, char* out, size_t out_size)
     return out;
 }
 
+bool resolve_data_file(const char* game_dir, const char* relative, char* out, size_t out_size, const char** why) {
+    const char* refusal = nullptr;
+    if (relative[0] == '/') refusal = "an absolute path, outside the game folder";
+    // Walks the names between slashes: "." stays, ".." goes up one, and going up from the game
+    // folder itself leaves it.
+    int depth = 0;
+    for (const char* p = relative; refusal == nullptr && *p != '\0';) {
+        const char* end = std::strchr(p, '/');
+        const size_t len = end != nullptr ? static_cast<size_t>(end - p) : std::strlen(p);
+        if (len == 2 && p[0] == '.' && p[1] == '.') {
+            if (--depth < 0) refusal = "leaves the game folder";
+        } else if (len > 0 && !(len == 1 && p[0] == '.')) {
+            ++depth;
+        }
+        p += len;
+        while (*p == '/') ++p;
+    }
+    if (refusal != nullptr) {
+        if (why != nullptr) *why = refusal;
+        if (out_size > 0) out[0] = '\0';
+        return false;
+    }
+    if (out_size == 0) return true;
+    if (game_dir[0] == '\0') {
+        std::snprintf(out, out_size, "%s", relative);
+    } else {
+        const size_t len = std::strlen(game_dir);
+        std::snprintf(out, out_size, "%s%s%s", game_dir, game_dir[len - 1] == '/' ? "" : "/", relative);
+    }
+    return true;
+}
+
+bool resolve_data_file(const Game& g, const char* relative, char* out, size_t out_size, const char** why) {
+    return resolve_data_file(g.game_dir, relative, out, out_size, why);
+}
+
 std::FILE* open_game_file(const Game& g, const char* relative, const char** why) {
     char path[512];
     return open_data_file(game_path(g, relative, path, sizeof path), why);

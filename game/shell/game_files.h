@@ -20,6 +20,13 @@ std::FILE* open_game_file(const Game& g, const char* relative, const char** why 
 // The same for a path as it stands (the game folder already in front, or found elsewhere).
 std::FILE* open_data_file(const char* path, const char** why = nullptr);
 
+// A file that a data file names (a block's texture, a briefing's picture), given as a game path
+// ("./data/map1/" + the name): written into out as game_path() does, or refused (false, the
+// reason in *why) when it would leave the game folder — an absolute name, or ".." climbing above
+// the folder. One function for every such name, so that more roots can be added in one place.
+bool resolve_data_file(const char* game_dir, const char* relative, char* out, size_t out_size, const char** why);
+bool resolve_data_file(const Game& g, const char* relative, char* out, size_t out_size, const char** why);
+
 // The end of a data file the game cannot go on without: the game's own message in the box, the
 // path of the file and the reason on standard error beside it, and the game ends (g.running = 0).
 // `path` is the file as it was opened (game_path of a game path).

@@ -11,6 +11,7 @@
 #include "game/map/blocks.h"
 #include "game/map/map_state.h"
 #include "game/mission/briefing.h"
+#include "game/shell/game_files.h"
 #include "game/mission/mission_state.h"
 #include "game/mission/point_file.h"
 #include "platform/assets/image.h"
@@ -101,7 +102,16 @@ Outcome check_blocks(const std::vector<uint8_t>& bytes) {
     auto map = std::make_unique<MapState>();
     read_block_bytes(*map, bytes.data(), bytes.size());
     int textures = 0;
-    for (const auto& name : map->block_texture_names) textures += name[0] != '\0';
+    for (int i = 0; i < BLOCK_TEXTURE_COUNT; ++i) {
+        const std::string name(map->block_texture_names[i], strnlen(map->block_texture_names[i], BLOCK_TEXTURE_NAME_SIZE));
+        textures += !name.empty();
+        // The game opens it beside the block file, in a map folder of data/.
+        const char* why = nullptr;
+        char unused[1];
+        if (!name.empty() && !resolve_data_file("", ("./data/map/" + name).c_str(), unused, 0, &why)) {
+            return {false, "block file: texture " + std::to_string(i) + " \"" + name + "\" " + why};
+        }
+    }
     std::string summary = std::to_string(used) + (used == 1 ? " block, " : " blocks, ") + std::to_string(textures) +
                           (textures == 1 ? " texture named" : " textures named");
     if (count > MAX_BLOCKS) summary += " (count " + std::to_string(count) + ": the game reads the first 120)";
@@ -140,6 +150,14 @@ Outcome check_briefing(const std::vector<uint8_t>& bytes) {
         r = cp932_to_utf8(reinterpret_cast<const uint8_t*>(briefing->text), length - 1, utf8);
     }
     if (!r) return {false, "briefing: " + r.reason};
+    for (int k = 0; k < (briefing->second_picture ? 2 : 1); ++k) {
+        const char* why = nullptr;
+        char unused[1];
+        const std::string relative = std::string("./data/briefing/") + briefing->picture[k] + ".bmp";
+        if (!resolve_data_file("", relative.c_str(), unused, 0, &why)) {
+            return {false, std::string("briefing: the picture \"") + briefing->picture[k] + "\" " + why};
+        }
+    }
     std::string summary = std::string("pictures \"") + briefing->picture[0] + "\"";
     summary += briefing->second_picture ? std::string(" and \"") + briefing->picture[1] + "\"" : std::string(" only");
     summary += ", sky " + std::to_string(briefing->sky_number) + ", " + std::to_string(length) + " bytes of text";
@@ -181,18 +199,36 @@ void check_argument(const char* arg, Totals& totals) {
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {
-        std::printf("%s: failed: no such file or folder\n", arg);
+        const bool missing = !ec || ec == std::errc::no_such_file_or_directory;
+        std::printf("%s: failed: %s\n", arg, missing ? "no such file or folder" : ec.message().c_str());
         ++totals.failed;
         return;
     }
     if (!fs::is_directory(status)) {
+        if (!fs::is_regular_file(status)) {
+            std::printf("%s: failed: not a regular file\n", arg);
+            ++totals.failed;
+            return;
+        }
         report(path, totals);
         return;
     }
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec), end;
          !ec && it != end; it.increment(ec)) {
-        if (it->is_regular_file(ec) && known_extension(lower_extension(it->path()))) files.push_back(it->path());
+        if (!known_extension(lower_extension(it->path()))) continue;
+        std::error_code file_ec;
+        if (it->is_regular_file(file_ec)) {
+            files.push_back(it->path());
+        } else {
+            // A data file's name on something that is no file the game could read.
+            const fs::file_status s = fs::status(it->path(), file_ec);
+            std::printf("%s: failed: %s\n", it->path().c_str(),
+                        file_ec                  ? file_ec.message().c_str()
+                        : fs::is_directory(s)    ? "a folder, not a file"
+                                                 : "not a regular file");
+            ++totals.failed;
+        }
     }
     if (ec) {
         std::printf("%s: failed: cannot read the folder: %s\n", arg, ec.message().c_str());
@@ -214,7 +250,16 @@ int main(int argc, char** argv) {
         return 2;
     }
     Totals totals;
-    for (int i = 2; i < argc; ++i) check_argument(argv[i], totals);
+    for (int i = 2; i < argc; ++i) {
+        // A folder that cannot be listed, a link that loops: a failed line naming it, never an
+        // abort.
+        try {
+            check_argument(argv[i], totals);
+        } catch (const std::filesystem::filesystem_error& e) {
+            std::printf("%s: failed: %s\n", e.path1().c_str(), e.code().message().c_str());
+            ++totals.failed;
+        }
+    }
     std::fprintf(stderr, "%d checked: %d ok, %d failed\n", totals.ok + totals.failed, totals.ok, totals.failed);
     return totals.failed == 0 ? 0 : 1;
 }

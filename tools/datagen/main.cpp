@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/datagen/bytes.h"
@@ -75,7 +76,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     korvane::datagen::PackReport report;
-    if (!korvane::datagen::write_data_pack(dir, report)) {
+    bool written = false;
+    try {
+        written = korvane::datagen::write_data_pack(dir, report);
+    } catch (const std::filesystem::filesystem_error& e) {
+        report.error = std::string(e.path1().c_str()) + ": " + e.code().message();
+    }
+    if (!written) {
         std::fprintf(stderr, "korvane-datagen: %s\n", report.error.c_str());
         return 1;
     }

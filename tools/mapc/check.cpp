@@ -11,6 +11,7 @@
 #include "game/math/vec3.h"
 #include "game/mission/missions.h"
 #include "game/mission/point_file.h"
+#include "game/shell/game_files.h"
 #include "game/world/small_objects.h"
 #include "tools/mapc/mapc.h"
 
@@ -129,8 +130,19 @@ void check_map_files(const CompiledMap& m, const std::string& map_dir, Report& r
     for (int s = 0; s < BLOCK_TEXTURE_COUNT; ++s) {
         const std::string name(m.map->block_texture_names[s], strnlen(m.map->block_texture_names[s], BLOCK_TEXTURE_NAME_SIZE));
         if (name.empty()) continue;
+        // The game opens it beside the block file, in a map folder of data/.
+        const char* why = nullptr;
+        char unused[1];
+        if (!resolve_data_file("", ("./data/map/" + name).c_str(), unused, 0, &why)) {
+            r.error("texture " + std::to_string(s), "the name " + name + " " + why + ": the game will not open it");
+            continue;
+        }
         const std::filesystem::path file = std::filesystem::path(map_dir) / name;
         if (std::filesystem::is_regular_file(file)) continue;
+        if (std::filesystem::exists(file)) {
+            r.error("texture " + std::to_string(s), "the file " + file.lexically_normal().string() + " is not a regular file");
+            continue;
+        }
         if (used[s]) r.error("texture " + std::to_string(s), "the file " + file.lexically_normal().string() + " is missing");
         else r.warning("texture " + std::to_string(s), "the file " + file.lexically_normal().string() + " is missing (no face uses it)");
     }
@@ -138,10 +150,22 @@ void check_map_files(const CompiledMap& m, const std::string& map_dir, Report& r
 
 namespace {
 
+// The floor searches look at most a few units down; this bounds one however the file's numbers
+// came out.
+constexpr int MAX_FLOOR_STEPS = 1000;
+// The straight walks between points are sampled every 0.2 units; a longer one than this (a map
+// is a few hundred units across) is reported instead of sampled.
+constexpr float MAX_CHECKED_WALK = 10000.0f;
+
 // Looks down from y_top to y_bottom for the first height inside a block: the floor there.
 bool floor_at_exactly(const MapState& map, float x, float z, float y_top, float y_bottom, float& floor) {
+    if (!std::isfinite(x) || !std::isfinite(z) || !std::isfinite(y_top) || !std::isfinite(y_bottom)) return false;
     if (point_in_blocks(map, x, y_top, z) != 0) return false;
-    for (float y = y_top; y >= y_bottom; y -= 0.02f) {
+    // Counted as well as stepped: far from the origin a step of 0.02 no longer changes a float.
+    const float span = (y_top - y_bottom) / 0.02f;
+    if (!(span < static_cast<float>(MAX_FLOOR_STEPS))) return false;
+    int steps = static_cast<int>(span) + 2;
+    for (float y = y_top; y >= y_bottom && steps-- > 0; y -= 0.02f) {
         if (point_in_blocks(map, x, y, z) != 0) {
             floor = y + 0.01f;
             return true;
@@ -380,6 +404,10 @@ void check_mission(const CompiledMap& cmap, const CompiledMission& mission, int 
         const Point& b = v.at(to);
         const float dx = b.pos.x - a.pos.x, dz = b.pos.z - a.pos.z;
         const float len = std::sqrt(dx * dx + dz * dz);
+        if (!(len <= MAX_CHECKED_WALK) || !std::isfinite(a.pos.y) || !std::isfinite(b.pos.y)) {
+            r.error(what, "is " + fmt(len) + " units long, farther than any map: not walked");
+            return;
+        }
         const int samples = std::max(1, static_cast<int>(len / 0.2f));
         float last_floor = 0;
         bool have_last = false;

@@ -1,6 +1,12 @@
 // The command line's work: compile, decompile, check, preview and build.
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -8,20 +14,36 @@
 #include <sstream>
 
 #include "game/mission/missions.h"
+#include "game/shell/game_files.h"
 #include "tools/mapc/mapc.h"
 
 namespace fs = std::filesystem;
 
 namespace korvane::mapc {
 
-bool read_file(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
+bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string* why) {
+    // Only a regular file is read, and opening never waits (a FIFO named like a data file).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    struct stat st {};
+    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        if (why != nullptr) {
+            *why = fd < 0 ? std::strerror(errno) : S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+        }
+        if (fd >= 0) ::close(fd);
+        return false;
+    }
+    std::FILE* f = ::fdopen(fd, "rb");
+    if (f == nullptr) {
+        ::close(fd);
+        if (why != nullptr) *why = std::strerror(errno);
+        return false;
+    }
     out.clear();
     uint8_t buffer[65536];
     size_t n;
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
     const bool ok = std::ferror(f) == 0;
+    if (!ok && why != nullptr) *why = std::strerror(errno);
     std::fclose(f);
     return ok;
 }
@@ -117,7 +139,8 @@ struct Checker {
             map_ok = read_json(mr.file(), src, mr) && compile_map(src, map, mr);
         } else {
             std::vector<uint8_t> bytes;
-            if (!read_file(mr.file(), bytes)) mr.error("", "cannot read the file");
+            std::string why;
+            if (!read_file(mr.file(), bytes, &why)) mr.error("", "cannot read the file: " + why);
             else map_ok = load_map_bytes(bytes, map, mr);
             if (map_ok) check_map_files(map, dir.string(), mr);
         }
@@ -139,7 +162,10 @@ struct Checker {
                     ok = read_json(f.string(), src, r) && compile_mission(src, m, r);
                 } else {
                     std::vector<uint8_t> bytes;
-                    ok = read_file(f.string(), bytes) && load_mission_bytes(bytes, m, r);
+                    std::string why;
+                    ok = read_file(f.string(), bytes, &why);
+                    if (!ok) r.error("", "cannot read the file: " + why);
+                    ok = ok && load_mission_bytes(bytes, m, r);
                 }
                 const int row = mission_row(dir_name, stem);
                 if (row < 0) r.warning("", "no row of the mission table uses " + dir_name + "/" + stem);
@@ -150,10 +176,17 @@ struct Checker {
                 Report r(f.string());
                 std::vector<uint8_t> bytes;
                 BriefingInfo info;
-                if (!read_file(f.string(), bytes)) r.error("", "cannot read the file");
+                std::string why;
+                if (!read_file(f.string(), bytes, &why)) r.error("", "cannot read the file: " + why);
                 else if (check_briefing(bytes, info, r)) {
                     for (int k = 0; k < (info.second ? 2 : 1); ++k) {
                         const std::string& name = info.pictures[k];
+                        const char* refusal = nullptr;
+                        char unused[1];
+                        if (!resolve_data_file("", ("./data/briefing/" + name + ".bmp").c_str(), unused, 0, &refusal)) {
+                            r.error("line " + std::to_string(k + 1), "the picture name " + name + " " + refusal + ": the game will not open it");
+                            continue;
+                        }
                         const fs::path pic = game_root / "data" / "briefing" / (name + ".bmp");
                         if (generated.count(name)) continue;
                         if (!game_root.empty() && fs::is_regular_file(pic)) continue;
@@ -209,8 +242,9 @@ bool load_for_preview(const fs::path& dir, const std::string& stem, CompiledMap&
     } else {
         std::vector<uint8_t> bytes;
         r.set_file((dir / "temp.bd1").string());
-        if (!read_file(r.file(), bytes)) {
-            r.error("", "cannot read the file (neither map.json nor temp.bd1 is there)");
+        std::string why;
+        if (!read_file(r.file(), bytes, &why)) {
+            r.error("", "cannot read the file (" + why + "; no map.json beside it)");
             return false;
         }
         load_map_bytes(bytes, map, r);
@@ -304,7 +338,7 @@ int command_check(const std::string& dir_arg) {
         }
     } else if (fs::is_regular_file(dir / "map.json")) {
         c.map_dir(dir, true, {}, drawn_pictures(dir));
-    } else if (fs::is_regular_file(dir / "temp.bd1")) {
+    } else if (fs::exists(fs::symlink_status(dir / "temp.bd1"))) {  // whatever it is, the check says
         c.map_dir(dir, false, dir.parent_path().parent_path(), {});
     } else {
         // A content directory: one folder per map.

@@ -3,6 +3,7 @@
 // previews and builds a whole content folder into a game directory.
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "tools/mapc/mapc.h"
@@ -44,11 +45,18 @@ int main(int argc, char** argv) {
         return 0;
     }
     const std::string cmd = argc >= 2 ? argv[1] : "";
-    if (cmd == "compile" && argc == 4) return command_compile(argv[2], argv[3]);
-    if (cmd == "decompile" && argc == 4) return command_decompile(argv[2], argv[3]);
-    if (cmd == "check" && argc == 3) return command_check(argv[2]);
-    if (cmd == "preview" && argc == 5) return command_preview(argv[2], argv[3], argv[4]);
-    if (cmd == "build" && argc == 4) return command_build(argv[2], argv[3]);
+    // A folder that cannot be listed, a link that loops: told with the file it names, never an
+    // abort.
+    try {
+        if (cmd == "compile" && argc == 4) return command_compile(argv[2], argv[3]);
+        if (cmd == "decompile" && argc == 4) return command_decompile(argv[2], argv[3]);
+        if (cmd == "check" && argc == 3) return command_check(argv[2]);
+        if (cmd == "preview" && argc == 5) return command_preview(argv[2], argv[3], argv[4]);
+        if (cmd == "build" && argc == 4) return command_build(argv[2], argv[3]);
+    } catch (const std::filesystem::filesystem_error& e) {
+        std::fprintf(stderr, "korvane-mapc: %s: %s\n", e.path1().c_str(), e.code().message().c_str());
+        return 1;
+    }
     std::fputs(USAGE, stderr);
     return 2;
 }

@@ -22,7 +22,9 @@ namespace korvane::mapc {
 using Json = nlohmann::ordered_json;
 
 // ---- files ----
-bool read_file(const std::string& path, std::vector<uint8_t>& out);
+// Reads a regular file whole; anything else (a folder, a FIFO, a device) is refused without
+// waiting, with the reason in *why when given.
+bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string* why = nullptr);
 bool write_file(const std::string& path, const std::vector<uint8_t>& data);
 // Parses a JSON file; a syntax error is reported with its line and column.
 bool read_json(const std::string& path, Json& out, Report& r);

@@ -83,7 +83,9 @@ public:
             ymin = std::min(ymin, p.second);
             ymax = std::max(ymax, p.second);
         }
-        const int y0 = std::max(0, static_cast<int>(std::floor(ymin))), y1 = std::min(img_.height - 1, static_cast<int>(std::ceil(ymax)));
+        if (!(ymin < static_cast<float>(img_.height) && ymax >= 0)) return;  // off the canvas, or not a number
+        const int y0 = std::max(0, static_cast<int>(std::floor(std::max(ymin, 0.0f))));
+        const int y1 = std::min(img_.height - 1, static_cast<int>(std::ceil(std::min(ymax, static_cast<float>(img_.height)))));
         for (int y = y0; y <= y1; ++y) {
             const float sy = static_cast<float>(y) + 0.5f;
             float xl = 1e9f, xr = -1e9f;
@@ -96,11 +98,53 @@ public:
                     xr = std::max(xr, x);
                 }
             }
+            // Corners far off the canvas (any finite coordinate may come from a file) fill only the
+            // columns that are on it.
+            xl = std::max(xl, -1.0f);
+            xr = std::min(xr, static_cast<float>(img_.width) + 1.0f);
+            if (!(xl <= xr)) continue;
             for (int x = static_cast<int>(std::ceil(xl - 0.5f)); x <= static_cast<int>(std::floor(xr - 0.5f)); ++x) blend(x, y, c, a);
         }
     }
 
+    // Cuts the segment to the canvas (with a border of `pad` pixels): false when nothing of it is
+    // on the canvas or it is not made of finite numbers. t0 and t1 are where the cut ends lie
+    // along the segment. Drawing never walks the part off the canvas, however long it is.
+    bool clip(float& x0, float& y0, float& x1, float& y1, float pad, float* t0_out = nullptr, float* t1_out = nullptr) const {
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+        const double ax = x0, ay = y0, bx = x1, by = y1, pd = pad;
+        const double dx = bx - ax, dy = by - ay;
+        double t0 = 0, t1 = 1;
+        const double lo_x = -pd, hi_x = img_.width + pd, lo_y = -pd, hi_y = img_.height + pd;
+        const double p[4] = {-dx, dx, -dy, dy};
+        const double q[4] = {ax - lo_x, hi_x - ax, ay - lo_y, hi_y - ay};
+        for (int i = 0; i < 4; ++i) {
+            if (p[i] == 0) {
+                if (q[i] < 0) return false;
+                continue;
+            }
+            const double r = q[i] / p[i];
+            if (p[i] < 0) t0 = std::max(t0, r);
+            else t1 = std::min(t1, r);
+        }
+        if (t0 > t1) return false;
+        if (t0_out) *t0_out = static_cast<float>(t0);
+        if (t1_out) *t1_out = static_cast<float>(t1);
+        if (t0 > 0 || t1 < 1) {
+            x0 = static_cast<float>(ax + dx * t0), y0 = static_cast<float>(ay + dy * t0);
+            x1 = static_cast<float>(ax + dx * t1), y1 = static_cast<float>(ay + dy * t1);
+        }
+        return true;
+    }
+
+    // True when a shape of radius r around (cx, cy) may touch the canvas.
+    bool near_canvas(float cx, float cy, float r) const {
+        return std::isfinite(cx) && std::isfinite(cy) && std::isfinite(r) && cx + r >= -2 && cy + r >= -2 &&
+               cx - r <= static_cast<float>(img_.width) + 2 && cy - r <= static_cast<float>(img_.height) + 2;
+    }
+
     void line(float x0, float y0, float x1, float y1, Rgb c, float a = 1.0f, int width = 1) {
+        if (!clip(x0, y0, x1, y1, static_cast<float>(width) + 2)) return;
         const float dx = x1 - x0, dy = y1 - y0;
         const int n = std::max(1, static_cast<int>(std::max(std::fabs(dx), std::fabs(dy))));
         for (int i = 0; i <= n; ++i) {
@@ -112,15 +156,25 @@ public:
     }
 
     void dashed(float x0, float y0, float x1, float y1, Rgb c, float a, float dash) {
+        if (!(dash > 0)) return;
+        float t0 = 0, t1 = 1;
+        const double full = std::hypot(static_cast<double>(x1) - static_cast<double>(x0), static_cast<double>(y1) - static_cast<double>(y0));
+        if (!clip(x0, y0, x1, y1, 3, &t0, &t1)) return;
         const float len = std::hypot(x1 - x0, y1 - y0);
         if (len <= 0) return;
-        for (float s = 0; s < len; s += 2 * dash) {
-            const float e = std::min(len, s + dash);
+        // The dashes keep their places along the whole line when it is cut to the canvas.
+        const float phase = t0 > 0 ? static_cast<float>(std::fmod(full * static_cast<double>(t0), 2.0 * static_cast<double>(dash))) : 0.0f;
+        const int count = static_cast<int>(std::ceil((len + phase) / (2 * dash)));
+        for (int k = 0; k < count; ++k) {
+            const float s = std::max(0.0f, static_cast<float>(k) * 2 * dash - phase);
+            const float e = std::min(len, static_cast<float>(k) * 2 * dash - phase + dash);
+            if (e <= s) continue;
             line(x0 + (x1 - x0) * s / len, y0 + (y1 - y0) * s / len, x0 + (x1 - x0) * e / len, y0 + (y1 - y0) * e / len, c, a);
         }
     }
 
     void disc(float cx, float cy, float r, Rgb c, float a = 1.0f) {
+        if (!near_canvas(cx, cy, r)) return;
         for (int y = static_cast<int>(cy - r - 1); y <= static_cast<int>(cy + r + 1); ++y)
             for (int x = static_cast<int>(cx - r - 1); x <= static_cast<int>(cx + r + 1); ++x) {
                 const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
@@ -129,6 +183,7 @@ public:
     }
 
     void ring(float cx, float cy, float r, Rgb c, float a = 1.0f, float width = 1.0f) {
+        if (!near_canvas(cx, cy, r + width)) return;
         for (int y = static_cast<int>(cy - r - width - 1); y <= static_cast<int>(cy + r + width + 1); ++y)
             for (int x = static_cast<int>(cx - r - width - 1); x <= static_cast<int>(cx + r + width + 1); ++x) {
                 const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
@@ -151,7 +206,9 @@ public:
     }
 
     // Text with a dark outline, readable on any floor.
-    void label(int x, int y, const std::string& s, Rgb c, int scale = 1) {
+    void label(float fx, float fy, const std::string& s, Rgb c, int scale = 1) {
+        if (!near_canvas(fx, fy, 0) && !near_canvas(fx + 4.0f * scale * static_cast<float>(s.size()), fy, 0)) return;
+        const int x = static_cast<int>(fx), y = static_cast<int>(fy);
         for (int ox = -1; ox <= 1; ++ox)
             for (int oy = -1; oy <= 1; ++oy)
                 if (ox != 0 || oy != 0) text(x + ox, y + oy, s, {0, 0, 0}, scale);
@@ -239,8 +296,19 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
     // A faint grid every 10 world units on the black ground.
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) cv.blend(x, y, {18, 20, 24}, 1.0f);
-    for (float gx = std::ceil(xmin / 100) * 100; gx <= xmax; gx += 100) cv.line(px(gx), 0, px(gx), static_cast<float>(height), {40, 44, 52});
-    for (float gz = std::ceil(zmin / 100) * 100; gz <= zmax; gz += 100) cv.line(0, pz(gz), static_cast<float>(width), pz(gz), {40, 44, 52});
+    // A map too wide for a line every 100 units on its pixels has no grid.
+    if ((xmax - xmin) / 100 <= static_cast<float>(width) && (zmax - zmin) / 100 <= static_cast<float>(height)) {
+        // Counted, not stepped: far from the origin a step of 100 may not change a float.
+        const float gx0 = std::ceil(xmin / 100) * 100, gz0 = std::ceil(zmin / 100) * 100;
+        for (int k = 0; k <= static_cast<int>((xmax - gx0) / 100); ++k) {
+            const float gx = gx0 + 100 * static_cast<float>(k);
+            cv.line(px(gx), 0, px(gx), static_cast<float>(height), {40, 44, 52});
+        }
+        for (int k = 0; k <= static_cast<int>((zmax - gz0) / 100); ++k) {
+            const float gz = gz0 + 100 * static_cast<float>(k);
+            cv.line(0, pz(gz), static_cast<float>(width), pz(gz), {40, 44, 52});
+        }
+    }
 
     // Blocks from the lowest top to the highest, so what is above covers what is below.
     std::vector<int> order;
@@ -359,7 +427,7 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
                 const Point* target = t >= 0 ? &pts[static_cast<size_t>(t)] : nullptr;
                 if (s.point_type == POINT_STEP_ARRIVAL) {
                     cv.ring(px(s.pos.x), pz(s.pos.z), 2.5f * unit, {90, 255, 90}, 0.9f, 2);
-                    cv.label(static_cast<int>(px(s.pos.x)) + 4, static_cast<int>(pz(s.pos.z)) - 4, tag, {90, 255, 90}, 2);
+                    cv.label(std::floor(px(s.pos.x)) + 4, std::floor(pz(s.pos.z)) - 4, tag, {90, 255, 90}, 2);
                 } else if (target != nullptr && s.point_type != 10 && s.point_type != 11) {
                     const Rgb col = s.point_type == POINT_STEP_TARGET_DEAD ? Rgb{255, 60, 60}
                                     : s.point_type == POINT_STEP_RELEASE ? Rgb{120, 255, 255}
@@ -370,7 +438,7 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
                         cv.line(px(target->pos.x) - r, pz(target->pos.z) - r, px(target->pos.x) + r, pz(target->pos.z) + r, col, 1.0f, 2);
                         cv.line(px(target->pos.x) - r, pz(target->pos.z) + r, px(target->pos.x) + r, pz(target->pos.z) - r, col, 1.0f, 2);
                     }
-                    cv.label(static_cast<int>(px(target->pos.x) + dot + 8), static_cast<int>(pz(target->pos.z)) - 12, tag, col, 2);
+                    cv.label(std::floor(px(target->pos.x) + dot + 8), std::floor(pz(target->pos.z)) - 12, tag, col, 2);
                 }
                 if (s.point_type == 10 || s.point_type == 11) break;
                 ++step;

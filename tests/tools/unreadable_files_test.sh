@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# korvane-mapc MAPC and korvane-assets ASSETS on a game folder whose data files are a link that
+# loops, a folder and a FIFO: each tool ends on its own (status 1, no abort, no hang) and names
+# the file.
+set -uo pipefail
+mapc=$1
+assets=$2
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+status=0
+mkdir -p "$work/game/data/map1" "$work/game/data/map2/temp.bd1" "$work/game/data/map3"
+ln -s temp.bd1 "$work/game/data/map1/temp.bd1"
+mkfifo "$work/game/data/map3/temp.bd1"
+# Runs a tool with a deadline; its status and output land in $code and $work/out.
+run() {
+  timeout -s KILL 60 "$@" >"$work/out" 2>&1
+  code=$?
+}
+expect() {  # WHAT NAME: the run ended with status 1 and named NAME
+  if [ $code -ne 1 ]; then echo "$1: status $code, expected 1"; cat "$work/out"; status=1; fi
+  if ! grep -q -F "$2" "$work/out"; then echo "$1: $2 is not named"; cat "$work/out"; status=1; fi
+}
+run "$mapc" check "$work/game"; expect "mapc check of the game folder" "map1/temp.bd1"
+run "$mapc" check "$work/game/data/map1"; expect "mapc check of the looping map" "map1/temp.bd1"
+run "$mapc" check "$work/game/data/map2"; expect "mapc check of the folder map" "map2/temp.bd1"
+run "$mapc" check "$work/game/data/map3"; expect "mapc check of the FIFO map" "map3/temp.bd1"
+run "$mapc" preview "$work/game/data/map1" - "$work/p.png"; expect "mapc preview of the looping map" "map1/temp.bd1"
+run "$assets" check "$work/game"; expect "assets check of the game folder" "map1/temp.bd1"
+grep -q -F "map2/temp.bd1: failed: a folder, not a file" "$work/out" || { echo "assets: the folder is not named"; cat "$work/out"; status=1; }
+grep -q -F "map3/temp.bd1: failed: not a regular file" "$work/out" || { echo "assets: the FIFO is not named"; cat "$work/out"; status=1; }
+run "$assets" check "$work/game/data/map1/temp.bd1"; expect "assets check of the looping file" "map1/temp.bd1"
+# Texture names that climb out of the game folder are errors of both checkers.
+mkdir -p "$work/names/data/map1"
+cat >"$work/map.json" <<'JSON'
+{"textures": ["../../../../../../../etc/passwd", "floor.bmp"],
+ "blocks": [{"box": [-100, -10, -100, 100, 0, 100], "tex": 0}]}
+JSON
+"$mapc" compile "$work/map.json" "$work/names/data/map1/temp.bd1" >/dev/null 2>&1 || { echo "cannot compile the map"; status=1; }
+run "$mapc" check "$work/names/data/map1"; expect "mapc check of a name leaving the folder" "leaves the game folder"
+run "$assets" check "$work/names/data/map1/temp.bd1"; expect "assets check of a name leaving the folder" "leaves the game folder"
+[ $status -eq 0 ] && echo "every unreadable file is named, no tool aborts or waits"
+exit $status
