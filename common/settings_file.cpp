@@ -187,6 +187,7 @@ bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t
         return false;
     }
     files.sync_folder(folder);
+    files.remove_stale_temporaries(path);
     return true;
 }
 

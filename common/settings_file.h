@@ -70,6 +70,9 @@ public:
     virtual void sync_folder(const char* folder) = 0;
     // Why the last failed operation failed.
     virtual const char* error_text() = 0;
+    // Removes what saves of `path` that were killed left behind: temporary files of the writer's
+    // own pattern (path + "." + tag + "-" + n + ".tmp") whose writing process is gone.
+    virtual void remove_stale_temporaries(const char* path) { (void)path; }
 };
 
 // Writes `bytes` to a temporary file beside `path`, syncs it and renames it over `path`. On any

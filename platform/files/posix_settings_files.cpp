@@ -1,12 +1,16 @@
 #include "platform/files/posix_settings_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace korvane {
 
@@ -15,6 +19,32 @@ PosixSettingsFiles::~PosixSettingsFiles() {
 }
 
 unsigned PosixSettingsFiles::unique_tag() { return static_cast<unsigned>(::getpid()); }
+
+void PosixSettingsFiles::remove_stale_temporaries(const char* path) {
+    const char* slash = std::strrchr(path, '/');
+    const std::string folder = slash == nullptr ? "." : std::string(path, static_cast<size_t>(slash - path) + 1);
+    const std::string base = slash == nullptr ? path : slash + 1;
+    DIR* dir = ::opendir(folder.c_str());
+    if (dir == nullptr) return;
+    const unsigned self = unique_tag();
+    while (const dirent* e = ::readdir(dir)) {
+        // base.<tag>-<n>.tmp, with the digits and nothing else between.
+        const char* name = e->d_name;
+        if (std::strncmp(name, base.c_str(), base.size()) != 0 || name[base.size()] != '.') continue;
+        unsigned long tag = 0, attempt = 0;
+        int used = 0;
+        if (std::sscanf(name + base.size(), ".%lu-%lu.tmp%n", &tag, &attempt, &used) != 2 ||
+            name[base.size() + static_cast<size_t>(used)] != '\0' || !std::isdigit(static_cast<unsigned char>(name[base.size() + 1]))) {
+            continue;
+        }
+        // A save still running in another process keeps its file; one of a process that is gone
+        // (or of an earlier process that had this one's id) is stale.
+        const bool gone = tag == self || tag > 0x7FFFFFFFul ||
+                          (::kill(static_cast<pid_t>(tag), 0) != 0 && errno == ESRCH);
+        if (gone) ::unlinkat(::dirfd(dir), name, 0);
+    }
+    ::closedir(dir);
+}
 
 CreateResult PosixSettingsFiles::create_new(const char* path) {
     // 0666 less the umask: the same mode a plain fopen would give config.dat.

@@ -16,6 +16,7 @@ public:
     bool replace(const char* from, const char* to) override;
     void sync_folder(const char* folder) override;
     const char* error_text() override;
+    void remove_stale_temporaries(const char* path) override;
 
 private:
     int fd_ = -1;

@@ -1,6 +1,8 @@
 #include "tools/config/config_cli.h"
 
 #include <cstring>
+#include <filesystem>
+#include <string>
 
 #include "common/ext_settings.h"
 #include "platform/files/ext_settings_file.h"
@@ -184,6 +186,19 @@ void print_ext_settings(const ExtSettings& ext, std::FILE* out) {
     }
 }
 
+// Why a settings file could not be read, from what stands at its path.
+static std::string what_is_there(const std::string& path) {
+    std::error_code ec;
+    const std::filesystem::file_status s = std::filesystem::status(path, ec);
+    if (!std::filesystem::exists(s)) {
+        if (ec && ec != std::errc::no_such_file_or_directory) return path + " cannot be looked at: " + ec.message();
+        return "there is no " + path;
+    }
+    if (std::filesystem::is_directory(s)) return path + " is a folder, not a settings file";
+    if (!std::filesystem::is_regular_file(s)) return path + " is not a regular file";
+    return path + " cannot be read";
+}
+
 void print_settings(const Settings& settings, std::FILE* out) {
     for (int a = 0; a < ACTION_COUNT; ++a) {
         std::fprintf(out, "%s=%s\n", action_labels[a], key_name_or_none(settings.keys[a]));
@@ -323,7 +338,7 @@ int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std
             return 1;
         }
     } else if (!from_file && options.sets.empty()) {
-        std::fprintf(err, "%s: there is no %s; showing the defaults\n", PROGRAM, options.file.c_str());
+        std::fprintf(err, "%s: %s; showing the defaults\n", PROGRAM, what_is_there(options.file).c_str());
     }
     if (ext_changed) {
         char reason[512];

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,15 @@ TEST_F(Cli, PrintShowsEverySettingByNameAndTheDefaultsWhenThereIsNoFile) {
     EXPECT_NE(out_.find("\nscreenshot_key=F10\n"), std::string::npos) << out_;
     EXPECT_EQ(err_, "korvane-config: there is no " + path_ + "; showing the defaults\n");
     EXPECT_FALSE(test::file_exists(path_)) << "--print writes nothing";
+}
+
+TEST_F(Cli, PrintSaysWhatStandsWhereTheFileShouldBe) {
+    // A folder of the file's name: not "there is no", but what is there, and the defaults.
+    ASSERT_EQ(mkdir(path_.c_str(), 0755), 0);
+    EXPECT_EQ(run({"--print"}), 0);
+    EXPECT_EQ(out_.substr(0, std::strlen(kDefaultListing)), kDefaultListing);
+    EXPECT_EQ(err_, "korvane-config: " + path_ + " is a folder, not a settings file; showing the defaults\n");
+    rmdir(path_.c_str());
 }
 
 TEST_F(Cli, PrintShowsTheFileAsStored) {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -159,7 +160,38 @@ TEST_F(PosixWriter, TemporaryFilesLeftByACrashAreSteppedPast) {
     char reason[256];
     ASSERT_TRUE(save_settings_file(path_.c_str(), sample(), reason, sizeof reason)) << reason;
     EXPECT_EQ(test::read_file(path_), bytes_of(sample()));
-    EXPECT_EQ(test::folder_entries(dir_).size(), 2u) << "the old leftover is not ours to remove";
+    // It was an earlier process's (one that had this id): stale, and gone after the save.
+    EXPECT_EQ(test::folder_entries(dir_), std::vector<std::string>{"config.dat"});
+}
+
+TEST_F(PosixWriter, ASaveRemovesStaleTemporaryFilesOfItsOwnPattern) {
+    // The id of a process that has ended, and one of a process that is still running.
+    const pid_t child = fork();
+    if (child == 0) _exit(0);
+    ASSERT_GT(child, 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    const std::string dead = std::to_string(child), alive = std::to_string(::getppid());
+    const std::vector<std::string> stale = {"config.dat." + dead + "-0.tmp", "config.dat." + dead + "-7.tmp",
+                                            "config.dat.4294967295-0.tmp"};
+    const std::vector<std::string> kept = {"config.dat." + alive + "-0.tmp",  // a save under way
+                                           "config.dat.tmp", "config.dat." + dead + "-0.tmp.bak",
+                                           "config.dat.x" + dead + "-0.tmp", "other.dat." + dead + "-0.tmp"};
+    for (const std::vector<std::string>* names : {&stale, &kept}) {
+        for (const std::string& name : *names) {
+            std::FILE* f = std::fopen((dir_ + "/" + name).c_str(), "wb");
+            ASSERT_NE(f, nullptr) << name;
+            std::fclose(f);
+        }
+    }
+    char reason[256];
+    ASSERT_TRUE(save_settings_file(path_.c_str(), sample(), reason, sizeof reason)) << reason;
+    std::vector<std::string> expected = kept;
+    expected.push_back("config.dat");
+    std::sort(expected.begin(), expected.end());
+    std::vector<std::string> left = test::folder_entries(dir_);
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, expected);
 }
 
 }  // namespace
