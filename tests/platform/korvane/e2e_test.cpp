@@ -363,7 +363,7 @@ TEST_F(KorvaneGame, UnreadableConfigShowsItsMessageAndNoWindow) {
     answer_error_box("error");
     EXPECT_FALSE(x.window_exists("Korvane")) << "no game window before the settings are read";
     EXPECT_EQ(exit_status(5000), 1);
-    EXPECT_EQ(read_text(log), dir.path() + "/config.dat: No such file or directory\nerror: config data open failed\n");
+    EXPECT_EQ(read_text(log), dir.path() + "/config.dat: a folder, not a file\nerror: config data open failed\n");
 }
 
 TEST_F(KorvaneGame, MissingMapShowsItsMessageAndEnds) {
@@ -480,6 +480,7 @@ TEST(KorvaneWithoutADisplay, AFailedStartIsToldOnStandardError) {
     TempGameDir dir;
     std::string why;
     ASSERT_TRUE(write_fixture_game(dir.path(), {.config = false}, why)) << why;
+    std::filesystem::create_directory(dir.path() + "/config.dat");  // a start that fails at once
     const std::string log = dir.path() + "/stderr.txt";
     Process game;
     ASSERT_TRUE(game.start({KORVANE_PROGRAM, "--dir", dir.path(), "--window"},
@@ -488,7 +489,7 @@ TEST(KorvaneWithoutADisplay, AFailedStartIsToldOnStandardError) {
     ASSERT_TRUE(game.wait(10000, status)) << "the game did not end";
     EXPECT_EQ(status, 1);
     const std::string text = read_text(log);
-    EXPECT_EQ(text.rfind(dir.path() + "/config.dat: No such file or directory\nerror: config data open failed\n", 0), 0u)
+    EXPECT_EQ(text.rfind(dir.path() + "/config.dat: a folder, not a file\nerror: config data open failed\n", 0), 0u)
         << text;
     EXPECT_NE(text.find("(no message box could be shown: "), std::string::npos) << text;
 }
