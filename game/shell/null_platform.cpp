@@ -31,9 +31,9 @@ void NullPlatform::release_texture(int slot) {
 
 void NullPlatform::release_block_buffers() { ++block_buffer_releases; }
 
-void NullPlatform::play_sound(int id, int volume) {
+void NullPlatform::play_sound(int id, int volume, int pan) {
     ++sound_count;
-    if (record) sounds.push_back({id, volume});
+    if (record) sounds.push_back({id, volume, pan});
 }
 
 }  // namespace korvane

@@ -16,6 +16,7 @@ public:
     struct SoundCall {
         int id;
         int volume;
+        int pan;
     };
 
     // Where the game last put the cursor (set_cursor).
@@ -40,7 +41,7 @@ public:
     bool load_texture(int slot, const char* path, const TextureParams& params) override;
     void release_texture(int slot) override;
     void release_block_buffers() override;
-    void play_sound(int id, int volume) override;
+    void play_sound(int id, int volume, int pan) override;
 };
 
 }  // namespace korvane

@@ -38,8 +38,10 @@ public:
     // uploaded and takes the new arrays from the map state when it next draws the map.
     virtual void release_block_buffers() = 0;
 
-    // Plays sound id 0..12 at a volume of 0..100.
-    virtual void play_sound(int id, int volume) = 0;
+    // Plays sound id 0..12 at a volume of 0..100, placed by `pan`: -100 wholly to the left of the
+    // camera, 0 straight ahead or behind, 100 wholly to the right. The pan never changes the
+    // volume the game worked out; how it is heard (or ignored, for mono) is the backend's choice.
+    virtual void play_sound(int id, int volume, int pan) = 0;
 };
 
 }  // namespace korvane

@@ -52,7 +52,13 @@ static_assert(sound_files.size() == SOUND_COUNT, "one file per sound id");
 // units away; false when it is too far to be heard at all.
 bool sound_volume_at_distance(float distance, int volume, int& heard);
 
-// Plays sound_id at its volume as heard at the camera; nothing while sound is off in the settings.
+// Where a sound made at `offset` from the camera is heard: -100 wholly left, 0 ahead, behind,
+// above or at the camera itself, 100 wholly right; the cosine of the angle between the offset
+// and the camera's right-hand direction, so 45 degrees off to the right is 70.
+int sound_pan(float cam_roll, float cam_pitch, float cam_yaw, float dx, float dy, float dz);
+
+// Plays sound_id at its volume as heard at the camera, placed by its direction from it; nothing
+// while sound is off in the settings.
 void play_sound_at(Game& g, float x, float y, float z, int sound_id, int volume);
 
 }  // namespace korvane

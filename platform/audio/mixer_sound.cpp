@@ -4,9 +4,11 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/assets/sound.h"
+#include "platform/audio/soft_limiter.h"
 
 namespace korvane {
 
@@ -14,7 +16,7 @@ MixerSound::~MixerSound() {
     end();
 }
 
-bool MixerSound::init() {
+bool MixerSound::init(const MixerOptions& options) {
     if (open_) return true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     // Short effects: a small buffer keeps a shot's sound close to its frame.
@@ -23,8 +25,35 @@ bool MixerSound::init() {
         return false;
     }
     Mix_AllocateChannels(CHANNELS);
+    options_ = options;
+    options_.master = std::clamp(options_.master, 0, 100);
+    // Headroom in the sounds themselves (loaded at that share of their level) keeps the volume's
+    // full 0..128 range; the output gain gives it back before the limiter.
+    output_gain_ = static_cast<float>(options_.master) / 100.0f / (options_.limiter ? MIX_HEADROOM : 1.0f);
+    int rate = 0, channels = 0;
+    Uint16 format = 0;
+    // Without a change of loudness the mix leaves the mixer untouched, exactly as it always did.
+    if ((options_.limiter || options_.master != 100) && Mix_QuerySpec(&rate, &format, &channels) != 0 &&
+        format == AUDIO_S16SYS)
+        Mix_SetPostMix(&MixerSound::post_mix, this);
+    else
+        output_gain_ = 1.0f;
     open_ = true;
     return true;
+}
+
+void SDLCALL MixerSound::post_mix(void* self, uint8_t* stream, int len) {
+    const auto* m = static_cast<const MixerSound*>(self);
+    // The device's samples are signed 16-bit in the machine's order (checked at init); the
+    // stream is their bytes.
+    int16_t samples[2048];
+    for (int at = 0; at + 1 < len;) {
+        const int n = std::min((len - at) / 2, 2048);
+        std::memcpy(samples, stream + at, static_cast<size_t>(n) * 2);
+        apply_output_gain(samples, static_cast<size_t>(n), m->output_gain_, m->options_.limiter);
+        std::memcpy(stream + at, samples, static_cast<size_t>(n) * 2);
+        at += n * 2;
+    }
 }
 
 bool MixerSound::load(int id, const char* path) {
@@ -57,11 +86,19 @@ bool MixerSound::load(int id, const char* path) {
         return false;
     }
     samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    if (options_.limiter && format == AUDIO_S16SYS) {
+        for (size_t i = 0; i + 1 < samples.size(); i += 2) {
+            int16_t v;
+            std::memcpy(&v, &samples[i], 2);
+            v = static_cast<int16_t>(std::lround(static_cast<float>(v) * MIX_HEADROOM));
+            std::memcpy(&samples[i], &v, 2);
+        }
+    }
     slot = Mix_QuickLoad_RAW(samples.data(), static_cast<Uint32>(samples.size()));
     return slot != nullptr;
 }
 
-void MixerSound::play(int id, int volume) {
+void MixerSound::play(int id, int volume, int pan) {
     if (!open_ || id < 0 || id >= SOUND_COUNT) return;
     Mix_Chunk* chunk = chunks_[static_cast<size_t>(id)];
     if (chunk == nullptr) return;
@@ -70,6 +107,11 @@ void MixerSound::play(int id, int volume) {
     for (int channel = 0; channel < CHANNELS; ++channel) {
         if (Mix_Playing(channel) != 0) continue;
         Mix_Volume(channel, std::clamp(volume, 0, 100) * MIX_MAX_VOLUME / 100);
+        // The far side falls to a fifth at the very side, never to silence: a sound beside the
+        // player is still heard with both ears, as in a room. 255 both sides removes the effect.
+        const int p = options_.pan ? std::clamp(pan, -100, 100) : 0;
+        const int far = 255 - 255 * 4 * std::abs(p) / 500;
+        Mix_SetPanning(channel, static_cast<Uint8>(p > 0 ? far : 255), static_cast<Uint8>(p < 0 ? far : 255));
         if (Mix_PlayChannel(channel, chunk, 0) >= 0) ++played_;
         return;
     }
@@ -78,6 +120,7 @@ void MixerSound::play(int id, int volume) {
 void MixerSound::end() {
     if (!open_) return;
     Mix_HaltChannel(-1);
+    Mix_SetPostMix(nullptr, nullptr);
     for (Mix_Chunk*& c : chunks_) {
         if (c != nullptr) Mix_FreeChunk(c);
         c = nullptr;

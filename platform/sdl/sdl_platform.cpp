@@ -150,8 +150,8 @@ void SdlPlatform::release_block_buffers() {
     if (renderer_.ready()) renderer_.release_block_buffers();
 }
 
-void SdlPlatform::play_sound(int id, int volume) {
-    sound_.play(id, volume);
+void SdlPlatform::play_sound(int id, int volume, int pan) {
+    sound_.play(id, volume, pan);
 }
 
 }  // namespace korvane

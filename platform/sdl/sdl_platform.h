@@ -40,7 +40,7 @@ class SdlPlatform : public Platform {
     bool load_texture(int slot, const char* path, const TextureParams& params) override;
     void release_texture(int slot) override;
     void release_block_buffers() override;
-    void play_sound(int id, int volume) override;
+    void play_sound(int id, int volume, int pan) override;
 
    private:
     static int SDLCALL filter_event(void* self, SDL_Event* event);

@@ -65,6 +65,47 @@ TEST(Sound, PlaysAtTheCameraDistance) {
     EXPECT_EQ(f.platform.sounds[1].volume, 99);
 }
 
+TEST(Sound, PanByTheDirectionFromTheCamera) {
+    constexpr float QUARTER = 1.5707964f;
+    struct Case {
+        float roll, pitch, yaw;
+        float dx, dy, dz;
+        int pan;
+    };
+    const Case cases[] = {
+        {0, 0, 0, 0, 0, 5, 0},                  // ahead
+        {0, 0, 0, 0, 0, -5, 0},                 // behind
+        {0, 0, 0, 3, 0, 0, 100},                // right of a camera looking along +z
+        {0, 0, 0, -3, 0, 0, -100},              // left
+        {0, 0, 0, 4, 0, 4, 71},                 // 45 degrees to the right
+        {0, 0, 0, 0, 7, 0, 0},                  // straight above
+        {0, 0, 0, 0, 0, 0, 0},                  // at the camera
+        {0, 0, QUARTER, 0, 0, 5, -100},         // turned right by a quarter, +z is on the left
+        {0, 0, QUARTER, 0, 0, -5, 100},
+        {0, 0, -QUARTER, 0, 0, 5, 100},
+        {0, 0.7f, 0, 3, 2, 1, 80},              // looking up does not move what is to the side
+        {QUARTER, 0, 0, 3, 0, 0, 0},            // rolled on its side: right is now up or down
+        {0, 0, std::numeric_limits<float>::quiet_NaN(), 3, 0, 0, 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(sound_pan(c.roll, c.pitch, c.yaw, c.dx, c.dy, c.dz), c.pan)
+            << c.roll << " " << c.pitch << " " << c.yaw << " / " << c.dx << " " << c.dy << " " << c.dz;
+}
+
+TEST(Sound, PlaysPannedAtTheSameVolume) {
+    Fixture f;
+    f.g->cam_yaw = 0.0f;
+    play_sound_at(*f.g, 2.0f + 6.0f, 1.5f, -4.0f + 8.0f, SOUND_HIT2, 80);  // 10 units, ahead and right
+    play_sound_at(*f.g, 2.0f - 6.0f, 1.5f, -4.0f + 8.0f, SOUND_HIT2, 80);  // mirrored to the left
+    f.g->cam_yaw = 3.1415927f;  // turned round: the same spot is now on the left
+    play_sound_at(*f.g, 2.0f + 6.0f, 1.5f, -4.0f + 8.0f, SOUND_HIT2, 80);
+    ASSERT_EQ(f.platform.sounds.size(), 3u);
+    EXPECT_EQ(f.platform.sounds[0].pan, 60);
+    EXPECT_EQ(f.platform.sounds[1].pan, -60);
+    EXPECT_EQ(f.platform.sounds[2].pan, -60);
+    for (const NullPlatform::SoundCall& s : f.platform.sounds) EXPECT_EQ(s.volume, 55) << "the pan leaves the volume";
+}
+
 TEST(Sound, SilentWhileSoundIsOff) {
     Fixture f;
     f.g->settings.sound = 0;

@@ -1,9 +1,12 @@
 // Sound through SDL_mixer, heard through SDL's disk audio driver (it writes what it plays to a
-// file): several sounds at once, each at its own volume; no device, no sound and no fault.
+// file): several sounds at once, each at its own volume; placed left and right; a loud mix that
+// never reaches full scale; the master volume; no device, no sound and no fault.
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <chrono>
+#include <limits>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -12,6 +15,7 @@
 #include <vector>
 
 #include "platform/audio/mixer_sound.h"
+#include "platform/audio/soft_limiter.h"
 #include "tests/support/map_builder.h"
 
 namespace korvane {
@@ -45,11 +49,20 @@ std::vector<uint8_t> square_wav(int ms, int amplitude) {
     return b;
 }
 
+// What the device played: the loudest sample of each side and how many samples sat at full
+// scale (a clipped mix).
+struct Heard {
+    int left = 0, right = 0;
+    long full_scale = 0;
+    int peak() const { return std::max(left, right); }
+};
+
 class Sound : public ::testing::Test {
    protected:
     test::TempGameDir dir;
     std::string out;
     MixerSound mixer;
+    MixerOptions options;
 
     void SetUp() override {
         out = dir.file("played.raw");
@@ -57,9 +70,20 @@ class Sound : public ::testing::Test {
         setenv("SDL_DISKAUDIOFILE", out.c_str(), 1);
         ASSERT_TRUE(dir.write("loud.wav", square_wav(400, 8000)));
         ASSERT_TRUE(dir.write("other.wav", square_wav(400, 8000)));
-        if (!mixer.init()) GTEST_SKIP() << "no disk audio driver: " << SDL_GetError();
+        ASSERT_TRUE(dir.write("bang.wav", square_wav(400, 30000)));
+        if (!mixer.init(options)) GTEST_SKIP() << "no disk audio driver: " << SDL_GetError();
+        load_sounds();
+    }
+    void load_sounds() {
         ASSERT_TRUE(mixer.load(SOUND_BANG1, dir.file("loud.wav").c_str()));
         ASSERT_TRUE(mixer.load(SOUND_HIT1, dir.file("other.wav").c_str()));
+        ASSERT_TRUE(mixer.load(SOUND_BANG, dir.file("bang.wav").c_str()));
+    }
+    // The device closed and opened again, mixing another way.
+    void reopen(const MixerOptions& o) {
+        mixer.end();
+        ASSERT_TRUE(mixer.init(o));
+        load_sounds();
     }
     void TearDown() override { mixer.end(); }
 
@@ -86,7 +110,40 @@ class Sound : public ::testing::Test {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         return peak_after(from);
     }
+    // Plays each {id, volume, pan} at once and hears the device's stereo samples after them.
+    Heard hear(const std::vector<std::array<int, 3>>& sounds) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        const size_t from = written();
+        for (const auto& [id, volume, pan] : sounds) mixer.play(id, volume, pan);
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::ifstream f(out, std::ios::binary);
+        std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        Heard h;
+        // Stereo frames of two 16-bit samples, left first.
+        for (size_t i = from & ~size_t{3}; i + 3 < bytes.size(); i += 4) {
+            for (int side = 0; side < 2; ++side) {
+                const size_t b = i + 2 * static_cast<size_t>(side);
+                const int v = static_cast<int16_t>(static_cast<uint8_t>(bytes[b]) |
+                                                   (static_cast<uint8_t>(bytes[b + 1]) << 8));
+                int& peak = side == 0 ? h.left : h.right;
+                peak = std::max(peak, std::abs(v));
+                h.full_scale += v >= 32767 || v <= -32768;
+            }
+        }
+        return h;
+    }
 };
+
+// The same device, mixed another way.
+class ClassicSound : public Sound {
+   protected:
+    ClassicSound() { options = MixerOptions::classic(); }
+};
+class MonoSound : public Sound {
+   protected:
+    MonoSound() { options.pan = false; }
+};
+
 
 TEST_F(Sound, EachSoundAtItsOwnVolumeAndSeveralAtOnce) {
     const int full = play_and_measure({{SOUND_BANG1, 100}});
@@ -98,6 +155,88 @@ TEST_F(Sound, EachSoundAtItsOwnVolumeAndSeveralAtOnce) {
     EXPECT_NEAR(both, full + full / 2, full / 8);
     EXPECT_EQ(play_and_measure({{SOUND_BANG1, 0}}), 0) << "volume 0 is silence";
     EXPECT_EQ(mixer.played(), 5);
+}
+
+TEST_F(Sound, PannedBySide) {
+    const Heard middle = hear({{SOUND_BANG1, 100, 0}});
+    ASSERT_GT(middle.left, 6000) << "the sound was played";
+    EXPECT_NEAR(middle.right, middle.left, 100) << "straight ahead: both sides alike";
+    const Heard left = hear({{SOUND_BANG1, 100, -100}});
+    EXPECT_NEAR(left.left, middle.left, 100) << "the near side keeps the sound's volume";
+    EXPECT_NEAR(left.right, middle.left / 5, 200) << "the far side at a fifth";
+    const Heard right = hear({{SOUND_BANG1, 100, 100}});
+    EXPECT_NEAR(right.left, middle.left / 5, 200);
+    EXPECT_NEAR(right.right, middle.left, 100);
+    const Heard half_right = hear({{SOUND_BANG1, 100, 50}});
+    EXPECT_NEAR(half_right.right, middle.left, 100);
+    EXPECT_NEAR(half_right.left, middle.left * 6 / 10, 200) << "half way: the far side at 60 %";
+    // A channel that played to one side plays the next sound in the middle again.
+    const Heard again = hear({{SOUND_BANG1, 100, 0}});
+    EXPECT_NEAR(again.left, again.right, 100);
+}
+
+TEST_F(MonoSound, EverySoundInTheMiddle) {
+    const Heard left = hear({{SOUND_BANG1, 100, -100}});
+    ASSERT_GT(left.left, 6000);
+    EXPECT_NEAR(left.right, left.left, 100);
+}
+
+TEST_F(Sound, AGunfightNeverReachesFullScale) {
+    // Six full-scale shots at once, as in a fight next to the player.
+    const std::vector<std::array<int, 3>> fight(6, {SOUND_BANG, 100, 0});
+    const Heard one = hear({{SOUND_BANG, 100, 0}});
+    EXPECT_EQ(one.full_scale, 0);
+    EXPECT_GT(one.peak(), 16000) << "a single loud sound stays loud";
+    const Heard all = hear(fight);
+    EXPECT_EQ(all.full_scale, 0) << "not one sample clipped";
+    EXPECT_LE(all.peak(), static_cast<int>(LIMITER_CEILING * 32768.0f) + 1);
+    EXPECT_GT(all.peak(), one.peak()) << "the fight is louder than one shot";
+}
+
+TEST_F(ClassicSound, TheOldMixClipsAGunfight) {
+    const std::vector<std::array<int, 3>> fight(6, {SOUND_BANG, 100, 0});
+    const Heard all = hear(fight);
+    EXPECT_GT(all.full_scale, 1000) << "summed and cut at full scale, as the game always mixed";
+    const Heard left = hear({{SOUND_BANG1, 100, -100}});
+    EXPECT_NEAR(left.right, left.left, 100) << "classic is mono";
+}
+
+TEST_F(Sound, TheMasterVolumeScalesTheMix) {
+    const int full = hear({{SOUND_BANG1, 100, 0}}).peak();
+    ASSERT_GT(full, 6000);
+    for (const int master : {50, 10, 0}) {
+        MixerOptions o;
+        o.master = master;
+        reopen(o);
+        EXPECT_NEAR(hear({{SOUND_BANG1, 100, 0}}).peak(), full * master / 100, full / 50) << master;
+    }
+    // Classic at a lower master volume: the old cut mix, only quieter.
+    MixerOptions quiet = MixerOptions::classic();
+    quiet.master = 50;
+    reopen(quiet);
+    EXPECT_NEAR(hear({{SOUND_BANG1, 100, 0}}).peak(), full / 2, full / 50);
+}
+
+TEST(SoundLimiter, SoftCurve) {
+    EXPECT_EQ(soft_limit(0.0f), 0.0f);
+    EXPECT_EQ(soft_limit(0.3f), 0.3f);
+    EXPECT_EQ(soft_limit(-LIMITER_KNEE), -LIMITER_KNEE);
+    float last = LIMITER_KNEE;
+    for (float x = LIMITER_KNEE + 0.05f; x < 8.0f; x += 0.05f) {
+        const float y = soft_limit(x);
+        EXPECT_GT(y, last - 1e-6f) << x << ": rising";
+        EXPECT_LT(y, LIMITER_CEILING + 1e-6f) << x << ": below the ceiling";
+        EXPECT_EQ(soft_limit(-x), -y) << "symmetric";
+        last = y;
+    }
+    EXPECT_GT(soft_limit(4.0f), 0.94f);
+    EXPECT_EQ(soft_limit(std::numeric_limits<float>::quiet_NaN()), 0.0f);
+    int16_t samples[] = {32767, -32768, 8000, -8000, 100};
+    apply_output_gain(samples, 5, 4.0f, true);
+    EXPECT_LT(samples[0], 32767);
+    EXPECT_GT(samples[1], -32768);
+    EXPECT_EQ(samples[4], 400);
+    EXPECT_EQ(samples[2], -samples[3]);
 }
 
 TEST_F(Sound, WhatCannotPlayPlaysNothing) {
