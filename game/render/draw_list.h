@@ -225,6 +225,9 @@ struct DrawList {
     int initial_texture = TEXTURE_NONE;
     // Texture of stage 0 after the commands recorded so far (what a device would have bound).
     int texture = TEXTURE_NONE;
+    // Brightness as gamma: after the commands, every colour channel c (0..1) of the picture
+    // becomes c^gamma_exponent. 1 leaves the picture as drawn.
+    float gamma_exponent = 1.0f;
 
     // Starts a new frame; the texture state carries over from the previous one.
     void begin() {
@@ -233,6 +236,7 @@ struct DrawList {
         dropped_commands = 0;
         dropped_text = 0;
         initial_texture = texture;
+        gamma_exponent = 1.0f;
     }
 
     void clear(uint32_t flags, uint32_t color, float depth) {

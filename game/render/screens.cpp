@@ -293,8 +293,18 @@ void draw_screen(const Game& g, DrawList& list) {
             list.set_vertex_format(VERTEX_2D);
             break;
     }
-    // Brightness, over everything: white at 0 to 40 alpha for the allowed settings.
-    fill_screen(list, 255, 255, 255, 5 * g.settings.brightness);
+    if (g.ext_settings.get(EXT_BRIGHTNESS_MODE) == BRIGHTNESS_GAMMA) {
+        // Brightness as a curve over the finished picture: black stays black.
+        list.gamma_exponent = brightness_gamma_exponent(g.settings.brightness);
+    } else {
+        // Brightness, over everything: white at 0 to 40 alpha for the allowed settings.
+        fill_screen(list, 255, 255, 255, 5 * g.settings.brightness);
+    }
+}
+
+float brightness_gamma_exponent(int brightness) {
+    const int b = brightness < 0 ? 0 : brightness > BRIGHTNESS_MAX ? BRIGHTNESS_MAX : brightness;
+    return 1.0f / (1.0f + 0.1f * static_cast<float>(b));
 }
 
 }  // namespace korvane

@@ -4,6 +4,7 @@
 // and nothing in it allocates afterwards.
 #pragma once
 
+#include "common/ext_settings.h"
 #include "common/settings.h"
 #include "game/ai/ai_state.h"
 #include "game/human/human.h"
@@ -30,6 +31,13 @@ struct Game : ShellState,
               RenderState {
     Platform* platform = nullptr;
     Settings settings = {};
+    // korvane.cfg: the player's comfort and display choices. They change how the game is shown
+    // and heard, never a rule; korvane-sim plays with the defaults.
+    ExtSettings ext_settings = [] {
+        ExtSettings e;
+        set_default_ext_settings(e);
+        return e;
+    }();
     Random rng;
     // Folder holding data/ and config.dat; paths of the data files ("./data/...") are relative
     // to it. Empty means the working directory.

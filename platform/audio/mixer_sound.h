@@ -5,11 +5,11 @@
 // left and right (or mono), a mix that never clips, and a master volume.
 #pragma once
 
+#include <SDL_stdinc.h>
+
 #include <array>
 #include <cstdint>
 #include <vector>
-
-#include <SDL_stdinc.h>
 
 #include "game/sound/sound.h"
 
@@ -20,9 +20,9 @@ namespace korvane {
 // How the mix is heard. The defaults are what a player expects; `classic` gives the mix the game
 // always had: every sound in the middle, summed and cut at full scale, at full volume.
 struct MixerOptions {
-    bool pan = true;       // false: mono, every sound in the middle
-    bool limiter = true;   // mix with headroom and a soft limiter instead of cutting
-    int master = 100;      // 0..100, the loudness of the whole mix
+    bool pan = true;      // false: mono, every sound in the middle
+    bool limiter = true;  // mix with headroom and a soft limiter instead of cutting
+    int master = 100;     // 0..100, the loudness of the whole mix
     static MixerOptions classic() { return {false, false, 100}; }
 };
 

@@ -186,6 +186,8 @@ bool GlRenderer::init() {
         glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
     }
     s.program = s.programs[0].id;
+    // Without it the picture is drawn as it is: brightness is a comfort, not a need.
+    s.gamma.init();
 
     // An empty slot samples white: the vertex colour alone.
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -237,6 +239,7 @@ bool GlRenderer::init() {
 void GlRenderer::shutdown() {
     State& s = *s_;
     if (s.programs[0].id == 0) return;
+    s.gamma.shutdown();
     release_meshes();
     release_block_buffers();
     release_font(0);
@@ -792,6 +795,7 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     }
     s.flush_batch();
     glBindVertexArray(0);
+    s.gamma.apply(v.x, drawable_h - v.y - v.h, v.w, v.h, list.gamma_exponent);
 }
 
 void GlRenderer::State::draw_map_slot(const DrawMapSlot& m) {

@@ -12,6 +12,7 @@
 #include "game/render/draw_list.h"
 #include "game/render/resources.h"
 #include "platform/gl/font_text.h"
+#include "platform/gl/gamma_pass.h"
 #include "platform/gl/gl_renderer.h"
 
 namespace korvane {
@@ -28,6 +29,8 @@ struct GlRenderer::TextCacheEntry {
 };
 
 struct GlRenderer::State {
+    // Brightness as gamma over the finished picture.
+    GammaPass gamma;
     struct TextureGpu {
         GLuint id = 0;
         bool linear = true;

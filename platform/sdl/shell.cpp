@@ -100,6 +100,24 @@ SDL_Window* open_window(const WindowShape& shape, bool with_gl) {
     return w;
 }
 
+// korvane.cfg beside config.dat; a missing file is the defaults, a wrong line is said on
+// standard error and skipped.
+void read_ext_settings(Game& g) {
+    char path[512];
+    std::vector<std::string> warnings;
+    read_ext_settings_file(game_path(g, EXT_SETTINGS_FILE_NAME, path, sizeof path), g.ext_settings,
+                           &warnings);
+    for (const std::string& w : warnings) std::fprintf(stderr, "korvane: %s\n", w.c_str());
+}
+
+MixerOptions mixer_options(const ExtSettings& ext) {
+    MixerOptions o;
+    o.pan = ext.get(EXT_SOUND_PAN) == 0;
+    o.limiter = ext.get(EXT_SOUND_LIMITER) == 0;
+    o.master = ext.get(EXT_MASTER_VOLUME);
+    return o;
+}
+
 class FrameStats {
    public:
     ~FrameStats() {
@@ -227,17 +245,10 @@ int run_korvane(const ShellOptions& options) {
                                     : !read_settings_at(g, options.config_file.c_str()))
         return 1;
     if (options.full_screen >= 0) g.settings.full_screen = static_cast<uint8_t>(options.full_screen);
-    // korvane.cfg beside config.dat: what config.dat has no room for. A missing file means the
-    // defaults; a wrong line is said and passed over.
-    ExtSettings ext;
-    set_default_ext_settings(ext);
-    if (!options.config_file.empty()) {
-        std::vector<std::string> warnings;
-        read_ext_settings_file(ext_settings_path_beside(options.config_file).c_str(), ext, &warnings);
-        for (const std::string& w : warnings) std::fprintf(stderr, "korvane: %s\n", w.c_str());
-    }
+    // korvane.cfg beside config.dat: what config.dat has no room for.
+    read_ext_settings(g, options.config_file);
     Screenshots screenshots;
-    screenshots.configure(options.pictures_dir, ext.get(EXT_SCREENSHOT_KEY));
+    screenshots.configure(options.pictures_dir, g.ext_settings.get(EXT_SCREENSHOT_KEY));
 
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -273,7 +284,7 @@ int run_korvane(const ShellOptions& options) {
     load_game_resources(g, renderer);
     char path[512];
     if (g.settings.sound != 0) {
-        g.settings.sound = sound.init() ? 1 : 0;
+        g.settings.sound = sound.init(mixer_options(g.ext_settings)) ? 1 : 0;
         if (g.settings.sound != 0)
             for (const SoundFile& f : sound_files) sound.load(f.id, game_path(g, f.path, path, sizeof path));
     }

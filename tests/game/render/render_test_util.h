@@ -8,6 +8,7 @@
 
 #include "game/render/build_frame.h"
 #include "game/render/draw_list.h"
+#include "game/render/screens.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
 #include "game/shell/screen_step.h"
@@ -24,7 +25,11 @@ struct Fixture {
     std::unique_ptr<Game> g = std::make_unique<Game>();
     std::unique_ptr<DrawList> list = std::make_unique<DrawList>();
     NullPlatform platform;
-    Fixture() { g->platform = &platform; }
+    // The frames as the game has always drawn them: brightness as the white veil.
+    Fixture() {
+        g->platform = &platform;
+        g->ext_settings.set(EXT_BRIGHTNESS_MODE, BRIGHTNESS_CLASSIC);
+    }
 };
 
 // One glyph run: the consecutive glyphs drawn after one texture setting.

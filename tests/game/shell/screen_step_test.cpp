@@ -296,5 +296,38 @@ TEST(Brightness, LastInEveryStateWhiteAtFiveTimesTheSetting) {
     }
 }
 
+TEST(Brightness, AsGammaNoVeilAndTheCurveForTheRenderer) {
+    struct Case {
+        int brightness;
+        float exponent;
+    };
+    const Case cases[] = {{0, 1.0f}, {3, 1.0f / 1.3f}, {8, 1.0f / 1.8f}, {200, 1.0f / 1.8f}};
+    for (int state = STATE_OPENING; state <= STATE_MISSION; state++) {
+        for (const Case& c : cases) {
+            Fixture f;
+            f.g->ext_settings.set(EXT_BRIGHTNESS_MODE, BRIGHTNESS_GAMMA);
+            f.g->game_state = state;
+            f.g->settings.brightness = static_cast<uint8_t>(c.brightness);
+            build_frame(*f.g, *f.list);
+            ASSERT_GT(f.list->count, 0);
+            EXPECT_FLOAT_EQ(f.list->gamma_exponent, c.exponent) << c.brightness;
+            const DrawCommand& last = f.list->commands[f.list->count - 1];
+            EXPECT_FALSE(last.op == DRAW_RECT && last.rect.kind == RECT_FILL && last.rect.x2 == 640.0f &&
+                         last.rect.y2 == 480.0f && (last.rect.color & 0xFFFFFFu) == 0xFFFFFFu)
+                << "no white veil";
+            // The next frame starts from the picture as drawn until it says otherwise.
+            f.list->begin();
+            EXPECT_EQ(f.list->gamma_exponent, 1.0f);
+        }
+    }
+}
+
+TEST(Brightness, ClassicLeavesThePictureToTheVeil) {
+    Fixture f;
+    f.g->settings.brightness = 8;
+    build_frame(*f.g, *f.list);
+    EXPECT_EQ(f.list->gamma_exponent, 1.0f);
+}
+
 }  // namespace
 }  // namespace korvane

@@ -73,18 +73,18 @@ TEST(Sound, PanByTheDirectionFromTheCamera) {
         int pan;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 0, 5, 0},                  // ahead
-        {0, 0, 0, 0, 0, -5, 0},                 // behind
-        {0, 0, 0, 3, 0, 0, 100},                // right of a camera looking along +z
-        {0, 0, 0, -3, 0, 0, -100},              // left
-        {0, 0, 0, 4, 0, 4, 71},                 // 45 degrees to the right
-        {0, 0, 0, 0, 7, 0, 0},                  // straight above
-        {0, 0, 0, 0, 0, 0, 0},                  // at the camera
-        {0, 0, QUARTER, 0, 0, 5, -100},         // turned right by a quarter, +z is on the left
+        {0, 0, 0, 0, 0, 5, 0},           // ahead
+        {0, 0, 0, 0, 0, -5, 0},          // behind
+        {0, 0, 0, 3, 0, 0, 100},         // right of a camera looking along +z
+        {0, 0, 0, -3, 0, 0, -100},       // left
+        {0, 0, 0, 4, 0, 4, 71},          // 45 degrees to the right
+        {0, 0, 0, 0, 7, 0, 0},           // straight above
+        {0, 0, 0, 0, 0, 0, 0},           // at the camera
+        {0, 0, QUARTER, 0, 0, 5, -100},  // turned right by a quarter, +z is on the left
         {0, 0, QUARTER, 0, 0, -5, 100},
         {0, 0, -QUARTER, 0, 0, 5, 100},
-        {0, 0.7f, 0, 3, 2, 1, 80},              // looking up does not move what is to the side
-        {QUARTER, 0, 0, 3, 0, 0, 0},            // rolled on its side: right is now up or down
+        {0, 0.7f, 0, 3, 2, 1, 80},    // looking up does not move what is to the side
+        {QUARTER, 0, 0, 3, 0, 0, 0},  // rolled on its side: right is now up or down
         {0, 0, std::numeric_limits<float>::quiet_NaN(), 3, 0, 0, 0},
     };
     for (const Case& c : cases)
@@ -103,7 +103,8 @@ TEST(Sound, PlaysPannedAtTheSameVolume) {
     EXPECT_EQ(f.platform.sounds[0].pan, 60);
     EXPECT_EQ(f.platform.sounds[1].pan, -60);
     EXPECT_EQ(f.platform.sounds[2].pan, -60);
-    for (const NullPlatform::SoundCall& s : f.platform.sounds) EXPECT_EQ(s.volume, 55) << "the pan leaves the volume";
+    for (const NullPlatform::SoundCall& s : f.platform.sounds)
+        EXPECT_EQ(s.volume, 55) << "the pan leaves the volume";
 }
 
 TEST(Sound, SilentWhileSoundIsOff) {

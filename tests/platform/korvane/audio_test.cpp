@@ -6,11 +6,11 @@
 
 #include <array>
 #include <chrono>
-#include <limits>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -143,7 +143,6 @@ class MonoSound : public Sound {
    protected:
     MonoSound() { options.pan = false; }
 };
-
 
 TEST_F(Sound, EachSoundAtItsOwnVolumeAndSeveralAtOnce) {
     const int full = play_and_measure({{SOUND_BANG1, 100}});

@@ -593,6 +593,153 @@ TEST_F(KorvaneGame, ScreenshotKeySavesThePictureAndSaysWhere) {
     EXPECT_EQ(exit_status(5000), 0);
 }
 
+// What the disk audio driver wrote from byte `from` on: how loud each side was and how many
+// samples sat at full scale. The device plays signed 16-bit stereo, left first.
+struct Heard {
+    double left = 0, right = 0;  // the sum of the samples' sizes
+    long full_scale = 0;
+    long frames = 0;
+};
+Heard heard_since(const std::string& audio, size_t from) {
+    const std::string bytes = read_text(audio);
+    Heard h;
+    for (size_t i = from & ~size_t{3}; i + 3 < bytes.size(); i += 4, ++h.frames) {
+        for (int side = 0; side < 2; ++side) {
+            const size_t b = i + 2 * static_cast<size_t>(side);
+            const int v = static_cast<int16_t>(static_cast<uint8_t>(bytes[b]) |
+                                               (static_cast<uint8_t>(bytes[b + 1]) << 8));
+            (side == 0 ? h.left : h.right) += std::abs(v);
+            h.full_scale += v >= 32767 || v <= -32768;
+        }
+    }
+    return h;
+}
+
+class PlacedSound : public KorvaneGame {
+   protected:
+    void write_cfg(const std::string& cfg) { std::ofstream(dir.path() + "/korvane.cfg") << cfg; }
+    void into_mission(int menu_y) {
+        write_game({.sound = true});
+        start_game();
+        find_game_window();
+        to_menu_hovering_the_first_row();
+        move_to(300, menu_y);
+        sleep_ms(200);
+        click();
+        ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+        click();
+        ASSERT_TRUE(wait_for(
+            "the mission", [&](const Shot& s) { return mission(s); }, 20000));
+    }
+    // A burst of fire and what was heard from its start until it died away.
+    Heard burst() {
+        sleep_ms(800);  // what played before has ended
+        const size_t from = read_text(audio).size();
+        x.xdotool({"mousedown", "1"});
+        sleep_ms(500);
+        x.xdotool({"mouseup", "1"});
+        sleep_ms(500);
+        return heard_since(audio, from);
+    }
+    // The second row's mission: the player faces two enemies across the room, one either side of
+    // straight ahead. What the fight sounds like for a while.
+    Heard fight() {
+        into_mission(215);
+        sleep_ms(300);
+        const size_t from = read_text(audio).size();
+        sleep_ms(2500);
+        const Heard h = heard_since(audio, from);
+        press("Escape");
+        press("Escape");
+        return h;
+    }
+};
+
+// In the training the player is alone and hits a wall with every shot. Seen from the side (the
+// camera behind the player, turned round him with the keypad), the wall he hits is to one side
+// of the camera, and the impacts are heard on that side; turned the other way, on the other.
+TEST_F(PlacedSound, ImpactsAreHeardFromTheirSide) {
+    into_mission(190);
+    move_to(420, 240);  // turned away from the corridor, towards a near wall
+    sleep_ms(300);
+    press("F1");
+    press("KP_6", 1300);  // about a quarter of a turn round the player
+    sleep_ms(500);
+    const Heard one_side = burst();
+    press("KP_4", 2600);  // the same the other way
+    sleep_ms(500);
+    const Heard other_side = burst();
+    std::fprintf(stderr, "one side: left %.0f right %.0f; the other: left %.0f right %.0f\n", one_side.left,
+                 one_side.right, other_side.left, other_side.right);
+    ASSERT_GT(one_side.left + one_side.right, 1e6) << "the shots were heard";
+    ASSERT_GT(other_side.left + other_side.right, 1e6);
+    const double a = one_side.left / one_side.right, b = other_side.left / other_side.right;
+    EXPECT_TRUE((a > 1.1 && b < 1 / 1.1) || (a < 1 / 1.1 && b > 1.1))
+        << "the balance swaps sides: " << a << " then " << b;
+    EXPECT_EQ(one_side.full_scale + other_side.full_scale, 0);
+    press("Escape");
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+TEST_F(PlacedSound, AFightNeverReachesFullScale) {
+    const Heard h = fight();
+    ASSERT_GT(h.frames, 44100) << "the device played on";
+    ASSERT_GT(h.left + h.right, 1e7) << "the enemies fired";
+    EXPECT_EQ(h.full_scale, 0) << "not one sample at full scale";
+    std::fprintf(stderr, "fight: left %.0f right %.0f, %ld samples at full scale\n", h.left, h.right,
+                 h.full_scale);
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+TEST_F(PlacedSound, ClassicSoundIsMonoAndClips) {
+    write_cfg("sound_pan = mono\nsound_limiter = classic\n");
+    const Heard h = fight();
+    ASSERT_GT(h.left + h.right, 1e7) << "the enemies fired";
+    EXPECT_EQ(h.left, h.right) << "both sides alike";
+    EXPECT_GT(h.full_scale, 0) << "the old mix cuts a fight at full scale";
+    std::fprintf(stderr, "classic fight: left %.0f right %.0f, %ld samples at full scale\n", h.left, h.right,
+                 h.full_scale);
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+// Brightness 8 as gamma (the default) lifts the title's dark blue and leaves the opening's black
+// bands black; as the classic white veil the bands turn grey.
+TEST_F(KorvaneGame, BrightnessIsGammaAndTheVeilIsClassic) {
+    for (const bool classic : {false, true}) {
+        if (classic) std::ofstream(dir.path() + "/korvane.cfg") << "brightness_mode = classic\n";
+        write_game({.brightness = 8});
+        start_game();
+        find_game_window();
+        // The opening: the scene between its bands.
+        ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) {
+            const Rgb8 band = pixel(s, 320, 20), scene = pixel(s, 320, 240);
+            return band.r == band.g && band.g == band.b && scene.r + scene.g + scene.b > 3 * band.r + 30;
+        }));
+        const Rgb8 band = pixel(shot(), 320, 20);
+        if (classic) {
+            EXPECT_NEAR(band.r, 40, 3) << "the veil greys the black";
+        } else {
+            EXPECT_EQ(band.r, 0) << "black stays black";
+        }
+        move_to(320, 240);
+        click();
+        ASSERT_TRUE(wait_for("the menu's title", [&](const Shot& s) {
+            const Rgb8 c = pixel(s, 100, 60);
+            return c.r > 200 && c.g > 200;
+        }));
+        sleep_ms(2200);  // faded in
+        const Rgb8 title = pixel(shot(), 100, 60);
+        // The title's yellow is (240, 240, 20): 20 becomes 255 x (20 / 255)^(1 / 1.8) = 62 as gamma,
+        // 20 + 235 x 40 / 255 = 57 under the veil, and 240 stays above 240 either way.
+        EXPECT_NEAR(title.b, classic ? 57 : 62, 4);
+        EXPECT_GE(title.r, 240);
+        press("Escape");
+        EXPECT_EQ(exit_status(5000), 0);
+        EXPECT_EQ(read_text(log), "");
+    }
+}
+
 TEST_F(KorvaneGame, HelpAndUnknownOptions) {
     std::string out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--help"}, {x.env()}, 5000, &out), 0);

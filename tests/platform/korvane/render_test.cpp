@@ -11,6 +11,7 @@
 #include "game/math/matrix.h"
 #include "game/mission/briefing.h"
 #include "game/mission/mission_setup.h"
+#include "game/render/draw_2d.h"
 #include "game/render/resources.h"
 #include "game/shell/game_states.h"
 #include "platform/assets/image.h"
@@ -457,6 +458,42 @@ TEST_F(Render, LinesLightThePixelsDirect3DLights) {
     EXPECT_FALSE(lit(270, 240) || lit(317, 240)) << "the last pixel is not lit";
     EXPECT_TRUE(lit(320, 227) && lit(320, 237));
     EXPECT_FALSE(lit(320, 226) || lit(320, 238) || lit(319, 230) || lit(321, 230));
+}
+
+// Brightness as gamma: each channel c of the finished picture becomes c^exponent; black and
+// white stay, the tones between lift; the bars beside the picture stay black.
+TEST_F(Render, GammaLiftsTheDarkTonesAndKeepsBlackAndWhite) {
+    auto list = std::make_unique<DrawList>();
+    const int greys[] = {0, 20, 64, 128, 200, 255};
+    for (const float exponent : {1.0f, 1.0f / 1.3f, 1.0f / 1.8f}) {
+        begin_scene(*list);
+        list->set_vertex_format(VERTEX_2D);
+        list->set_texture(TEXTURE_NONE);
+        for (int i = 0; i < 6; ++i)
+            fill_rect(*list, 100.0f * i, 0, 100.0f * i + 100, 480, greys[i], greys[5 - i], 0, 255);
+        list->gamma_exponent = exponent;
+        for (const auto& [w, h] : {std::pair{640, 480}, std::pair{1920, 1080}}) {
+            last = ctx->draw(*list, w, h);
+            for (int i = 0; i < 6; ++i) {
+                const Pixel p = logical_pixel(last, 100 * i + 50, 240);
+                auto expected = [&](int v) {
+                    return static_cast<int>(std::lround(255.0 * std::pow(v / 255.0, exponent)));
+                };
+                EXPECT_NEAR(p.r, expected(greys[i]), 2) << greys[i] << " at " << exponent << ", " << w;
+                EXPECT_NEAR(p.g, expected(greys[5 - i]), 2) << greys[5 - i] << " at " << exponent;
+                EXPECT_EQ(p.b, 0) << "black stays black";
+            }
+            if (w == 1920) {
+                EXPECT_EQ(pixel(last, 100, 540).r, 0) << "the bar stays black";
+                EXPECT_EQ(pixel(last, 1819, 540).g, 0);
+            }
+        }
+    }
+    // The next list draws as it is again.
+    list->begin();
+    list->clear(CLEAR_TARGET, 0xFF404040, 1.0f);
+    last = ctx->draw(*list, 640, 480);
+    EXPECT_EQ(logical_pixel(last, 320, 240).r, 0x40);
 }
 
 TEST_F(Render, EmptySlotDrawsTheVertexColourAndABadFileIsAMissingOne) {

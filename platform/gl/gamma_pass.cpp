@@ -1,0 +1,112 @@
+#include "platform/gl/gamma_pass.h"
+
+#include <epoxy/gl.h>
+
+namespace korvane {
+
+namespace {
+
+// One triangle that covers the viewport, its corners made from the vertex number.
+constexpr const char* VERTEX = R"(#version 330 core
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+constexpr const char* FRAGMENT = R"(#version 330 core
+uniform sampler2D u_picture;
+uniform float u_exponent;
+uniform ivec2 u_origin;
+out vec4 o_color;
+void main() {
+    vec4 c = texelFetch(u_picture, ivec2(gl_FragCoord.xy) - u_origin, 0);
+    o_color = vec4(pow(c.rgb, vec3(u_exponent)), 1.0);
+}
+)";
+
+GLuint compile(GLenum type, const char* source) {
+    const GLuint sh = glCreateShader(type);
+    glShaderSource(sh, 1, &source, nullptr);
+    glCompileShader(sh);
+    GLint ok = 0;
+    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        glDeleteShader(sh);
+        return 0;
+    }
+    return sh;
+}
+
+}  // namespace
+
+bool GammaPass::init() {
+    if (program_ != 0) return true;
+    const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX);
+    const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT);
+    GLint linked = 0;
+    GLuint p = 0;
+    if (vs != 0 && fs != 0) {
+        p = glCreateProgram();
+        glAttachShader(p, vs);
+        glAttachShader(p, fs);
+        glLinkProgram(p);
+        glGetProgramiv(p, GL_LINK_STATUS, &linked);
+    }
+    if (vs) glDeleteShader(vs);
+    if (fs) glDeleteShader(fs);
+    if (!linked) {
+        if (p) glDeleteProgram(p);
+        return false;
+    }
+    program_ = p;
+    u_exponent_ = glGetUniformLocation(p, "u_exponent");
+    u_origin_ = glGetUniformLocation(p, "u_origin");
+    glUseProgram(p);
+    glUniform1i(glGetUniformLocation(p, "u_picture"), 1);
+    glGenVertexArrays(1, &vao_);
+    glGenTextures(1, &texture_);
+    return true;
+}
+
+void GammaPass::shutdown() {
+    if (program_ == 0) return;
+    glDeleteProgram(program_);
+    glDeleteVertexArrays(1, &vao_);
+    glDeleteTextures(1, &texture_);
+    program_ = 0;
+    vao_ = 0;
+    texture_ = 0;
+    texture_w_ = texture_h_ = 0;
+}
+
+void GammaPass::apply(int x, int y, int w, int h, float exponent) {
+    if (program_ == 0 || exponent == 1.0f || w <= 0 || h <= 0) return;
+    // Unit 1, so the renderer's texture and sampler on unit 0 stay as they are.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindSampler(1, 0);
+    if (w != texture_w_ || h != texture_h_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        texture_w_ = w;
+        texture_h_ = h;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+    glViewport(x, y, w, h);
+    glDisable(GL_BLEND);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_SCISSOR_TEST);
+    glUseProgram(program_);
+    glUniform1f(u_exponent_, exponent);
+    glUniform2i(u_origin_, x, y);
+    glBindVertexArray(vao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glBindVertexArray(0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+}  // namespace korvane

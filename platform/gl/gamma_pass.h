@@ -1,0 +1,33 @@
+// Brightness as gamma: the finished picture raised to a power below 1, so the dark tones lift
+// while black stays black and white stays white. A pass of its own after the frame: the picture
+// is copied to a texture and drawn back through the curve.
+#pragma once
+
+#include <cstdint>
+
+namespace korvane {
+
+class GammaPass {
+   public:
+    // On the current context; false when the shader does not build (the picture then stays as
+    // it is).
+    bool init();
+    void shutdown();
+    // The rectangle x, y, w, h of the current framebuffer (OpenGL's window coordinates, from
+    // the bottom) becomes colour^exponent, each channel 0..1. An exponent of 1 does nothing.
+    // Leaves the viewport, program, blending, depth test, scissor and the texture of unit 0
+    // changed: the renderer sets them again at the start of each frame.
+    void apply(int x, int y, int w, int h, float exponent);
+    bool ready() const { return program_ != 0; }
+
+   private:
+    uint32_t program_ = 0;
+    int u_exponent_ = -1;
+    int u_origin_ = -1;
+    uint32_t texture_ = 0;
+    uint32_t vao_ = 0;
+    int texture_w_ = 0;
+    int texture_h_ = 0;
+};
+
+}  // namespace korvane
