@@ -94,6 +94,10 @@ struct HumanState {
     // to the left, mouse_dy up (down with invert_mouse). Written by player_control.
     int8_t mouse_dx = 0;
     int8_t mouse_dy = 0;
+    // Whether the fire binding has been up since the mission began. The click that leaves the
+    // briefing is still held in the mission's first frames and must not fire a round; the
+    // mission set-up clears this, player_control sets it when it sees the binding up.
+    uint8_t fire_released = 1;
 };
 
 }  // namespace korvane

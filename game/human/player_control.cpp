@@ -50,7 +50,8 @@ void command_bits(Game& g, Human& h) {
     if (binding_pressed(g, ACTION_DROP_WEAPON)) in |= IN_DROP_WEAPON;
     // Semi-automatic weapons fire once per press, the others while the key is held.
     const bool semi = held_weapon_spec(h).semi_auto == 1;
-    if (semi ? binding_pressed(g, ACTION_FIRE) : binding_down(g, ACTION_FIRE)) in |= IN_FIRE;
+    if (g.fire_released != 0 && (semi ? binding_pressed(g, ACTION_FIRE) : binding_down(g, ACTION_FIRE)))
+        in |= IN_FIRE;
     // WEAPON 1 / WEAPON 2 only ask for a change when the other slot is selected.
     if (binding_pressed(g, ACTION_WEAPON_1) && h.slot == 1) in |= IN_SWITCH_WEAPON;
     if (binding_pressed(g, ACTION_WEAPON_2) && h.slot == 0) in |= IN_SWITCH_WEAPON;
@@ -62,6 +63,7 @@ void command_bits(Game& g, Human& h) {
 }  // namespace
 
 void player_control(Game& g) {
+    if (!binding_down(g, ACTION_FIRE)) g.fire_released = 1;
     if (g.player_index >= 0 && g.player_index < MAX_HUMANS) command_bits(g, g.humans[g.player_index]);
     if (binding_pressed(g, ACTION_ZOOM)) g.zoomed = 1 - g.zoomed;
 

@@ -192,6 +192,7 @@ void start_mission(Game& g) {
     g.first_person = 1;
     g.zoomed = 0;
     g.hud_mode = 0;
+    g.fire_released = 0;
     put_cursor(g, 320, 240);
     reset_ai(g);
     empty_world_tables(g);

@@ -8,6 +8,7 @@
 #include "common/settings.h"
 #include "game/human/human_tables.h"
 #include "game/shell/game.h"
+#include "game/shell/game_states.h"
 #include "game/shell/null_platform.h"
 #include "tests/game/mission/mission_fixture.h"
 
@@ -268,6 +269,90 @@ TEST(PlayerControlRestart, F12RestartsTheMissionAtOnce) {
     g.humans[player].pos = Vec3{7, 7, 7};
     player_control(g);
     EXPECT_FLOAT_EQ(g.humans[player].pos.x, 7.0f);
+}
+
+// The click that leaves the briefing is still held when the mission begins: it must not fire.
+// Fire counts once its binding has been up since the mission began; up in the very first
+// frame, it counts at once.
+class StartClick : public ::testing::Test {
+   protected:
+    test::MissionFixture f;
+    int player = -1;
+
+    void SetUp() override {
+        f.write_mission(3, {
+                               test::file_point(10, 0, 10, 0, POINT_HUMAN, 100, 100, 0),
+                               test::file_point(0, 0, 0, 0, 4, 2, 1, 100),
+                           });
+        Game& g = f.g();
+        g.mission_index = 3;
+        g.game_state = STATE_BRIEFING;
+        // The default bindings: fire is the left button.
+        f.platform.keys[KEY_MOUSE_LEFT] = 0x80;
+        frame();
+        ASSERT_EQ(g.game_state, STATE_MISSION) << "the click left the briefing";
+        player = g.player_index;
+        ASSERT_GE(player, 0);
+        Human& h = g.humans[player];
+        h.weapon[h.slot & 1] = WEAPON_MP5;  // full automatic: held means fire, if it counts
+        h.rounds[h.slot & 1] = 30;
+    }
+    void frame() {
+        read_keyboard(f.g());
+        step_game_state(f.g());
+    }
+    bool fired() { return (f.g().humans[player].input & IN_FIRE) != 0; }
+    int rounds() {
+        const Human& h = f.g().humans[player];
+        return h.rounds[h.slot & 1];
+    }
+};
+
+TEST_F(StartClick, TheHeldClickDoesNotShootUntilLetGo) {
+    for (int i = 0; i < 5; ++i) {
+        frame();
+        EXPECT_FALSE(fired()) << "frame " << i << " of the held click";
+    }
+    EXPECT_EQ(rounds(), 30) << "not one round gone";
+    f.platform.keys[KEY_MOUSE_LEFT] = 0;
+    frame();
+    EXPECT_FALSE(fired());
+    f.platform.keys[KEY_MOUSE_LEFT] = 0x80;
+    frame();
+    EXPECT_TRUE(fired()) << "a fresh press fires";
+    frame();
+    EXPECT_TRUE(fired()) << "and holding it keeps firing";
+}
+
+TEST_F(StartClick, UpInTheFirstFrameCountsAsReleased) {
+    f.platform.keys[KEY_MOUSE_LEFT] = 0;
+    frame();
+    f.platform.keys[KEY_MOUSE_LEFT] = 0x80;
+    frame();
+    EXPECT_TRUE(fired());
+}
+
+TEST_F(StartClick, ARestartHoldsFireBackAgain) {
+    f.platform.keys[KEY_MOUSE_LEFT] = 0;
+    frame();
+    f.platform.keys[KEY_MOUSE_LEFT] = 0x80;
+    frame();
+    ASSERT_TRUE(fired());
+    // F12 with the trigger held: the new mission begins with fire held back again.
+    f.platform.keys[0x7B] = 0x80;
+    frame();
+    f.platform.keys[0x7B] = 0;
+    Human& h = f.g().humans[f.g().player_index];
+    h.weapon[h.slot & 1] = WEAPON_MP5;
+    frame();
+    EXPECT_FALSE(fired());
+}
+
+TEST_F(StartClick, OtherBindingsWorkAtOnce) {
+    f.platform.keys[key_codes[f.g().settings.keys[ACTION_MOVE_FORWARD]]] = 0x80;
+    frame();
+    EXPECT_TRUE(f.g().humans[player].input & IN_MOVE_FORWARD);
+    EXPECT_FALSE(fired());
 }
 
 }  // namespace
