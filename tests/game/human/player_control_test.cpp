@@ -8,7 +8,9 @@
 #include "common/settings.h"
 #include "game/human/human_tables.h"
 #include "game/shell/game.h"
+#include "game/shell/frame.h"
 #include "game/shell/game_states.h"
+#include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 #include "tests/game/mission/mission_fixture.h"
 
@@ -288,7 +290,7 @@ class StartClick : public ::testing::Test {
         g.mission_index = 3;
         g.game_state = STATE_BRIEFING;
         // The default bindings: fire is the left button.
-        f.platform.keys[KEY_MOUSE_LEFT] = 0x80;
+        input.keys[KEY_MOUSE_LEFT] = 0x80;
         frame();
         ASSERT_EQ(g.game_state, STATE_MISSION) << "the click left the briefing";
         player = g.player_index;
@@ -297,8 +299,9 @@ class StartClick : public ::testing::Test {
         h.weapon[h.slot & 1] = WEAPON_MP5;  // full automatic: held means fire, if it counts
         h.rounds[h.slot & 1] = 30;
     }
+    InputRecord input;
     void frame() {
-        read_keyboard(f.g());
+        take_input(f.g(), input);
         step_game_state(f.g());
     }
     bool fired() { return (f.g().humans[player].input & IN_FIRE) != 0; }
@@ -314,10 +317,10 @@ TEST_F(StartClick, TheHeldClickDoesNotShootUntilLetGo) {
         EXPECT_FALSE(fired()) << "frame " << i << " of the held click";
     }
     EXPECT_EQ(rounds(), 30) << "not one round gone";
-    f.platform.keys[KEY_MOUSE_LEFT] = 0;
+    input.keys[KEY_MOUSE_LEFT] = 0;
     frame();
     EXPECT_FALSE(fired());
-    f.platform.keys[KEY_MOUSE_LEFT] = 0x80;
+    input.keys[KEY_MOUSE_LEFT] = 0x80;
     frame();
     EXPECT_TRUE(fired()) << "a fresh press fires";
     frame();
@@ -325,23 +328,23 @@ TEST_F(StartClick, TheHeldClickDoesNotShootUntilLetGo) {
 }
 
 TEST_F(StartClick, UpInTheFirstFrameCountsAsReleased) {
-    f.platform.keys[KEY_MOUSE_LEFT] = 0;
+    input.keys[KEY_MOUSE_LEFT] = 0;
     frame();
-    f.platform.keys[KEY_MOUSE_LEFT] = 0x80;
+    input.keys[KEY_MOUSE_LEFT] = 0x80;
     frame();
     EXPECT_TRUE(fired());
 }
 
 TEST_F(StartClick, ARestartHoldsFireBackAgain) {
-    f.platform.keys[KEY_MOUSE_LEFT] = 0;
+    input.keys[KEY_MOUSE_LEFT] = 0;
     frame();
-    f.platform.keys[KEY_MOUSE_LEFT] = 0x80;
+    input.keys[KEY_MOUSE_LEFT] = 0x80;
     frame();
     ASSERT_TRUE(fired());
     // F12 with the trigger held: the new mission begins with fire held back again.
-    f.platform.keys[0x7B] = 0x80;
+    input.keys[0x7B] = 0x80;
     frame();
-    f.platform.keys[0x7B] = 0;
+    input.keys[0x7B] = 0;
     Human& h = f.g().humans[f.g().player_index];
     h.weapon[h.slot & 1] = WEAPON_MP5;
     frame();
@@ -349,7 +352,7 @@ TEST_F(StartClick, ARestartHoldsFireBackAgain) {
 }
 
 TEST_F(StartClick, OtherBindingsWorkAtOnce) {
-    f.platform.keys[key_codes[f.g().settings.keys[ACTION_MOVE_FORWARD]]] = 0x80;
+    input.keys[key_codes[f.g().settings.keys[ACTION_MOVE_FORWARD]]] = 0x80;
     frame();
     EXPECT_TRUE(f.g().humans[player].input & IN_MOVE_FORWARD);
     EXPECT_FALSE(fired());
