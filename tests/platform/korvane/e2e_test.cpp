@@ -703,6 +703,37 @@ TEST_F(PlacedSound, ClassicSoundIsMonoAndClips) {
     EXPECT_EQ(exit_status(5000), 0);
 }
 
+// The click that leaves the briefing is still held as the mission begins: the player's MAC10
+// (full automatic) does not fire until the button has been let go and pressed again.
+TEST_F(KorvaneGame, TheStartClickDoesNotShoot) {
+    write_game({.sound = true});
+    start_game();
+    find_game_window();
+    to_menu_hovering_the_first_row();
+    click();
+    ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+    sleep_ms(1500);  // the menu's sounds have died away; the briefing makes none
+    const size_t before = read_text(audio).size();
+    x.xdotool({"mousedown", "1"});
+    ASSERT_TRUE(wait_for("the mission", [&](const Shot& s) { return mission(s); }, 20000));
+    sleep_ms(700);  // held well into the mission
+    x.xdotool({"mouseup", "1"});
+    sleep_ms(500);
+    const Heard held = heard_since(audio, before);
+    ASSERT_GT(held.frames, 44100 / 2) << "the device played on";
+    EXPECT_EQ(held.left + held.right, 0) << "the held start click fired";
+    const size_t then = read_text(audio).size();
+    x.xdotool({"mousedown", "1"});
+    sleep_ms(300);
+    x.xdotool({"mouseup", "1"});
+    sleep_ms(500);
+    EXPECT_GT(heard_since(audio, then).left, 0) << "a fresh click fires";
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
 // Brightness 8 as gamma (the default) lifts the title's dark blue and leaves the opening's black
 // bands black; as the classic white veil the bands turn grey.
 TEST_F(KorvaneGame, BrightnessIsGammaAndTheVeilIsClassic) {
