@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "common/settings.h"
+#include "common/virtual_keys.h"
 #include "game/human/human_tables.h"
 #include "game/shell/game.h"
 #include "game/shell/frame.h"
@@ -290,7 +291,7 @@ class StartClick : public ::testing::Test {
         g.mission_index = 3;
         g.game_state = STATE_BRIEFING;
         // The default bindings: fire is the left button.
-        input.keys[KEY_MOUSE_LEFT] = 0x80;
+        input.keys[VK_LBUTTON] = 0x80;
         frame();
         ASSERT_EQ(g.game_state, STATE_MISSION) << "the click left the briefing";
         player = g.player_index;
@@ -317,10 +318,10 @@ TEST_F(StartClick, TheHeldClickDoesNotShootUntilLetGo) {
         EXPECT_FALSE(fired()) << "frame " << i << " of the held click";
     }
     EXPECT_EQ(rounds(), 30) << "not one round gone";
-    input.keys[KEY_MOUSE_LEFT] = 0;
+    input.keys[VK_LBUTTON] = 0;
     frame();
     EXPECT_FALSE(fired());
-    input.keys[KEY_MOUSE_LEFT] = 0x80;
+    input.keys[VK_LBUTTON] = 0x80;
     frame();
     EXPECT_TRUE(fired()) << "a fresh press fires";
     frame();
@@ -328,23 +329,23 @@ TEST_F(StartClick, TheHeldClickDoesNotShootUntilLetGo) {
 }
 
 TEST_F(StartClick, UpInTheFirstFrameCountsAsReleased) {
-    input.keys[KEY_MOUSE_LEFT] = 0;
+    input.keys[VK_LBUTTON] = 0;
     frame();
-    input.keys[KEY_MOUSE_LEFT] = 0x80;
+    input.keys[VK_LBUTTON] = 0x80;
     frame();
     EXPECT_TRUE(fired());
 }
 
 TEST_F(StartClick, ARestartHoldsFireBackAgain) {
-    input.keys[KEY_MOUSE_LEFT] = 0;
+    input.keys[VK_LBUTTON] = 0;
     frame();
-    input.keys[KEY_MOUSE_LEFT] = 0x80;
+    input.keys[VK_LBUTTON] = 0x80;
     frame();
     ASSERT_TRUE(fired());
     // F12 with the trigger held: the new mission begins with fire held back again.
-    input.keys[0x7B] = 0x80;
+    input.keys[VK_F12] = 0x80;
     frame();
-    input.keys[0x7B] = 0;
+    input.keys[VK_F12] = 0;
     Human& h = f.g().humans[f.g().player_index];
     h.weapon[h.slot & 1] = WEAPON_MP5;
     frame();
