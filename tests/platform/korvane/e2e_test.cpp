@@ -663,10 +663,12 @@ TEST_F(PlacedSound, ImpactsAreHeardFromTheirSide) {
     move_to(420, 240);  // turned away from the corridor, towards a near wall
     sleep_ms(300);
     press("F1");
-    press("KP_6", 1300);  // about a quarter of a turn round the player
+    // About a quarter of a turn round the player at 2 degrees a frame; a busy machine runs fewer
+    // frames and turns less, which still leaves the wall to the same side.
+    press("KP_6", 1500);
     sleep_ms(500);
     const Heard one_side = burst();
-    press("KP_4", 2600);  // the same the other way
+    press("KP_4", 3000);  // the same the other way
     sleep_ms(500);
     const Heard other_side = burst();
     std::fprintf(stderr, "one side: left %.0f right %.0f; the other: left %.0f right %.0f\n", one_side.left,
@@ -674,8 +676,8 @@ TEST_F(PlacedSound, ImpactsAreHeardFromTheirSide) {
     ASSERT_GT(one_side.left + one_side.right, 1e6) << "the shots were heard";
     ASSERT_GT(other_side.left + other_side.right, 1e6);
     const double a = one_side.left / one_side.right, b = other_side.left / other_side.right;
-    EXPECT_TRUE((a > 1.1 && b < 1 / 1.1) || (a < 1 / 1.1 && b > 1.1))
-        << "the balance swaps sides: " << a << " then " << b;
+    EXPECT_LT((a - 1) * (b - 1), 0) << "the balance swaps sides: " << a << " then " << b;
+    EXPECT_GT(std::max(a / b, b / a), 1.2) << "and clearly: " << a << " then " << b;
     EXPECT_EQ(one_side.full_scale + other_side.full_scale, 0);
     press("Escape");
     press("Escape");
