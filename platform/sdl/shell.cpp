@@ -100,13 +100,15 @@ SDL_Window* open_window(const WindowShape& shape, bool with_gl) {
     return w;
 }
 
-// korvane.cfg beside config.dat; a missing file is the defaults, a wrong line is said on
-// standard error and skipped.
-void read_ext_settings(Game& g) {
+// korvane.cfg beside config.dat (the one named, or the game folder's); a missing file is the
+// defaults, a wrong line is said on standard error and passed over.
+void read_ext_settings(Game& g, const std::string& config_file) {
     char path[512];
+    const std::string beside = config_file.empty()
+                                   ? std::string(game_path(g, EXT_SETTINGS_FILE_NAME, path, sizeof path))
+                                   : ext_settings_path_beside(config_file);
     std::vector<std::string> warnings;
-    read_ext_settings_file(game_path(g, EXT_SETTINGS_FILE_NAME, path, sizeof path), g.ext_settings,
-                           &warnings);
+    read_ext_settings_file(beside.c_str(), g.ext_settings, &warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "korvane: %s\n", w.c_str());
 }
 
