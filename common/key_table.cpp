@@ -2,6 +2,7 @@
 
 namespace korvane {
 
+// clang-format off
 const std::array<uint8_t, KEY_CODE_COUNT> key_codes = {
     0x26, 0x28, 0x25, 0x27,                                      // arrows
     0x60, 0x61, 0x62, 0x63, 0x64, 0x65, 0x66, 0x67, 0x68, 0x69,  // numeric keypad 0..9
@@ -12,7 +13,9 @@ const std::array<uint8_t, KEY_CODE_COUNT> key_codes = {
     0x41, 0x42, 0x43, 0x44, 0x45, 0x46, 0x47, 0x48, 0x49, 0x4A, 0x4B, 0x4C, 0x4D,
     0x4E, 0x4F, 0x50, 0x51, 0x52, 0x53, 0x54, 0x55, 0x56, 0x57, 0x58, 0x59, 0x5A,
 };
+// clang-format on
 
+// clang-format off
 const std::array<const char*, KEY_CODE_COUNT> key_names = {
     "UP", "DOWN", "LEFT", "RIGHT",
     "NUM0", "NUM1", "NUM2", "NUM3", "NUM4", "NUM5", "NUM6", "NUM7", "NUM8", "NUM9",
@@ -23,13 +26,16 @@ const std::array<const char*, KEY_CODE_COUNT> key_names = {
     "A", "B", "C", "D", "E", "F", "G", "H", "I", "J", "K", "L", "M",
     "N", "O", "P", "Q", "R", "S", "T", "U", "V", "W", "X", "Y", "Z",
 };
+// clang-format on
 
+// clang-format off
 const std::array<const char*, ACTION_COUNT> action_labels = {
     "TURN UP", "TURN DOWN", "TURN LEFT", "TURN RIGHT",
     "MOVE FORWARD", "MOVE BACK", "MOVE LEFT", "MOVE RIGHT",
     "WALK", "JUMP", "RELOAD", "DROP WEAPON", "ZOOM", "FIRE MODE",
     "SWITCH WEAPON", "WEAPON 1", "WEAPON 2", "FIRE",
 };
+// clang-format on
 
 uint8_t bound_key_code(const Settings& settings, int action) {
     if (action < 0 || action >= ACTION_COUNT) return 0;

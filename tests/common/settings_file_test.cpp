@@ -28,12 +28,14 @@ Settings filled(uint8_t value) {
 }
 
 // The bytes of a config.dat written with all defaults from a zeroed copy.
+// clang-format off
 const Bytes kDefaultFile = {
     0,   1,   2,   3,   54,  50,  32,  35,  16,  17,  49,  38,  20,  55,  57, 23, 24, 18,  // keys
     25,  1,   1,   1,   3,   0,                                                            // values
     'k', 'o', 'r', 'v', 'a', 'n', 'e', 'p', 'l', 'a', 'y', 'e', 'r', 0,                    // name
     0,   0,   0,   0,   0,   0,   0,                                                       // rest
 };
+// clang-format on
 
 TEST(SettingsDefaults, BytesOfADefaultFile) {
     ASSERT_EQ(kDefaultFile.size(), SETTINGS_FILE_SIZE);

@@ -40,12 +40,14 @@ TEST(TextureParams, LevelCounts) {
         int w, h;
         size_t want;
     };
+    // clang-format off
     const Case cases[] = {
         {0, 8, 4, 4},  // 0 = full chain: 8x4 4x2 2x1 1x1
         {1, 8, 4, 1},  {2, 8, 4, 2}, {4, 8, 4, 4},
         {9, 8, 4, 4},  // never more than the chain
         {4, 1, 1, 1},
     };
+    // clang-format on
     for (const Case& c : cases) {
         Image im = picture(c.w, c.h, std::vector<uint32_t>(static_cast<size_t>(c.w) * c.h, 0x808080FF));
         TextureParams p;

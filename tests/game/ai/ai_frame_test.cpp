@@ -316,6 +316,7 @@ TEST(AiDrawOrder, AlertTurnsTowardTheHitThenGlances) {
         uint16_t turn;
         bool faced;
     };
+    // clang-format off
     const Case cases[] = {
         {1, IN_TURN_RIGHT, true},
         {-1, IN_TURN_LEFT, true},
@@ -323,6 +324,7 @@ TEST(AiDrawOrder, AlertTurnsTowardTheHitThenGlances) {
         {-10, IN_TURN_LEFT, false},
         {179, IN_TURN_RIGHT, false},
     };
+    // clang-format on
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hit_from);
         AiWorld w(false, 40);

@@ -119,6 +119,7 @@ TEST(DialogTemplate, DesktopScale) {
         const char* resources;
         double scale;
     };
+    // clang-format off
     const Case cases[] = {
         {nullptr, nullptr, nullptr, 1.0},
         {"2", nullptr, nullptr, 2.0},
@@ -133,6 +134,7 @@ TEST(DialogTemplate, DesktopScale) {
         {nullptr, nullptr, "Xft.dpix:\t192\n", 1.0},
         {"", "", "", 1.0},
     };
+    // clang-format on
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(desktop_scale(c.config, c.gdk, c.resources), c.scale)
             << (c.config ? c.config : "-") << " " << (c.gdk ? c.gdk : "-") << " " << (c.resources ? c.resources : "-");
