@@ -20,19 +20,23 @@ void join_path(const char* folder, const char* relative, char* out, size_t out_s
     }
 }
 
+// A folder opens too, but its first read fails: it replaces nothing.
+bool reads_as_file(const char* path) {
+    std::FILE* f = std::fopen(path, "rb");
+    if (f == nullptr) return false;
+    const bool readable = std::fgetc(f) != EOF || std::ferror(f) == 0;
+    std::fclose(f);
+    return readable;
+}
+
 }  // namespace
 
 char* game_path(const Game& g, const char* relative, char* out, size_t out_size) {
     if (out_size == 0) return out;
     if (g.player_dir[0] != '\0') {
-        // The player's copy of the file when there is one that reads, else the game folder's. A
-        // folder opens too, but its first read fails: it replaces nothing.
+        // The player's copy of the file when there is one that reads, else the game folder's.
         join_path(g.player_dir, relative, out, out_size);
-        if (std::FILE* f = std::fopen(out, "rb")) {
-            const bool readable = std::fgetc(f) != EOF || std::ferror(f) == 0;
-            std::fclose(f);
-            if (readable) return out;
-        }
+        if (reads_as_file(out)) return out;
     }
     join_path(g.game_dir, relative, out, out_size);
     return out;
@@ -71,6 +75,12 @@ bool resolve_data_file(const char* game_dir, const char* relative, char* out, si
 }
 
 bool resolve_data_file(const Game& g, const char* relative, char* out, size_t out_size, const char** why) {
+    // The roots in game_path's order: the player's folder, file by file, then the game folder.
+    // A name that leaves one leaves them all.
+    if (g.player_dir[0] != '\0' && out_size > 0) {
+        if (!resolve_data_file(g.player_dir, relative, out, out_size, why)) return false;
+        if (reads_as_file(out)) return true;
+    }
     return resolve_data_file(g.game_dir, relative, out, out_size, why);
 }
 

@@ -49,6 +49,21 @@ TEST_F(PlayerFolder, ItsFilesComeFirstAndThePackGivesTheRest) {
     EXPECT_EQ(first_byte_of(*g, "./data/tex/wall.bmp"), "P");
 }
 
+TEST_F(PlayerFolder, NamesInDataFilesTakeTheSameRoots) {
+    char path[512];
+    const char* why = nullptr;
+    ASSERT_TRUE(resolve_data_file(*g, "./data/map1/temp.bd1", path, sizeof path, &why));
+    EXPECT_EQ(std::string(path), player.path() + "/./data/map1/temp.bd1");
+    ASSERT_TRUE(resolve_data_file(*g, "./data/map1/../tex/wall.bmp", path, sizeof path, &why));
+    EXPECT_EQ(std::string(path), pack.path() + "/./data/map1/../tex/wall.bmp") << "a folder replaces nothing";
+    ASSERT_TRUE(resolve_data_file(*g, "./data/map2/temp.bd1", path, sizeof path, &why));
+    EXPECT_EQ(std::string(path), pack.path() + "/./data/map2/temp.bd1");
+    // Leaving the folders is refused whichever root would have held the file.
+    EXPECT_FALSE(resolve_data_file(*g, "./data/map1/../../../temp.bd1", path, sizeof path, &why));
+    EXPECT_STREQ(path, "");
+    EXPECT_FALSE(resolve_data_file(*g, "/etc/passwd", path, sizeof path, &why));
+}
+
 TEST_F(PlayerFolder, WithoutAPlayerFolderThePackAlone) {
     g->player_dir[0] = '\0';
     EXPECT_EQ(first_byte_of(*g, "./data/map1/temp.bd1"), "P");
