@@ -1,11 +1,9 @@
 #include "game/world/sound_events.h"
 
-#include "game/shell/game.h"
-
 namespace korvane {
 
-void add_sound_event(Game& g, float x, float y, float z, float radius, int team_tag) {
-    for (SoundEvent& e : g.sound_events) {
+void add_sound_event(SoundEventState& events, float x, float y, float z, float radius, int team_tag) {
+    for (SoundEvent& e : events.sound_events) {
         if (e.team_tag != 0) continue;
         e.pos = Vec3{x, y, z};
         e.radius = radius;

@@ -7,8 +7,6 @@
 
 namespace korvane {
 
-struct Game;
-
 constexpr int MAX_SOUND_EVENTS = 25;
 
 // team_tag is the maker's team plus 1 (8-bit): 255 is heard by every team, 0 marks a free slot.
@@ -26,6 +24,6 @@ struct SoundEventState {
 
 // Fills the first free slot; does nothing when all 25 are taken. A team_tag of 0 (a maker of
 // team 255) writes a record that stays free, so such a noise is never heard.
-void add_sound_event(Game& g, float x, float y, float z, float radius, int team_tag);
+void add_sound_event(SoundEventState& events, float x, float y, float z, float radius, int team_tag);
 
 }  // namespace korvane
