@@ -29,6 +29,7 @@
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/keep_libraries.h"
 #include "platform/sdl/pacing.h"
+#include "platform/sdl/run_playback.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/view.h"
@@ -230,6 +231,15 @@ int run_korvane(const ShellOptions& options) {
         return 1;
     }
     std::snprintf(g.player_dir, sizeof g.player_dir, "%s", options.player_dir.c_str());
+    RunPlayback playback;
+    RecordedRun run;
+    std::string run_error;
+    if (!options.play_file.empty() &&
+        !read_recorded_run(options.play_file, options.play_mission, options.play_seed >= 0,
+                           static_cast<uint32_t>(options.play_seed), run, run_error)) {
+        std::fprintf(stderr, "korvane: %s\n", run_error.c_str());
+        return 1;
+    }
 
     FrameStats stats;
     if (!stats.open(options.frame_stats)) {
@@ -295,6 +305,7 @@ int run_korvane(const ShellOptions& options) {
     const int old_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     start_opening(g, static_cast<uint32_t>(std::time(nullptr)));
+    if (!options.play_file.empty() && g.running) playback.begin(g, std::move(run), true);
 
     // A data file that failed to open during the start-up has shown its message and cleared
     // `running`: the game ends there instead of playing an empty opening.
@@ -314,7 +325,9 @@ int run_korvane(const ShellOptions& options) {
         const int64_t start = monotonic_us();
         platform.set_relative_mouse(g.game_state == STATE_MISSION);
         platform.sample_input(input);
+        playback.frame_input(g, input);
         frame_step(g, input, *list);
+        playback.frame_done(g);
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
         // The shot is the game's frame alone; the line saying where it went comes after it.

@@ -16,6 +16,10 @@ struct ShellOptions {
     std::string frame_stats;  // file for one line of timings per frame; empty = none
     int full_screen = -1;     // -1: as config.dat says; 0: a window; 1: full screen
     int64_t start_us = 0;     // monotonic time the process began its work
+    // A recorded run to play instead of the opening (korvane --play); the game ends with it.
+    std::string play_file;
+    int play_mission = -1;   // -1: from the file's name mNN.rec
+    int64_t play_seed = -1;  // -1: from runs.tsv beside the file, else 1
 };
 
 // Exit statuses: 0 after the game ran and ended, 1 when it could not start.

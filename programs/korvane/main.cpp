@@ -2,6 +2,7 @@
 // folder when it holds data/, else the player's and the installed folders: common/game_paths.h),
 // with config.dat beside data/ or in the player's settings folder.
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -13,7 +14,8 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] [--where] [--help]\n"
+    "usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] [--where]\n"
+    "               [--play FILE [--mission N] [--seed S]] [--help]\n"
     "\n"
     "  --dir GAME_DIR      run on the game folder GAME_DIR (holding data/) instead of looking\n"
     "                      for one: the working folder when it holds data/, then\n"
@@ -24,6 +26,10 @@ constexpr const char* USAGE =
     "                      time and wait time, in microseconds (start from the program's start)\n"
     "  --window            play in a window this time, whatever config.dat says\n"
     "  --fullscreen        play full screen this time, whatever config.dat says\n"
+    "  --play FILE         show a recorded run (runs/mNN.rec) in the window instead of the\n"
+    "                      opening, then end; Escape stops it. Its mission comes from the\n"
+    "                      name mNN.rec and its seed from runs.tsv beside it, unless\n"
+    "                      --mission N and --seed S name them. Prints the result it reached\n"
     "  --help              show this text\n";
 
 }  // namespace
@@ -48,6 +54,21 @@ int main(int argc, char** argv) {
             options.full_screen = 0;
         } else if (std::strcmp(a, "--fullscreen") == 0) {
             options.full_screen = 1;
+        } else if (std::strcmp(a, "--play") == 0 && i + 1 < argc) {
+            options.play_file = argv[++i];
+        } else if ((std::strcmp(a, "--mission") == 0 || std::strcmp(a, "--seed") == 0) && i + 1 < argc) {
+            const bool mission = a[2] == 'm';
+            char* end = nullptr;
+            const long long v = std::strtoll(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || v < 0 || v > (mission ? 32 : 0xFFFFFFFFLL)) {
+                std::fprintf(stderr, "korvane: bad value for %s: %s\n\n%s", a, argv[i], USAGE);
+                return 2;
+            }
+            if (mission) {
+                options.play_mission = static_cast<int>(v);
+            } else {
+                options.play_seed = v;
+            }
         } else {
             std::fprintf(stderr, "korvane: unknown or incomplete option: %s\n\n%s", a, USAGE);
             return 2;

@@ -3,13 +3,9 @@
 #include <cstdio>
 
 #include "common/settings_file.h"
-#include "game/mission/briefing.h"
-#include "game/mission/mission_setup.h"
 #include "game/mission/missions.h"
-#include "game/render/messages.h"
+#include "game/shell/chosen_mission.h"
 #include "game/shell/frame.h"
-#include "game/shell/game_files.h"
-#include "game/shell/game_states.h"
 
 namespace korvane {
 
@@ -31,18 +27,7 @@ bool Session::start(const std::string& dir, int mission, uint32_t seed, std::str
     set_default_settings(g.settings);
     read_settings_file((dir + "/config.dat").c_str(), g.settings);
     g.rng.seed(seed);
-    // As the menu starts a chosen mission: the briefing (for the sky) when there is one.
-    clear_messages(g);
-    g.mission_index = mission;
-    g.sky_number = 0;
-    char briefing[512];
-    std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir,
-                  missions[mission].file_stem);
-    if (std::FILE* f = open_game_file(g, briefing)) {
-        std::fclose(f);
-        start_briefing(g);
-    }
-    start_mission(g);
+    start_chosen_mission(g, mission);
     g.autoplay = 0;
     g.running = 1;
     if (platform_.error_count > 0 || g.player_index < 0 || g.player_index >= MAX_HUMANS) {

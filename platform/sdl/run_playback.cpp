@@ -1,0 +1,170 @@
+#include "platform/sdl/run_playback.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <utility>
+
+#include "common/settings_file.h"
+#include "common/virtual_keys.h"
+#include "game/map/blocks.h"
+#include "game/mission/missions.h"
+#include "game/shell/chosen_mission.h"
+#include "game/shell/game.h"
+#include "game/shell/game_states.h"
+
+namespace korvane {
+
+namespace {
+
+constexpr uint8_t KEY_PLAY_RUN = 'P';
+
+bool sampled_press(const uint8_t now[256], const uint8_t before[256], int code) {
+    return (now[code] & 0x80) != 0 && (before[code] & 0x80) == 0;
+}
+
+// The mission of a file named mNN.rec, or -1.
+int mission_of_name(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+    if (name.size() != 7 || name[0] != 'm' || name.compare(3, 4, ".rec") != 0) return -1;
+    if (name[1] < '0' || name[1] > '9' || name[2] < '0' || name[2] > '9') return -1;
+    return (name[1] - '0') * 10 + (name[2] - '0');
+}
+
+// The seed of `mission` in the runs.tsv beside `path`, or 1.
+uint32_t seed_from_table(const std::string& path, int mission) {
+    const size_t slash = path.find_last_of('/');
+    const std::string table =
+        (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "runs.tsv";
+    std::FILE* f = std::fopen(table.c_str(), "r");
+    if (f == nullptr) return 1;
+    char line[512];
+    uint32_t seed = 1;
+    while (std::fgets(line, sizeof line, f) != nullptr) {
+        char* end = nullptr;
+        const long m = std::strtol(line, &end, 10);
+        if (end == line || *end != '\t' || m != mission) continue;
+        char* seed_end = nullptr;
+        const unsigned long s = std::strtoul(end + 1, &seed_end, 10);
+        if (seed_end != end + 1 && s <= 0xFFFFFFFFul) seed = static_cast<uint32_t>(s);
+        break;
+    }
+    std::fclose(f);
+    return seed;
+}
+
+}  // namespace
+
+bool read_recorded_run(const std::string& path, int mission, bool has_seed, uint32_t seed, RecordedRun& out,
+                       std::string& error) {
+    out = RecordedRun{};
+    out.mission = mission >= 0 ? mission : mission_of_name(path);
+    if (out.mission < 1 || out.mission >= PLAYABLE_MISSION_COUNT) {
+        error = "which mission the run plays is not known: name the file mNN.rec or give --mission N";
+        return false;
+    }
+    out.seed = has_seed ? seed : seed_from_table(path, out.mission);
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (f == nullptr) {
+        error = "cannot read " + path;
+        return false;
+    }
+    uint8_t bytes[INPUT_RECORD_SIZE];
+    while (std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes) {
+        out.records.emplace_back();
+        read_input_record(bytes, out.records.back());
+    }
+    std::fclose(f);
+    return true;
+}
+
+void RunPlayback::begin(Game& g, RecordedRun run, bool quit_at_end) {
+    run_ = std::move(run);
+    next_ = 0;
+    active_ = true;
+    quit_at_end_ = quit_at_end;
+    told_ = false;
+    // The run was recorded with the default keys, mouse and blood; the window's own settings
+    // (full screen, sound, brightness) stay.
+    saved_ = g.settings;
+    Settings settings = g.settings;
+    Settings defaults{};
+    set_default_settings(defaults);
+    std::memcpy(settings.keys, defaults.keys, sizeof defaults.keys);
+    settings.sensitivity = defaults.sensitivity;
+    settings.blood = defaults.blood;
+    settings.invert_mouse = defaults.invert_mouse;
+    // A mission set up after another keeps some of the last one's leftovers (the records of
+    // the humans it does not place, for one); korvane-sim starts from a fresh game, and so does
+    // the replay. Only the window's ties carry over: the platform, the folders, the settings,
+    // and the count that tells the renderer its map buffers are stale.
+    release_block_resources(g);
+    auto fresh = std::make_unique<Game>();
+    fresh->platform = g.platform;
+    fresh->settings = settings;
+    std::memcpy(fresh->game_dir, g.game_dir, sizeof g.game_dir);
+    std::memcpy(fresh->player_dir, g.player_dir, sizeof g.player_dir);
+    fresh->map_generation = g.map_generation;
+    g = *fresh;
+    g.rng.seed(run_.seed);
+    start_chosen_mission(g, run_.mission);
+}
+
+void RunPlayback::frame_input(Game& g, InputRecord& input) {
+    uint8_t sampled[256];
+    std::memcpy(sampled, input.keys, sizeof sampled);
+    const bool escape = sampled_press(sampled, sampled_before_, VK_ESCAPE);
+    const bool play = sampled_press(sampled, sampled_before_, KEY_PLAY_RUN);
+    std::memcpy(sampled_before_, sampled, sizeof sampled_before_);
+    if (!active_) {
+        if (!play || g.game_state != STATE_MENU) return;
+        const int row = menu_hit_test(g.state_counter, input.cursor_x, input.cursor_y);
+        if (row < 1 || row >= PLAYABLE_MISSION_COUNT) return;
+        char path[600];
+        std::snprintf(path, sizeof path, "%s%sruns/m%02d.rec", g.game_dir, g.game_dir[0] != '\0' ? "/" : "",
+                      row);
+        RecordedRun run;
+        std::string error;
+        if (!read_recorded_run(path, row, false, 1, run, error)) return;
+        // This very frame is the run's first, as in korvane-sim.
+        begin(g, std::move(run), false);
+    } else if (escape) {
+        stop(g);
+        input = InputRecord{};
+        return;
+    }
+    // Past the last record no key is down, as korvane-sim plays it.
+    input = next_ < run_.records.size() ? run_.records[next_] : InputRecord{};
+    next_ += 1;
+}
+
+void RunPlayback::frame_done(Game& g) {
+    if (!active_) return;
+    const bool ended = g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE;
+    if (g.game_state == STATE_MISSION && ended && !told_) {
+        told_ = true;
+        std::printf("played mission %d seed %u: result %d frame %zu\n", run_.mission, run_.seed,
+                    g.mission_result, next_);
+        std::fflush(stdout);
+    }
+    // The game went back to the menu by itself (the mission's end) or was left.
+    if (g.game_state != STATE_MISSION && g.game_state != STATE_BRIEFING) {
+        active_ = false;
+        g.settings = saved_;
+        if (quit_at_end_) g.running = 0;
+    }
+}
+
+void RunPlayback::stop(Game& g) {
+    active_ = false;
+    g.settings = saved_;
+    if (quit_at_end_) {
+        g.running = 0;
+    } else {
+        return_to_menu(g);
+    }
+}
+
+}  // namespace korvane

@@ -1,0 +1,55 @@
+// A recorded run (runs/mNN.rec, as korvane-solve writes them) played in the window: the mission
+// is set up as korvane-sim --mission sets it up, with the settings the run was recorded with,
+// and the run's input records drive the frames instead of the keyboard and the mouse, so the
+// view is the player's as it was played. Escape stops it. In the menu, P on a mission's row
+// plays GAME_DIR/runs/mNN.rec when there is one.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "common/settings.h"
+#include "game/shell/input_record.h"
+
+namespace korvane {
+
+struct Game;
+
+struct RecordedRun {
+    std::vector<InputRecord> records;
+    int mission = -1;
+    uint32_t seed = 1;
+};
+
+// Reads a run file. Unless given (mission >= 0, has_seed), the mission comes from a file name
+// mNN.rec and the seed from runs.tsv beside the file (mission, seed, ...), else 1.
+bool read_recorded_run(const std::string& path, int mission, bool has_seed, uint32_t seed, RecordedRun& out,
+                       std::string& error);
+
+class RunPlayback {
+   public:
+    // Starts the run; with quit_at_end the game ends with it (korvane --play), otherwise it
+    // goes back to the menu.
+    void begin(Game& g, RecordedRun run, bool quit_at_end);
+    bool active() const { return active_; }
+    // Once a frame before it runs, with the input sampled from the keyboard and mouse: replaces
+    // it with the run's record, or (in the menu, on P over a row with a run) starts one.
+    void frame_input(Game& g, InputRecord& input);
+    // Once a frame after it ran: tells the result, and ends the replay when the game left the
+    // mission.
+    void frame_done(Game& g);
+
+   private:
+    void stop(Game& g);
+
+    RecordedRun run_;
+    size_t next_ = 0;
+    bool active_ = false;
+    bool quit_at_end_ = false;
+    bool told_ = false;
+    Settings saved_{};
+    uint8_t sampled_before_[256] = {};
+};
+
+}  // namespace korvane
