@@ -777,9 +777,19 @@ TEST_F(KorvaneGame, HelpAndUnknownOptions) {
     std::string out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--help"}, {x.env()}, 5000, &out), 0);
     EXPECT_NE(out.find("usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] "
-                       "[--where] [--help]"),
+                       "[--where]\n               [--play FILE [--mission N] [--seed S]] [--help]"),
               std::string::npos)
         << out;
+    // A run that cannot be read, or whose mission is not known, ends the game before its window.
+    write_game({});
+    EXPECT_EQ(run_program({KORVANE_PROGRAM, "--dir", dir.path(), "--play", dir.path() + "/m05.rec"}, {x.env()},
+                          5000, &out),
+              1);
+    EXPECT_NE(out.find("cannot read"), std::string::npos) << out;
+    EXPECT_EQ(run_program({KORVANE_PROGRAM, "--dir", dir.path(), "--play", dir.path() + "/run.rec"}, {x.env()},
+                          5000, &out),
+              1);
+    EXPECT_NE(out.find("which mission the run plays is not known"), std::string::npos) << out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--fast"}, {x.env()}, 5000, &out), 2);
     EXPECT_NE(out.find("unknown or incomplete option: --fast"), std::string::npos) << out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--dir"}, {x.env()}, 5000, &out), 2);
