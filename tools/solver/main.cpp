@@ -7,7 +7,10 @@
 #include "common/settings_file.h"
 #include "game/mission/missions.h"
 #include "game/shell/input_record.h"
+#include "game/human/human_tables.h"
+#include "game/shell/game.h"
 #include "tools/solver/search.h"
+#include "tools/solver/session.h"
 
 namespace {
 
@@ -18,6 +21,7 @@ const char* const USAGE =
     "                     [--search-seed K] [--verbose]\n"
     "       korvane-solve --check FILE\n"
     "       korvane-solve --name N      (prints mission N's name in the menu)\n"
+    "       korvane-solve --describe N --dir GAME_DIR   (its enemies and the player's weapons)\n"
     "\n"
     "Searches for a winning run of mission N (1..32) on the headless game in GAME_DIR (its data/\n"
     "and, when there, config.dat, as korvane-sim reads them) with the random source seeded by S\n"
@@ -92,11 +96,45 @@ int check_run(const char* path) {
     return turn <= TURN_LIMIT_DEGREES && presses <= PRESS_LIMIT && fire_up ? 0 : 1;
 }
 
+// The mission's start as the difficulty table lists it: its enemies (of them zombies and
+// robots) and the player's two weapons.
+int describe_mission(const char* dir, int mission) {
+    Session s;
+    std::string error;
+    if (!s.start(dir, mission, 1, error)) {
+        std::fprintf(stderr, "korvane-solve: mission %d: %s\n", mission, error.c_str());
+        return 1;
+    }
+    const Game& g = s.game();
+    const Human& p = g.humans[g.player_index];
+    int enemies = 0, zombies = 0, robots = 0, friends = 0;
+    for (int i = 0; i < MAX_HUMANS; ++i) {
+        const Human& h = g.humans[i];
+        if (!human_alive(h) || i == g.player_index) continue;
+        if (h.team == p.team) {
+            friends += 1;
+            continue;
+        }
+        enemies += 1;
+        const int kind = h.type < HUMAN_TYPE_COUNT ? int{human_types[h.type].kind} : int{KIND_NORMAL};
+        zombies += kind == KIND_ZOMBIE;
+        robots += kind == KIND_ROBOT;
+    }
+    auto name = [](int w) { return w > WEAPON_NONE && w < WEAPON_COUNT ? weapon_names[static_cast<size_t>(w)] : "-"; };
+    std::printf("enemies %d zombies %d robots %d friends %d weapons %s, %s\n", enemies, zombies, robots, friends,
+                name(p.weapon[0]), name(p.weapon[1]));
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc == 3 && std::string(argv[1]) == "--check") return check_run(argv[2]);
     long row = 0;
+    if (argc == 5 && std::string(argv[1]) == "--describe" && std::string(argv[3]) == "--dir" &&
+        number(argv[2], 1, PLAYABLE_MISSION_COUNT - 1, row)) {
+        return describe_mission(argv[4], static_cast<int>(row));
+    }
     if (argc == 3 && std::string(argv[1]) == "--name" && number(argv[2], 0, MISSION_COUNT - 1, row)) {
         std::printf("%s\n", missions[row].menu_name);
         return 0;
