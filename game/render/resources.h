@@ -17,10 +17,8 @@ constexpr int FONT_COUNT = 2;
 // Slots with a fixed role.
 constexpr int TEX_BLOCK_FIRST = 0;  // 0..9: the current map's block textures
 constexpr int TEX_SCOPE = 10;
-constexpr int TEX_SMOKE = 12;
-constexpr int TEX_MUZZLE_FLASH = 13;
-constexpr int TEX_BLOOD = 14;
-constexpr int TEX_CASING = 15;
+// 12..15: the effects' textures, named where the effects are made (EFFECT_TEXTURE_* in
+// game/world/effects.h).
 constexpr int TEX_BULLET = 18;
 constexpr int TEX_HUMAN_FIRST = 20;  // 20..29: the current mission's human textures
 constexpr int TEX_HUMAN_LAST = 29;
