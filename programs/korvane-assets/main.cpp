@@ -12,6 +12,7 @@
 #include "game/map/map_state.h"
 #include "game/mission/briefing.h"
 #include "game/shell/game_files.h"
+#include "tools/rules/data_rules.h"
 #include "game/mission/mission_state.h"
 #include "game/mission/point_file.h"
 #include "platform/assets/image.h"
@@ -129,6 +130,11 @@ Outcome check_points(const std::vector<uint8_t>& bytes) {
     }
     auto mission = std::make_unique<MissionState>();
     read_point_bytes(*mission, bytes.data(), bytes.size());
+    for (int i = 0; i < mission->point_count; ++i) {
+        if (const std::string fault = rules::point_number_fault(mission->points[i]); !fault.empty()) {
+            return {false, "point file: point " + std::to_string(i) + ": " + fault};
+        }
+    }
     std::string summary = std::to_string(mission->point_count) + (mission->point_count == 1 ? " point" : " points");
     if (count > MAX_POINTS) summary += " (count " + std::to_string(count) + ": the game reads the first 120)";
     return {true, summary};
@@ -143,13 +149,9 @@ Outcome check_briefing(const std::vector<uint8_t>& bytes) {
     }
     const size_t length = std::strlen(briefing->text);
     const bool cut = length == static_cast<size_t>(BRIEFING_TEXT_SIZE - 1);
-    std::string utf8;
-    DecodeResult r = cp932_to_utf8(reinterpret_cast<const uint8_t*>(briefing->text), length, utf8);
-    if (!r && cut) {
-        // The game's cut may fall inside a two-byte character; the text before it is what counts.
-        r = cp932_to_utf8(reinterpret_cast<const uint8_t*>(briefing->text), length - 1, utf8);
+    if (const std::string fault = rules::briefing_text_fault(briefing->text, length, cut); !fault.empty()) {
+        return {false, "briefing: " + fault};
     }
-    if (!r) return {false, "briefing: " + r.reason};
     for (int k = 0; k < (briefing->second_picture ? 2 : 1); ++k) {
         const char* why = nullptr;
         char unused[1];
@@ -212,6 +214,18 @@ void check_argument(const char* arg, Totals& totals) {
         }
         report(path, totals);
         return;
+    }
+    // A game folder, or one map folder of one: the files its tables name must be there too.
+    std::vector<rules::Finding> missing;
+    if (fs::is_directory(path / "data", ec)) {
+        missing = rules::missing_game_files(path.string());
+    } else if (const fs::path map = path.filename().empty() ? path.parent_path() : path;
+               fs::exists(fs::symlink_status(map / "temp.bd1", ec)) && map.parent_path().filename() == "data") {
+        missing = rules::missing_game_files(map.parent_path().parent_path().string(), map.filename().string());
+    }
+    for (const rules::Finding& f : missing) {
+        std::printf("%s: failed: %s\n", f.file.c_str(), f.what.c_str());
+        ++totals.failed;
     }
     std::vector<fs::path> files;
     for (fs::recursive_directory_iterator it(path, fs::directory_options::skip_permission_denied, ec), end;

@@ -1,4 +1,5 @@
 // The checks: what makes a map, a mission or a briefing work in the game.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -14,6 +15,7 @@
 #include "game/shell/game_files.h"
 #include "game/world/small_objects.h"
 #include "tools/mapc/mapc.h"
+#include "tools/rules/data_rules.h"
 
 namespace korvane::mapc {
 
@@ -237,6 +239,9 @@ void check_mission(const CompiledMap& cmap, const CompiledMission& mission, int 
     std::map<int, int> team_count;
     std::set<int> released;  // path points a release step sets walking
     std::vector<int> human_team(static_cast<size_t>(v.count()), -1);
+    for (int i = 0; i < v.count(); ++i) {
+        if (const std::string fault = rules::point_number_fault(v.at(i)); !fault.empty()) r.error(v.name(i), fault);
+    }
 
     auto ref_ok = [&](int i, int8_t raw_param, const char* what) -> bool {
         if (!v.matched(raw_param)) {
@@ -507,6 +512,13 @@ bool check_briefing(const std::vector<uint8_t>& bytes, BriefingInfo& info, Repor
         return false;
     }
     info.text.assign(bytes.begin() + static_cast<long>(at + 2), bytes.end());
+    {
+        // The page as the game keeps it: up to its first NUL, at most 799 bytes.
+        const size_t kept = std::min(info.text.size(), static_cast<size_t>(BRIEFING_TEXT_SIZE - 1));
+        const size_t length = strnlen(info.text.c_str(), kept);
+        const std::string fault = rules::briefing_text_fault(info.text.c_str(), length, length == static_cast<size_t>(BRIEFING_TEXT_SIZE - 1));
+        if (!fault.empty()) r.error("text", fault + ": the game cannot show it");
+    }
     if (info.text.size() > static_cast<size_t>(BRIEFING_TEXT_SIZE - 1))
         r.error("text", std::to_string(info.text.size()) + " bytes: the page holds only 799");
     int lines = 0;

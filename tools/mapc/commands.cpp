@@ -16,6 +16,7 @@
 #include "game/mission/missions.h"
 #include "game/shell/game_files.h"
 #include "tools/mapc/mapc.h"
+#include "tools/rules/data_rules.h"
 
 namespace fs = std::filesystem;
 
@@ -318,7 +319,8 @@ int command_decompile(const std::string& in, const std::string& out) {
 }
 
 int command_check(const std::string& dir_arg) {
-    const fs::path dir(dir_arg);
+    fs::path dir(dir_arg);
+    if (dir.filename().empty()) dir = dir.parent_path();  // "map1/" names the folder map1
     Checker c;
     if (!fs::is_directory(dir)) {
         std::fprintf(stderr, "korvane-mapc: %s is not a directory\n", dir_arg.c_str());
@@ -327,7 +329,7 @@ int command_check(const std::string& dir_arg) {
     if (fs::is_directory(dir / "data")) {
         // A game directory: every row of the mission table.
         Report rows(dir.string());
-        require_rows(dir, false, rows);
+        for (const rules::Finding& f : rules::missing_game_files(dir.string())) rows.error(f.file, f.what);
         c.all.merge(rows);
         std::set<std::string> seen;
         for (int row = 0; row < MISSION_COUNT; ++row) {
@@ -339,7 +341,14 @@ int command_check(const std::string& dir_arg) {
     } else if (fs::is_regular_file(dir / "map.json")) {
         c.map_dir(dir, true, {}, drawn_pictures(dir));
     } else if (fs::exists(fs::symlink_status(dir / "temp.bd1"))) {  // whatever it is, the check says
-        c.map_dir(dir, false, dir.parent_path().parent_path(), {});
+        // One map folder of a game: its missions' files must be there as in the whole folder.
+        const fs::path game_root = dir.parent_path().parent_path();
+        Report rows(dir.string());
+        for (const rules::Finding& f : rules::missing_game_files(game_root.string(), dir.filename().string())) {
+            rows.error(f.file, f.what);
+        }
+        c.all.merge(rows);
+        c.map_dir(dir, false, game_root, {});
     } else {
         // A content directory: one folder per map.
         std::vector<fs::path> maps;
