@@ -4,6 +4,7 @@
 #include "game/human/human_tables.h"
 #include "game/human/humans.h"
 #include "game/shell/game.h"
+#include "game/shell/mission_tally.h"
 #include "game/sound/sound.h"
 #include "game/world/bullets.h"
 #include "game/world/effects.h"
@@ -70,9 +71,11 @@ void fire(Game& g, int index) {
     const int s = h.move_spread + h.shot_spread;
     const int d1 = deviation(g, s);
     const int d2 = deviation(g, s);
-    add_bullet(g, h.pos.x, h.pos.y + 1.9f, h.pos.z, h.yaw + static_cast<float>(d2) * SPREAD_STEP,
-               h.pitch + static_cast<float>(d1) * SPREAD_STEP, w.bullet_speed, BULLET_LIFE, w.damage,
-               w.penetration, h.team);
+    const int bullet =
+        add_bullet(g, h.pos.x, h.pos.y + 1.9f, h.pos.z, h.yaw + static_cast<float>(d2) * SPREAD_STEP,
+                   h.pitch + static_cast<float>(d1) * SPREAD_STEP, w.bullet_speed, BULLET_LIFE, w.damage,
+                   w.penetration, h.team);
+    tally_shot(g, index, bullet);
 
     const Vec3 e = weapon_point(h, w.eject_offset, h.pitch);
     Vec3 u;
@@ -119,6 +122,7 @@ void throw_grenade(Game& g, Human& h) {
         const int d2 = deviation(g, s);
         add_grenade(g, h.pos.x, h.pos.y + 1.9f, h.pos.z, h.yaw + static_cast<float>(d2) * SPREAD_STEP,
                     h.pitch + static_cast<float>(d1) * SPREAD_STEP, 0.8f, 100, 1);
+        tally_shot(g, static_cast<int>(&h - g.humans), -1);
         h.weapon_kick = KICK_20_DEGREES;
         // The last grenade has left the hand.
         if (h.spare[slot] == 0) h.weapon[slot] = WEAPON_NONE;

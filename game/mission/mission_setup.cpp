@@ -11,6 +11,7 @@
 #include "game/shell/cursor.h"
 #include "game/shell/game.h"
 #include "game/shell/game_files.h"
+#include "game/shell/mission_tally.h"
 #include "game/world/ground_weapons.h"
 #include "game/world/small_objects.h"
 
@@ -193,6 +194,7 @@ void start_mission(Game& g) {
     g.zoomed = 0;
     g.hud_mode = 0;
     g.fire_released = 0;
+    tally_start(g);
     put_cursor(g, 320, 240);
     reset_ai(g);
     empty_world_tables(g);

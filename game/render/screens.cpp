@@ -10,6 +10,7 @@
 #include "game/render/draw_2d.h"
 #include "game/render/draw_list.h"
 #include "game/render/messages.h"
+#include "game/render/mission_extras.h"
 #include "game/render/resources.h"
 #include "game/render/world_draw.h"
 #include "game/shell/game.h"
@@ -256,6 +257,7 @@ void draw_mission(const Game& g, DrawList& list) {
             fill_screen(list, 255, 0, 0, 200);
         }
     }
+    draw_mission_extras(g, list);
     list.set_vertex_format(VERTEX_2D);
 }
 

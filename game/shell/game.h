@@ -12,6 +12,7 @@
 #include "game/math/random.h"
 #include "game/mission/mission_state.h"
 #include "game/render/render_state.h"
+#include "game/shell/comfort_state.h"
 #include "game/shell/platform.h"
 #include "game/shell/shell_state.h"
 #include "game/world/world_state.h"
@@ -28,7 +29,8 @@ struct Game : ShellState,
               HumanState,
               AiState,
               WorldState,
-              RenderState {
+              RenderState,
+              ComfortState {
     Platform* platform = nullptr;
     Settings settings = {};
     // korvane.cfg: the player's comfort and display choices. They change how the game is shown

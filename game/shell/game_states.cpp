@@ -16,6 +16,8 @@
 #include "game/render/messages.h"
 #include "game/render/resources.h"
 #include "game/shell/game.h"
+#include "game/shell/menu_keys.h"
+#include "game/shell/mission_tally.h"
 #include "game/world/bullets.h"
 #include "game/world/effects.h"
 #include "game/world/grenades.h"
@@ -63,6 +65,7 @@ void step_menu(Game& g) {
         g.cam_pos = {p.x + -0.4f, p.y + 2.2f, p.z + -1.2f};
     }
     g.mission_index = menu_hit_test(g.state_counter, g.cursor_x, g.cursor_y);
+    if (menu_keys_step(g)) return;
     if (!key_pressed(g, VK_LBUTTON)) return;
     if (g.mission_index >= 0) {
         start_briefing(g);
@@ -74,7 +77,7 @@ void step_menu(Game& g) {
 }
 
 void step_briefing(Game& g) {
-    if (key_pressed(g, VK_LBUTTON)) start_mission(g);
+    if (key_pressed(g, VK_LBUTTON) || briefing_enter(g)) start_mission(g);
 }
 
 void step_mission(Game& g) {
@@ -93,7 +96,9 @@ void step_mission(Game& g) {
             p->weapon_kick = -1.2217302f - p->pitch;
         }
     }
+    tally_frame(g);
     if (g.mission_result == RESULT_RUNNING) check_objectives(g);
+    if (results_enter(g)) return;
     if ((g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE) &&
         g.state_counter > MISSION_END_COUNTER) {
         return_to_menu(g);

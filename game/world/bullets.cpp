@@ -5,6 +5,7 @@
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/shell/game.h"
+#include "game/shell/mission_tally.h"
 #include "game/sound/sound.h"
 #include "game/world/effects.h"
 #include "game/world/small_objects.h"
@@ -86,7 +87,9 @@ bool hit_human(Game& g, Bullet& b, int j, int zone_id, const Vec3& step) {
         r = g.rng.rand() % 11;
     else
         r = g.rng.rand() % 21;
+    const int hp_before = victim.hp;
     victim.hp = hit_points_after_hit(zone_id, victim.hp, b.power, r);
+    tally_hit(g, b, hp_before, victim.hp);
 
     victim.shot_spread = zone.spread;
     victim.vel_x = step.x * zone.knock;
@@ -255,9 +258,10 @@ int16_t hit_points_after_hit(int zone, int16_t hp, int power, int r) {
     }
 }
 
-void add_bullet(Game& g, float x, float y, float z, float yaw, float pitch, int steps, int life, int power,
-                int pierce, int team) {
-    for (Bullet& b : g.bullets) {
+int add_bullet(Game& g, float x, float y, float z, float yaw, float pitch, int steps, int life, int power,
+               int pierce, int team) {
+    for (int i = 0; i < MAX_BULLETS; ++i) {
+        Bullet& b = g.bullets[i];
         if (b.life != 0) continue;
         b.pos = {x, y, z};
         b.yaw = yaw;
@@ -268,8 +272,10 @@ void add_bullet(Game& g, float x, float y, float z, float yaw, float pitch, int 
         b.pierce = static_cast<int8_t>(pierce);
         b.last_hit = -1;
         b.team = static_cast<uint8_t>(team);
-        return;
+        tally_new_bullet(g, i);
+        return i;
     }
+    return -1;
 }
 
 void update_bullets(Game& g) {

@@ -42,8 +42,9 @@ enum HitZoneId : int {
 // (rand() % 8, % 11, % 21 for legs, body, head).
 int16_t hit_points_after_hit(int zone, int16_t hp, int power, int r);
 
-void add_bullet(Game& g, float x, float y, float z, float yaw, float pitch, int steps, int life, int power,
-                int pierce, int team);
+// Returns the slot the bullet took, -1 when every slot is in flight (the shot is lost).
+int add_bullet(Game& g, float x, float y, float z, float yaw, float pitch, int steps, int life, int power,
+               int pierce, int team);
 void update_bullets(Game& g);
 
 }  // namespace korvane

@@ -25,10 +25,12 @@ struct Fixture {
     std::unique_ptr<Game> g = std::make_unique<Game>();
     std::unique_ptr<DrawList> list = std::make_unique<DrawList>();
     NullPlatform platform;
-    // The frames as the game has always drawn them: brightness as the white veil.
+    // The frames as the game has always drawn them: brightness as the white veil, no results
+    // line after a result.
     Fixture() {
         g->platform = &platform;
         g->ext_settings.set(EXT_BRIGHTNESS_MODE, BRIGHTNESS_CLASSIC);
+        g->ext_settings.set(EXT_RESULTS, 1);
     }
 };
 

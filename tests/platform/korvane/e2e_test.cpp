@@ -773,6 +773,74 @@ TEST_F(KorvaneGame, BrightnessIsGammaAndTheVeilIsClassic) {
     }
 }
 
+// The menu by keys: Down highlights the page's first row, then the next; Enter opens its
+// briefing, and Enter there starts the mission, with no click at all.
+TEST_F(KorvaneGame, MenuAndBriefingByKeys) {
+    write_game({});
+    start_game();
+    find_game_window();
+    ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
+    press("Return");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    sleep_ms(2200);
+    move_to(620, 470);  // the pointer out of the rows' way
+    sleep_ms(200);
+    press("Down");
+    ASSERT_TRUE(
+        wait_for("the first row highlighted", [&](const Shot& s) { return reddish(pixel(s, 290, 177)); }));
+    press("Down");
+    ASSERT_TRUE(
+        wait_for("the second row highlighted", [&](const Shot& s) { return reddish(pixel(s, 290, 207)); }));
+    EXPECT_FALSE(reddish(pixel(shot(), 290, 177))) << "one row at a time";
+    press("Return");
+    ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+    press("Return");
+    ASSERT_TRUE(wait_for(
+        "the mission", [&](const Shot& s) { return mission(s); }, 20000));
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+// M held shows the mission's map over the game: its dark ground, the room's floor and the
+// player's white mark where he stands (the room's south end); let go, the view is back.
+TEST_F(KorvaneGame, TheMapKeyShowsTheMap) {
+    write_game({});
+    start_game();
+    find_game_window();
+    to_menu_hovering_the_first_row();
+    click();
+    ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+    click();
+    ASSERT_TRUE(wait_for(
+        "the mission", [&](const Shot& s) { return mission(s); }, 20000));
+    sleep_ms(2500);  // faded in
+    // The map spans x -11..11 and z -11..91, 4.3 pixels a unit: the room is the square at the
+    // bottom, x 273..367 and y 365..460 of the screen, the ground's corner at (105, 25).
+    auto white = [](Rgb8 c) { return c.r > 230 && c.g > 230 && c.b > 230; };
+    auto ground = [](Rgb8 c) { return c.r < 50 && c.g < 50 && c.b < 50; };
+    auto marks_in_room = [&](const Shot& s) {
+        int n = 0;
+        for (int ly = 372; ly < 454; ++ly)
+            for (int lx = 280; lx < 360; ++lx) n += white(pixel(s, lx, ly));
+        return n;
+    };
+    EXPECT_LT(marks_in_room(shot()), 5);
+    x.xdotool({"keydown", "m"});
+    EXPECT_TRUE(wait_for("the map", [&](const Shot& s) {
+        const Rgb8 wall = pixel(s, 274, 410);  // the room's west wall, light as a wall's tint
+        return marks_in_room(s) >= 20 && ground(pixel(s, 105, 25)) && wall.r > 80 && wall.g > 80;
+    }));
+    x.xdotool({"keyup", "m"});
+    EXPECT_TRUE(wait_for("the view again", [&](const Shot& s) { return marks_in_room(s) < 5; }));
+    EXPECT_TRUE(mission(shot()));
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
 TEST_F(KorvaneGame, HelpAndUnknownOptions) {
     std::string out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--help"}, {x.env()}, 5000, &out), 0);

@@ -1,0 +1,27 @@
+// The menus by wheel and keys. Each acts only on inputs that did nothing there before, so a run
+// without them goes exactly as it always did.
+//   menu      the wheel scrolls a row a notch; Up and Down move the highlight a row, Page Up and
+//             Page Down a page, Home and End to the first and last mission, the list scrolling
+//             to keep it in view; Enter starts the highlighted row's briefing. Moving the mouse
+//             or clicking hands the highlight back to the pointer.
+//   briefing  Enter starts the mission, as a click does
+//   results   once a mission has its result, Enter goes to the briefing of the next mission (of
+//             the same one again after a failure) instead of waiting for the fade's end
+#pragma once
+
+namespace korvane {
+
+struct Game;
+
+// The last row the menu lists (the missions before the demos).
+constexpr int MENU_LAST_ROW = 32;
+
+// After the menu's pointer test; true when it started a briefing (the menu's step is then done).
+bool menu_keys_step(Game& g);
+// Whether the briefing's keys start the mission.
+bool briefing_enter(const Game& g);
+// In a mission with a result: Enter, with the results line on, goes to the next briefing. True
+// when it did.
+bool results_enter(Game& g);
+
+}  // namespace korvane

@@ -1,0 +1,110 @@
+// What the comfort settings add to a mission's screen: the results line, the HUD's mission line
+// and the map while its key is held.
+#include "game/render/mission_extras.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <string>
+
+#include "game/mission/missions.h"
+#include "game/render/build_frame.h"
+#include "tests/game/render/render_test_util.h"
+
+namespace korvane {
+namespace {
+
+using namespace render_test;
+
+bool has_run(const DrawList& list, const std::string& text) {
+    for (const TextRun& r : text_runs(list))
+        if (r.text == text) return true;
+    return false;
+}
+
+TEST(MissionExtras, ResultsLineOnTheFadeAndTheHudMissionLine) {
+    Fixture f;
+    Game& g = *f.g;
+    g.game_state = STATE_MISSION;
+    g.mission_index = 1;  // an extermination
+    g.player_index = 0;
+    g.humans[0].state = HUMAN_READY;
+    g.humans[1].state = HUMAN_READY;
+    g.humans[1].team = 1;
+    g.humans[2].state = HUMAN_DYING;  // still counts, as the rule counts it
+    g.humans[2].team = 1;
+    g.tally.frames = 2000;  // 60 s
+    g.tally.shots = 9;
+    g.tally.hits = 3;
+    g.tally.kills = 1;
+    g.ext_settings.set(EXT_RESULTS, 0);
+    build_frame(g, *f.list);
+    EXPECT_FALSE(has_run(*f.list, "TIME 1:00  SHOTS 9  HITS 3  KILLS 1")) << "no result yet";
+    EXPECT_FALSE(has_run(*f.list, "EXTERMINATION  ENEMIES LEFT 2")) << "the HUD line is off by default";
+    g.ext_settings.set(EXT_HUD_MISSION_LINE, 1);
+    g.mission_result = RESULT_SUCCESS;
+    build_frame(g, *f.list);
+    EXPECT_TRUE(has_run(*f.list, "TIME 1:00  SHOTS 9  HITS 3  KILLS 1"));
+    EXPECT_TRUE(has_run(*f.list, "ENTER - NEXT MISSION"));
+    EXPECT_TRUE(has_run(*f.list, "EXTERMINATION  ENEMIES LEFT 2"));
+    g.mission_result = RESULT_FAILURE;
+    build_frame(g, *f.list);
+    EXPECT_TRUE(has_run(*f.list, "ENTER - TRY AGAIN"));
+    g.ext_settings.set(EXT_RESULTS, 1);  // classic
+    build_frame(g, *f.list);
+    EXPECT_FALSE(has_run(*f.list, "TIME 1:00  SHOTS 9  HITS 3  KILLS 1"));
+}
+
+TEST(MissionExtras, KindsFromTheTitles) {
+    char kind[48];
+    mission_kind(1, kind, sizeof kind);
+    EXPECT_STREQ(kind, "extermination");
+    mission_kind(10, kind, sizeof kind);
+    EXPECT_STREQ(kind, "extermination") << "the trailing number goes";
+    EXPECT_TRUE(extermination_mission(10));
+    EXPECT_FALSE(extermination_mission(TRAINING_MISSION));
+    mission_kind(-1, kind, sizeof kind);
+    EXPECT_STREQ(kind, "");
+    mission_kind(MISSION_COUNT, kind, sizeof kind);
+    EXPECT_STREQ(kind, "");
+}
+
+TEST(MissionExtras, TheMapWhileItsKeyIsHeld) {
+    Fixture f;
+    Game& g = *f.g;
+    g.game_state = STATE_MISSION;
+    g.mission_index = 1;
+    g.blocks[0].in_use = 1;
+    for (int c = 0; c < 8; ++c) {
+        g.blocks[0].corner_x[c] = (c & 1) ? 10.0f : -10.0f;
+        g.blocks[0].corner_z[c] = (c & 2) ? 20.0f : -20.0f;
+        g.blocks[0].corner_y[c] = (c & 4) ? 0.0f : -1.0f;
+    }
+    g.player_index = 0;
+    g.humans[0].state = HUMAN_READY;
+    g.humans[0].pos = {0, 0, 0};
+    build_frame(g, *f.list);
+    const int without = f.list->count;
+    EXPECT_FALSE(has_run(*f.list, "MAP"));
+    g.key_now[g.ext_settings.get(EXT_MAP_KEY)] = 0x80;
+    build_frame(g, *f.list);
+    EXPECT_GT(f.list->count, without + 4) << "the map's ground, the block and the player";
+    EXPECT_TRUE(has_run(*f.list, "MAP"));
+    // The block fits the 440-pixel square: 40 units from south to north, 11 pixels a unit, centred.
+    const MapFrame m = mission_map_frame(g);
+    EXPECT_FLOAT_EQ(m.scale, 11.0f);
+    EXPECT_FLOAT_EQ(m.screen_x(0.0f), 320.0f);
+    EXPECT_FLOAT_EQ(m.screen_y(0.0f), 240.0f);
+    EXPECT_FLOAT_EQ(m.screen_y(20.0f), 20.0f) << "north is up";
+    bool player = false;
+    for (int i = 0; i < f.list->count; ++i) {
+        const DrawCommand& c = f.list->commands[i];
+        if (c.op == DRAW_RECT && c.rect.kind == RECT_FILL && c.rect.color == 0xFFFFFFFF &&
+            c.rect.x1 == 317.0f && c.rect.y1 == 237.0f)
+            player = true;
+    }
+    EXPECT_TRUE(player) << "the player's white mark at the centre";
+}
+
+}  // namespace
+}  // namespace korvane
