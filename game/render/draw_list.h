@@ -56,7 +56,15 @@ enum DrawOp : uint8_t {
     DRAW_RECT,               // rect
     DRAW_LINE,               // line
     DRAW_FONT_TEXT,          // text
+    DRAW_SET_AREA,           // area
 };
+
+// Where the commands that follow land on a drawable wider than the 640 x 480 layout. A list
+// begins in AREA_WORLD: 3D drawing fills the drawable (the same vertical field of view, more to
+// the sides) and 2D drawing is laid out in the centred 4:3 rectangle. The HUD areas put 2D and
+// 3D drawing alike in the 4:3 rectangle, which moves to the drawable's left or right edge when
+// the player anchors the HUD there. On a 4:3 picture all three are the same.
+enum DrawArea : uint8_t { AREA_WORLD = 0, AREA_HUD_LEFT = 1, AREA_HUD_RIGHT = 2 };
 
 // Clear flags, as Direct3D's D3DCLEAR_TARGET and D3DCLEAR_ZBUFFER.
 constexpr uint32_t CLEAR_TARGET = 1;
@@ -187,6 +195,7 @@ struct DrawCommand {
         DrawRect rect;
         DrawLine line;
         DrawFontText text;
+        uint8_t area;  // DRAW_SET_AREA: DrawArea
     };
 };
 
@@ -273,6 +282,9 @@ struct DrawList {
     }
     void draw_effect_quad(float size, uint32_t color) {
         if (DrawCommand* c = push(DRAW_EFFECT_QUAD)) c->effect = {size, color};
+    }
+    void set_area(DrawArea a) {
+        if (DrawCommand* c = push(DRAW_SET_AREA)) c->area = a;
     }
     void draw_rect(const DrawRect& r) {
         if (DrawCommand* c = push(DRAW_RECT)) c->rect = r;

@@ -135,9 +135,14 @@ void draw_hud_full(DrawList& list, const Human& h) {
         {385, 382, "\xB0\xB1\xB1\xB1\xB1\xB1\xB1\xB2"},    {385, 414, "\xC0\xC1\xC1\xC1\xC1\xC1\xC1\xC2"},
         {385, 446, "\xD0\xD1\xD1\xD1\xD1\xD1\xD1\xD2"},
     };
-    for (const PanelRow& row : panel)
+    // The left box (ammunition and state) and the right one (the weapon) may sit at the edges
+    // of a wide picture.
+    for (const PanelRow& row : panel) {
+        list.set_area(row.x < 320 ? AREA_HUD_LEFT : AREA_HUD_RIGHT);
         draw_text(list, row.glyphs, TEX_GLYPHS, static_cast<float>(row.x), static_cast<float>(row.y), 32, 32,
                   0x96FFFFFF);
+    }
+    list.set_area(AREA_HUD_LEFT);
 
     const int slot = h.slot > 1 ? 0 : h.slot;
     char ammo[16];
@@ -147,7 +152,9 @@ void draw_hud_full(DrawList& list, const Human& h) {
     const uint32_t colour = health_colour(h.hp, 255);
     draw_text(list, "STATE", TEX_GLYPHS, 23, 435, 18, 24, colour);
     draw_text_centred(list, health_word(h.hp), TEX_GLYPHS, 120, 270, 435, 18, 24, colour);
+    list.set_area(AREA_HUD_RIGHT);
     draw_text(list, weapon_names[held_weapon(h)], TEX_GLYPHS, 394, 386, 16, 20, WHITE);
+    list.set_area(AREA_WORLD);
 }
 
 void draw_hud_minimal(DrawList& list, const Human& h) {
@@ -156,8 +163,10 @@ void draw_hud_minimal(DrawList& list, const Human& h) {
     draw_line(list, 0, 479, 639, 479, colour);
     draw_line(list, 0, 0, 0, 479, colour);
     draw_line(list, 639, 0, 639, 479, colour);
+    list.set_area(AREA_HUD_LEFT);
     fill_rect(list, 8, 448, 228, 474, 10, 10, 10, 60);
     draw_text(list, weapon_names[held_weapon(h)], TEX_GLYPHS, 10, 450, 18, 22, WHITE);
+    list.set_area(AREA_WORLD);
 }
 
 void draw_crosshair(const Game& g, DrawList& list, const Human& h) {
@@ -188,6 +197,7 @@ void draw_crosshair(const Game& g, DrawList& list, const Human& h) {
 }
 
 void draw_weapon_view(const Game& g, DrawList& list, const Human& h) {
+    list.set_area(AREA_HUD_RIGHT);  // the weapons are drawn in the right box
     list.set_vertex_format(VERTEX_3D);
     list.clear(CLEAR_ZBUFFER, 0, 1.0f);
     list.set_view(to_draw(matrix_look_at_lh({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f})));
@@ -208,6 +218,7 @@ void draw_weapon_view(const Game& g, DrawList& list, const Human& h) {
         draw_mesh(list, 1.1f, -1.2f, 2.5f, 0.0f, turn, 0.0f, static_cast<float>(ws.weapon_scale) * 0.01f,
                   ws.weapon_texture, ws.weapon_mesh);
     }
+    list.set_area(AREA_WORLD);
 }
 
 void draw_mission(const Game& g, DrawList& list) {

@@ -28,6 +28,7 @@ layout(location = 2) in vec2 a_uv;
 uniform mat4 u_world_view;
 uniform mat4 u_projection;
 uniform vec2 u_fog_range;
+uniform vec4 u_screen;
 out vec4 v_color;
 out vec2 v_uv;
 #if FOG
@@ -37,7 +38,10 @@ void main() {
     v_color = a_color;
     v_uv = a_uv;
 #if SCREEN
-    gl_Position = vec4(a_pos.x / 320.0 - 1.0, 1.0 - a_pos.y / 240.0, 2.0 * a_pos.z - 1.0, 1.0);
+    // u_screen: the layout position of the viewport's top-left corner and half the viewport's
+    // size in layout units ((0, 0, 320, 240) when the viewport is the 4:3 picture itself).
+    gl_Position = vec4((a_pos.x - u_screen.x) / u_screen.z - 1.0, 1.0 - (a_pos.y - u_screen.y) / u_screen.w,
+                       2.0 * a_pos.z - 1.0, 1.0);
 #else
     vec4 view = u_world_view * vec4(a_pos, 1.0);
     vec4 clip = u_projection * view;
@@ -182,6 +186,7 @@ bool GlRenderer::init() {
         pr.u_projection = glGetUniformLocation(p, "u_projection");
         pr.u_fog_range = glGetUniformLocation(p, "u_fog_range");
         pr.u_fog_color = glGetUniformLocation(p, "u_fog_color");
+        pr.u_screen = glGetUniformLocation(p, "u_screen");
         glUseProgram(p);
         glUniform1i(glGetUniformLocation(p, "u_texture"), 0);
     }
@@ -207,7 +212,13 @@ bool GlRenderer::init() {
     glSamplerParameteri(s.sampler_text, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glSamplerParameteri(s.sampler_text, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glSamplerParameteri(s.sampler_text, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    for (GLuint sm : {s.sampler_linear, s.sampler_point}) {
+    glGenSamplers(1, &s.sampler_linear_flat);
+    glSamplerParameteri(s.sampler_linear_flat, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glSamplerParameteri(s.sampler_linear_flat, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glGenSamplers(1, &s.sampler_point_flat);
+    glSamplerParameteri(s.sampler_point_flat, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glSamplerParameteri(s.sampler_point_flat, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    for (GLuint sm : {s.sampler_linear, s.sampler_point, s.sampler_linear_flat, s.sampler_point_flat}) {
         glSamplerParameteri(sm, GL_TEXTURE_WRAP_S, GL_REPEAT);
         glSamplerParameteri(sm, GL_TEXTURE_WRAP_T, GL_REPEAT);
     }
@@ -255,6 +266,8 @@ void GlRenderer::shutdown() {
     glDeleteSamplers(1, &s.sampler_linear);
     glDeleteSamplers(1, &s.sampler_point);
     glDeleteSamplers(1, &s.sampler_text);
+    glDeleteSamplers(1, &s.sampler_linear_flat);
+    glDeleteSamplers(1, &s.sampler_point_flat);
     glDeleteTextures(1, &s.white_texture);
     for (State::Program& pr : s.programs) {
         if (pr.id != 0) glDeleteProgram(pr.id);
@@ -308,7 +321,7 @@ bool GlRenderer::set_texture(int slot, const Image& image, bool linear_filter) {
             opaque = false;
             break;
         }
-    s.textures[slot] = {id, linear_filter, opaque};
+    s.textures[slot] = {id, linear_filter, opaque, level > 1};
     s.bound_slot = -2;  // whatever was bound is stale now
     return true;
 }
@@ -373,6 +386,18 @@ ViewRect GlRenderer::view() const {
     return s_->view;
 }
 
+ViewRect GlRenderer::world_view() const {
+    return s_->world_view;
+}
+
+void GlRenderer::set_display(const DisplayOptions& options) {
+    s_->display = options;
+}
+
+const DisplayOptions& GlRenderer::display() const {
+    return s_->display;
+}
+
 int GlRenderer::draw_calls() const {
     return s_->draw_calls;
 }
@@ -394,8 +419,11 @@ void GlRenderer::State::bind_slot(int slot) {
     if (key == bound_slot && stage_linear == bound_linear) return;
     glActiveTexture(GL_TEXTURE0);
     if (valid) {
-        glBindTexture(GL_TEXTURE_2D, textures[slot].id);
-        glBindSampler(0, textures[slot].linear && stage_linear ? sampler_linear : sampler_point);
+        const TextureGpu& t = textures[slot];
+        glBindTexture(GL_TEXTURE_2D, t.id);
+        const bool linear = t.linear && stage_linear;
+        glBindSampler(0, t.mipmapped ? (linear ? sampler_linear : sampler_point)
+                                     : (linear ? sampler_linear_flat : sampler_point_flat));
     } else {
         glBindTexture(GL_TEXTURE_2D, white_texture);
         glBindSampler(0, sampler_point);
@@ -446,10 +474,22 @@ void GlRenderer::State::use(bool screen, bool opaque_vertices) {
         glUseProgram(pr.id);
         current_program = index;
     }
+    set_viewport(screen);
     if (!screen) {
         const DrawMatrix wv = multiply(world, view_matrix);
         glUniformMatrix4fv(pr.u_world_view, 1, GL_FALSE, wv.m);
-        glUniformMatrix4fv(pr.u_projection, 1, GL_FALSE, projection.m);
+        if (area == AREA_WORLD && world_view.w * view.h != view.w * world_view.h) {
+            // The same vertical field of view over a wider picture: only the horizontal
+            // scale follows the drawable's shape.
+            DrawMatrix p = projection;
+            p.m[0] = p.m[5] * static_cast<float>(world_view.h) / static_cast<float>(world_view.w);
+            glUniformMatrix4fv(pr.u_projection, 1, GL_FALSE, p.m);
+        } else {
+            glUniformMatrix4fv(pr.u_projection, 1, GL_FALSE, projection.m);
+        }
+    } else if (pr.screen_version != screen_version) {
+        glUniform4f(pr.u_screen, screen_map[0], screen_map[1], screen_map[2], screen_map[3]);
+        pr.screen_version = screen_version;
     }
     if (fogged && pr.fog_version != fog_version) {
         glUniform2f(pr.u_fog_range, fog.start, fog.end);
@@ -481,9 +521,17 @@ GLint GlRenderer::State::stream(const BlockVertex* v, size_t count) {
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(STREAM_BYTES), nullptr, GL_STREAM_DRAW);
         stream_offset = 0;
     }
-    // Offsets stay multiples of the vertex size, so the offset is a vertex index.
+    // Offsets stay multiples of the vertex size, so the offset is a vertex index. The range
+    // written was never drawn from since the buffer was last orphaned, so it is mapped without
+    // waiting: an ordinary upload into a buffer the rasteriser still reads waits until every
+    // draw before it has finished.
     glBindBuffer(GL_ARRAY_BUFFER, stream_vbo);
-    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(stream_offset), static_cast<GLsizeiptr>(bytes), v);
+    void* to = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(stream_offset),
+                                static_cast<GLsizeiptr>(bytes),
+                                GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);
+    if (to == nullptr) return -1;
+    std::memcpy(to, v, bytes);
+    glUnmapBuffer(GL_ARRAY_BUFFER);
     const GLint first = static_cast<GLint>(stream_offset / sizeof(BlockVertex));
     stream_offset += bytes;
     return first;
@@ -626,7 +674,7 @@ void GlRenderer::State::draw_font_text(const DrawList& list, const DrawFontText&
     if (t.offset < 0 || t.length > DRAW_TEXT_CAPACITY || t.offset > DRAW_TEXT_CAPACITY - t.length) return;
     const TextCacheEntry* e = text_picture(t.font, list.text + t.offset, t.length);
     if (e == nullptr) return;
-    const float scale = view.scale();
+    const float scale = area_view.scale();
     // Whole real pixels, so the picture's pixels land on the screen's one for one.
     const float x = std::round(t.x * scale) / scale;
     const float y = std::round(t.y * scale) / scale;
@@ -643,10 +691,10 @@ void GlRenderer::State::draw_font_text(const DrawList& list, const DrawFontText&
     if (first < 0) return;
 
     // Clipped to (x, y)-(640, 480); the font's own drawing does not test depth or cull.
-    const int cx = view.x + static_cast<int>(std::lround(std::max(0.0f, t.x) * scale));
-    const int cy = view.y + static_cast<int>(std::lround(std::max(0.0f, t.y) * scale));
-    const int cr = view.x + view.w;
-    const int cb = view.y + view.h;
+    const int cx = area_view.x + static_cast<int>(std::lround(std::max(0.0f, t.x) * scale));
+    const int cy = area_view.y + static_cast<int>(std::lround(std::max(0.0f, t.y) * scale));
+    const int cr = area_view.x + area_view.w;
+    const int cb = area_view.y + area_view.h;
     if (cx >= cr || cy >= cb) return;
     glScissor(cx, drawable_h - cb, cr - cx, cb - cy);
     glDisable(GL_DEPTH_TEST);
@@ -665,7 +713,7 @@ void GlRenderer::State::draw_font_text(const DrawList& list, const DrawFontText&
     glBindVertexArray(stream_vao);
     glDrawArrays(GL_TRIANGLES, first, 6);
     ++draw_calls;
-    glScissor(view.x, drawable_h - view.y - view.h, view.w, view.h);
+    glScissor(world_view.x, drawable_h - world_view.y - world_view.h, world_view.w, world_view.h);
     apply_states();
     bind_slot(current_slot);
 }
@@ -677,30 +725,26 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     s.draw_calls = 0;
     s.drawable_h = drawable_h;
     s.view = letterbox(drawable_w, drawable_h);
+    s.world_view = world_rect(drawable_w, drawable_h, s.display.wide);
     s.reopen_fonts_for_scale(s.view.scale());
 
     s.current_program = -1;
-    const ViewRect& v = s.view;
+    // The gamma pass at the end of the last frame switched blending off behind the cache's back.
+    glDisable(GL_BLEND);
+    s.blending = false;
+    s.viewport = -1;
+    s.area = 255;
+    s.set_area(AREA_WORLD);
+    const ViewRect& v = s.world_view;
     // The bars: everything outside the picture is black (the picture clears itself).
-    glViewport(0, 0, drawable_w, drawable_h);
-    glClearColor(0, 0, 0, 1);
-    glEnable(GL_SCISSOR_TEST);
-    const int bars[4][4] = {{0, 0, v.x, drawable_h},
-                            {v.x + v.w, 0, drawable_w - v.x - v.w, drawable_h},
-                            {v.x, 0, v.w, drawable_h - v.y - v.h},
-                            {v.x, drawable_h - v.y, v.w, v.y}};
-    for (const auto& b : bars) {
-        if (b[2] <= 0 || b[3] <= 0) continue;
-        glScissor(b[0], b[1], b[2], b[3]);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glViewport(v.x, drawable_h - v.y - v.h, v.w, v.h);
+    // Only the list's clears reach outside the picture; they clear the whole drawable, which
+    // a software rasteriser does far faster than a part of it, and the bars are blackened at the
+    // end.
+    s.set_viewport(true);
     glScissor(v.x, drawable_h - v.y - v.h, v.w, v.h);
     glEnable(GL_SCISSOR_TEST);
 
-    glBindBuffer(GL_ARRAY_BUFFER, s.stream_vbo);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(STREAM_BYTES), nullptr, GL_STREAM_DRAW);
-    s.stream_offset = 0;
+    // The stream buffer runs on from frame to frame and is orphaned only when full.
     s.apply_states();
     s.current_slot = list.initial_texture;
     s.bound_slot = -2;
@@ -710,6 +754,10 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     for (int i = 0; i < count; ++i) {
         const DrawCommand& c = list.commands[i];
         if (c.op != DRAW_RECT && c.op != DRAW_LINE) s.flush_batch();
+        if (c.op == DRAW_SET_AREA) {
+            s.set_area(c.area);
+            continue;
+        }
         switch (c.op) {
             case DRAW_CLEAR: {
                 GLbitfield bits = 0;
@@ -727,7 +775,9 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
                 }
                 // A clear ignores the depth write switch, as Direct3D's does.
                 glDepthMask(GL_TRUE);
+                glDisable(GL_SCISSOR_TEST);
                 if (bits) glClear(bits);
+                glEnable(GL_SCISSOR_TEST);
                 glDepthMask(s.states.depth_write ? GL_TRUE : GL_FALSE);
                 break;
             }
@@ -778,8 +828,25 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
                 break;
             }
             case DRAW_RECT: {
+                DrawRect r = c.rect;
+                // Nothing to see: source-alpha blending of alpha 0 leaves every pixel as it
+                // was (and the 2D layer's depth is never read again before it is cleared).
+                if (s.states.alpha_blend && s.states.src_blend == BLEND_SRC_ALPHA &&
+                    s.states.dest_blend == BLEND_INV_SRC_ALPHA && (r.color >> 24) == 0)
+                    break;
+                if (s.area == AREA_WORLD && s.world_view.w != s.view.w && r.x1 <= 0 && r.x2 >= LOGICAL_WIDTH) {
+                    // Across the whole layout: a fill (a fade, the night, the brightness, the
+                    // opening's bands) spans the wide picture too; a picture over the whole
+                    // screen (the scope) keeps its shape with black beside it.
+                    if (r.kind == RECT_FILL) {
+                        r.x1 = s.world_left();
+                        r.x2 = s.world_right();
+                    } else if (r.kind == RECT_PICTURE && r.y1 <= 0 && r.y2 >= LOGICAL_HEIGHT) {
+                        s.fill_sides(r.color & 0xFF000000u);
+                    }
+                }
                 ScreenVertex q[4];
-                rect_vertices(c.rect, q);
+                rect_vertices(r, q);
                 s.push_quad(q);
                 break;
             }
@@ -796,6 +863,71 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     s.flush_batch();
     glBindVertexArray(0);
     s.gamma.apply(v.x, drawable_h - v.y - v.h, v.w, v.h, list.gamma_exponent);
+
+    // The bars: everything outside the picture is black.
+    glEnable(GL_SCISSOR_TEST);
+    glClearColor(0, 0, 0, 1);
+    const int bars[4][4] = {{0, 0, v.x, drawable_h},
+                            {v.x + v.w, 0, drawable_w - v.x - v.w, drawable_h},
+                            {v.x, 0, v.w, drawable_h - v.y - v.h},
+                            {v.x, drawable_h - v.y, v.w, v.y}};
+    for (const auto& b : bars) {
+        if (b[2] <= 0 || b[3] <= 0) continue;
+        glScissor(b[0], b[1], b[2], b[3]);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
+}
+
+void GlRenderer::State::set_area(uint8_t a) {
+    if (a > AREA_HUD_RIGHT) a = AREA_WORLD;
+    if (a == area) return;
+    area = a;
+    const HudSide side = !display.anchor_hud || a == AREA_WORLD ? HUD_CENTRE
+                         : a == AREA_HUD_LEFT                   ? HUD_LEFT
+                                                                : HUD_RIGHT;
+    area_view = hud_rect(view, world_view, side);
+    // The 2D layer always draws through the world rectangle's viewport, its layout placed at the
+    // area's rectangle inside it.
+    const ViewRect& w = world_view;
+    const ViewRect& av = area_view;
+    screen_map[0] = static_cast<float>(static_cast<double>(w.x - av.x) * LOGICAL_WIDTH / av.w);
+    screen_map[1] = static_cast<float>(static_cast<double>(w.y - av.y) * LOGICAL_HEIGHT / av.h);
+    screen_map[2] = static_cast<float>(static_cast<double>(w.w) * (LOGICAL_WIDTH / 2) / av.w);
+    screen_map[3] = static_cast<float>(static_cast<double>(w.h) * (LOGICAL_HEIGHT / 2) / av.h);
+    ++screen_version;
+    // A 3D draw in a HUD area takes the area's rectangle.
+    viewport = -1;
+}
+
+void GlRenderer::State::set_viewport(bool screen) {
+    const int want = screen || area == AREA_WORLD ? 0 : 1;
+    if (want == viewport) return;
+    const ViewRect& r = want == 0 ? world_view : area_view;
+    glViewport(r.x, drawable_h - r.y - r.h, r.w, r.h);
+    viewport = want;
+}
+
+float GlRenderer::State::world_left() const {
+    return screen_map[0];
+}
+
+float GlRenderer::State::world_right() const {
+    return screen_map[0] + 2.0f * screen_map[2];
+}
+
+void GlRenderer::State::fill_sides(uint32_t alpha) {
+    flush_batch();
+    bind_slot(TEXTURE_NONE);
+    const uint32_t black = alpha & 0xFF000000u;
+    const DrawRect sides[2] = {{world_left(), 0, 0, LOGICAL_HEIGHT, 0, 0, 0, 0, black, RECT_FILL, 0},
+                               {LOGICAL_WIDTH, 0, world_right(), LOGICAL_HEIGHT, 0, 0, 0, 0, black, RECT_FILL, 0}};
+    for (const DrawRect& r : sides) {
+        ScreenVertex q[4];
+        rect_vertices(r, q);
+        push_quad(q);
+    }
+    flush_batch();
+    bind_slot(current_slot);
 }
 
 void GlRenderer::State::draw_map_slot(const DrawMapSlot& m) {

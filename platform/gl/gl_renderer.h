@@ -2,8 +2,10 @@
 // as a Direct3D 8 device would, and owns what lives on the GPU: the 53 texture slots, the 47
 // meshes subset by subset, the map's vertex buffers per block texture and the two fonts.
 //
-// The 640 x 480 picture fills the largest 4:3 rectangle of the drawable area; the rest is black.
-// The 3D scene renders at the real resolution of that rectangle and the 2D layer is scaled to it.
+// The 640 x 480 layout fills the largest 4:3 rectangle of the drawable area. On a wider drawable
+// the wide display draws the 3D scene across the whole width (the vertical field of view kept),
+// the 4:3 display leaves black bars beside the picture. Everything is drawn at the drawable's
+// real resolution; the 2D layer is geometry in layout units, so it stays sharp at any scale.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +21,12 @@ namespace korvane {
 struct DrawList;
 struct Image;
 struct Mesh;
+
+// How the picture uses a drawable that is not 4:3.
+struct DisplayOptions {
+    bool wide = false;        // the 3D scene fills a wider drawable; else bars beside the picture
+    bool anchor_hud = false;  // with wide: the HUD's boxes sit at the drawable's edges
+};
 
 class GlRenderer {
    public:
@@ -57,10 +65,15 @@ class GlRenderer {
     bool create_font(int index, int height);
     void release_font(int index);
 
+    void set_display(const DisplayOptions& options);
+    const DisplayOptions& display() const;
+
     // Executes one frame's list into the current framebuffer of drawable_w x drawable_h pixels.
     void draw(const DrawList& list, int drawable_w, int drawable_h);
     // The 4:3 rectangle of the last frame.
     ViewRect view() const;
+    // The rectangle its 3D scene filled (the 4:3 one, or wider with the wide display).
+    ViewRect world_view() const;
     // The pixels of the current framebuffer (RGBA, top row first).
     void read_pixels(int w, int h, std::vector<uint8_t>& rgba) const;
     // Draw calls of the last frame, for measuring.

@@ -35,6 +35,7 @@ struct GlRenderer::State {
         GLuint id = 0;
         bool linear = true;
         bool opaque = false;  // every texel's alpha is 255
+        bool mipmapped = false;  // more than one level
     };
     // The six programs: bit 0 screen vertices, bit 1 textured, bit 2 fogged (never with screen).
     static constexpr int PROGRAM_SCREEN = 1;
@@ -43,7 +44,8 @@ struct GlRenderer::State {
     static constexpr int PROGRAM_COUNT = 8;
     struct Program {
         GLuint id = 0;
-        GLint u_world_view = -1, u_projection = -1, u_fog_range = -1, u_fog_color = -1;
+        GLint u_world_view = -1, u_projection = -1, u_fog_range = -1, u_fog_color = -1, u_screen = -1;
+        uint32_t screen_version = 0;  // the 2D mapping its u_screen holds
         uint32_t fog_version = 0;  // the fog its uniforms hold
     };
     // bound_slot while a font text's picture is bound.
@@ -69,6 +71,9 @@ struct GlRenderer::State {
     bool blending = false;  // GL_BLEND as last set
     GLuint white_texture = 0;
     GLuint sampler_linear = 0, sampler_point = 0, sampler_text = 0;
+    // For textures of one level: the same filters without the level selection, which a
+    // software rasteriser would otherwise work out for every pixel to the same result.
+    GLuint sampler_linear_flat = 0, sampler_point_flat = 0;
     GLuint stream_vao = 0, stream_vbo = 0;
     size_t stream_offset = 0;
 
@@ -90,7 +95,14 @@ struct GlRenderer::State {
     bool stage_linear = true;
     bool bound_linear = true;
 
-    ViewRect view;
+    DisplayOptions display;
+    ViewRect view;        // the centred 4:3 rectangle
+    ViewRect world_view;  // where the 3D scene goes: view, or the whole of a wide drawable
+    ViewRect area_view;   // the 4:3 rectangle of the current area (moved with an anchored HUD)
+    uint8_t area = AREA_WORLD;
+    int viewport = -1;  // which rectangle glViewport holds: 0 world, 1 area, -1 unknown
+    float screen_map[4] = {0, 0, 320, 240};  // u_screen: layout x, y at the viewport's corner, half sizes
+    uint32_t screen_version = 1;
     int drawable_h = 480;
     uint64_t frame_number = 0;
     int draw_calls = 0;
@@ -98,6 +110,12 @@ struct GlRenderer::State {
     bool batch_opaque = true;        // ... all of them with alpha 255
 
     void bind_slot(int slot);
+    void set_area(uint8_t a);
+    void set_viewport(bool screen);
+    // The layout's x range that the world rectangle spans (0..640 on a 4:3 picture).
+    float world_left() const;
+    float world_right() const;
+    void fill_sides(uint32_t alpha);
     void apply_states();
     // Picks the program for a draw of screen or world vertices and sets its uniforms and the
     // blending; `opaque_vertices` says every vertex's alpha is 255.

@@ -21,6 +21,23 @@ ViewRect letterbox(int w, int h) {
     return v;
 }
 
+ViewRect world_rect(int w, int h, bool wide) {
+    w = std::max(w, 1);
+    h = std::max(h, 1);
+    if (!wide || static_cast<long long>(w) * 3 <= static_cast<long long>(h) * 4) return letterbox(w, h);
+    ViewRect v;
+    v.w = w;
+    v.h = h;
+    return v;
+}
+
+ViewRect hud_rect(const ViewRect& screen, const ViewRect& world, HudSide side) {
+    ViewRect v = screen;
+    if (side == HUD_LEFT) v.x = world.x;
+    if (side == HUD_RIGHT) v.x = world.x + world.w - screen.w;
+    return v;
+}
+
 void window_to_logical(const ViewRect& view, int window_w, int window_h, int drawable_w, int drawable_h,
                        int wx, int wy, int& lx, int& ly) {
     const double sx = window_w > 0 ? static_cast<double>(drawable_w) / window_w : 1.0;

@@ -19,6 +19,15 @@ struct ViewRect {
 // The 4:3 rectangle of a drawable area of w x h pixels (at least 1 x 1).
 ViewRect letterbox(int w, int h);
 
+// The rectangle the 3D scene fills: with `wide`, the whole of a drawable wider than 4:3;
+// otherwise (and on a 4:3 or taller drawable) the letterbox.
+ViewRect world_rect(int w, int h, bool wide);
+
+// Which HUD rectangle: centred, or moved to the left or right edge of the world rectangle.
+enum HudSide { HUD_CENTRE = 0, HUD_LEFT = 1, HUD_RIGHT = 2 };
+// The 4:3 rectangle `screen` moved to the side of `world` (unmoved for HUD_CENTRE).
+ViewRect hud_rect(const ViewRect& screen, const ViewRect& world, HudSide side);
+
 // A pointer position in window units (which may differ from drawable pixels on a HiDPI screen)
 // as a logical position, clamped to 0..639 and 0..479 as a cursor on a 640 x 480 screen is.
 void window_to_logical(const ViewRect& view, int window_w, int window_h, int drawable_w, int drawable_h,

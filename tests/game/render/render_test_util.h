@@ -75,12 +75,15 @@ inline std::string hex(uint32_t v) {
 
 // A short word per command: "clear:3", "tex:30", "mesh:26", "rect:fill:FF000000", "glyph:A", ...
 // Glyph runs are folded into one "text:..." word.
-// where[k] receives the index of the first command of word k.
-inline std::vector<std::string> trace(const DrawList& list, std::vector<int>* where = nullptr) {
+// where[k] receives the index of the first command of word k. The area changes (where a wide
+// picture puts what follows) are no device calls: they show only with `areas`.
+inline std::vector<std::string> trace(const DrawList& list, std::vector<int>* where = nullptr,
+                                      bool areas = false) {
     std::vector<std::string> out;
     for (int i = 0; i < list.count; i++) {
-        if (where != nullptr) where->push_back(i);
         const DrawCommand& c = list.commands[i];
+        if (c.op == DRAW_SET_AREA && !areas) continue;
+        if (where != nullptr) where->push_back(i);
         switch (c.op) {
             case DRAW_CLEAR:
                 out.push_back("clear:" + std::to_string(c.clear.flags));
@@ -139,6 +142,9 @@ inline std::vector<std::string> trace(const DrawList& list, std::vector<int>* wh
                 break;
             case DRAW_FONT_TEXT:
                 out.push_back("font:" + std::string(list.text + c.text.offset, c.text.length));
+                break;
+            case DRAW_SET_AREA:
+                out.push_back("area:" + std::to_string(c.area));
                 break;
             default:
                 out.push_back("?");

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -383,6 +385,44 @@ TEST(Hud, MinimalModeFrameInTheHealthColour) {
     const auto runs = text_runs(*f.list);
     EXPECT_EQ(find_text(runs, "M4")->x, 10.0f);
     EXPECT_EQ(find_text(runs, "M4")->h, 22.0f);
+}
+
+// On a wide picture the boxes may sit at the edges: the left box's glyphs, the right box's glyphs
+// and the weapon view each follow their area, and the world and the rest of the HUD the centre.
+TEST(Hud, BoxesNameTheirSideOfAWidePicture) {
+    Fixture f;
+    Game& g = *f.g;
+    mission_player(g, WEAPON_M4);
+    for (int mode : {0, 1}) {
+        g.hud_mode = mode;
+        build_frame(g, *f.list);
+        const Trace t = trace(*f.list, nullptr, true);
+        std::string area = "area:0";
+        std::vector<std::string> left, right;
+        for (const std::string& w : t) {
+            if (w.rfind("area:", 0) == 0) area = w;
+            if (w.rfind("text:", 0) != 0 && w.rfind("mesh:", 0) != 0 && w.rfind("fill:", 0) != 0) continue;
+            if (area == "area:1") left.push_back(w);
+            if (area == "area:2") right.push_back(w);
+        }
+        if (mode == 0) {
+            EXPECT_EQ(left.size(), 7u) << "four panel rows, the rounds, STATE and the health word";
+            EXPECT_NE(std::find(left.begin(), left.end(), "text:STATE"), left.end());
+            EXPECT_NE(std::find(right.begin(), right.end(), "text:M4"), right.end());
+            EXPECT_GE(std::count_if(right.begin(), right.end(),
+                                    [](const std::string& w) { return w.rfind("mesh:", 0) == 0; }),
+                      1)
+                << "the weapon view";
+        } else {
+            EXPECT_EQ(left, (std::vector<std::string>{"fill:3C0A0A0A", "text:M4"}));
+            EXPECT_TRUE(right.empty());
+        }
+        // Whatever follows the HUD (the messages, the crosshair, the brightness) is centred again.
+        int last_area = -1;
+        for (size_t i = 0; i < t.size(); ++i)
+            if (t[i].rfind("area:", 0) == 0) last_area = static_cast<int>(i);
+        EXPECT_EQ(t[static_cast<size_t>(last_area)], "area:0");
+    }
 }
 
 TEST(Hud, HealthColourAndWord) {

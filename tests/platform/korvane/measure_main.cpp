@@ -1,9 +1,11 @@
-// korvane-measure --dir GAME_DIR [--frames N] [--size WxH]...: the cost of a busy mission's
+// korvane-measure --dir GAME_DIR [--frames N] [--wide] [--without KIND]... [--size WxH]...: the cost of a busy mission's
 // frames on this machine's OpenGL (the software rasteriser under the tests). It starts every
 // playable mission of the folder once, takes the one with the most humans, lets the AI play it
 // (the player's human too) and times, frame by frame, the game's step (frame_step, which also
 // records the draw list) and the renderer's execution of the list up to glFinish, at each size.
-// Then it times the frame pace's wait: the CPU time the waiting thread uses per frame.
+// --without KIND leaves a kind of drawing out (clears, map, meshes, effects, 2d) to show what it
+// costs; --wide draws the wide display. Then it times the frame pace's wait: the CPU time the
+// waiting thread uses per frame.
 #include <epoxy/gl.h>
 #include <sys/prctl.h>
 
@@ -39,6 +41,13 @@ int64_t thread_cpu_us() {
     return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
+// All threads of the process: the rasteriser's workers count too.
+int64_t process_cpu_us() {
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
 struct Figures {
     double mean = 0, p50 = 0, p99 = 0, max = 0;
 };
@@ -54,6 +63,32 @@ Figures figures(std::vector<int64_t> v) {
     f.p99 = static_cast<double>(v[std::min(v.size() - 1, v.size() * 99 / 100)]);
     f.max = static_cast<double>(v.back());
     return f;
+}
+
+// Kinds of drawing that --without leaves out of the frames, to see what each costs.
+constexpr unsigned WITHOUT_CLEARS = 1, WITHOUT_MAP = 2, WITHOUT_MESHES = 4, WITHOUT_EFFECTS = 8, WITHOUT_2D = 16;
+
+unsigned kind_of(const char* name) {
+    const std::pair<const char*, unsigned> names[] = {{"clears", WITHOUT_CLEARS},   {"map", WITHOUT_MAP},
+                                                      {"meshes", WITHOUT_MESHES},   {"effects", WITHOUT_EFFECTS},
+                                                      {"2d", WITHOUT_2D}};
+    for (const auto& [n, k] : names)
+        if (std::strcmp(name, n) == 0) return k;
+    return 0;
+}
+
+void leave_out(const DrawList& list, unsigned without, DrawList& out) {
+    out = list;
+    out.count = 0;
+    for (int i = 0; i < list.count; ++i) {
+        const uint8_t op = list.commands[i].op;
+        const bool left_out = (op == DRAW_CLEAR && (without & WITHOUT_CLEARS)) ||
+                              (op == DRAW_MAP_SLOT && (without & WITHOUT_MAP)) ||
+                              (op == DRAW_MESH && (without & WITHOUT_MESHES)) ||
+                              (op == DRAW_EFFECT_QUAD && (without & WITHOUT_EFFECTS)) ||
+                              ((op == DRAW_RECT || op == DRAW_LINE || op == DRAW_FONT_TEXT) && (without & WITHOUT_2D));
+        if (!left_out) out.commands[out.count++] = list.commands[i];
+    }
 }
 
 int humans_in_use(const Game& g) {
@@ -74,16 +109,27 @@ int main(int argc, char** argv) {
     std::string dir;
     int frames = 300;
     std::vector<std::pair<int, int>> sizes;
+    DisplayOptions display;
+    unsigned without = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--dir") == 0 && i + 1 < argc) {
             dir = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--without") == 0 && i + 1 < argc) {
+            const unsigned kind = kind_of(argv[++i]);
+            if (kind == 0) {
+                std::fprintf(stderr, "korvane-measure: --without takes clears, map, meshes, effects or 2d\n");
+                return 2;
+            }
+            without |= kind;
+        } else if (std::strcmp(argv[i], "--wide") == 0) {
+            display.wide = true;
         } else if (std::strcmp(argv[i], "--size") == 0 && i + 1 < argc) {
             int w = 0, h = 0;
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) sizes.emplace_back(w, h);
         } else {
-            std::fprintf(stderr, "usage: korvane-measure --dir GAME_DIR [--frames N] [--size WxH]...\n");
+            std::fprintf(stderr, "usage: korvane-measure --dir GAME_DIR [--frames N] [--wide] [--without KIND]... [--size WxH]...\n");
             return 2;
         }
     }
@@ -99,6 +145,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::printf("renderer: %s\n", reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    ctx.renderer().set_display(display);
     auto game = std::make_unique<Game>();
     Game& g = *game;
     RenderPlatform platform(ctx.renderer());
@@ -122,27 +169,31 @@ int main(int argc, char** argv) {
     std::printf("busiest mission: row %d (%s), %d humans\n", busiest, missions[busiest].menu_name, most);
 
     auto list = std::make_unique<DrawList>();
+    auto cut = std::make_unique<DrawList>();
     for (const auto& [w, h] : sizes) {
         start_row(g, busiest);
         g.autoplay = 1;  // the AI plays the player's human too: the fight goes on by itself
         for (int i = 0; i < 70; ++i) frame_step(g, InputRecord{}, *list);  // past the fade-in
-        std::vector<int64_t> step, draw, total;
+        std::vector<int64_t> step, draw, total, cpu;
         int drawn_humans = 0, effects = 0, calls = 0;
         for (int i = 0; i < frames; ++i) {
+            const int64_t c0 = process_cpu_us();
             const int64_t t0 = monotonic_us();
             frame_step(g, InputRecord{}, *list);
+            if (without != 0) leave_out(*list, without, *cut);
             const int64_t t1 = monotonic_us();
-            ctx.draw_only(*list, w, h);
+            ctx.draw_only(without != 0 ? *cut : *list, w, h);
             glFinish();
             const int64_t t2 = monotonic_us();
             step.push_back(t1 - t0);
             draw.push_back(t2 - t1);
             total.push_back(t2 - t0);
+            cpu.push_back(process_cpu_us() - c0);
             drawn_humans += humans_in_use(g);
             for (const Effect& e : g.effects) effects += e.lifetime != 0;
             calls += ctx.renderer().draw_calls();
         }
-        const Figures s = figures(step), d = figures(draw), t = figures(total);
+        const Figures s = figures(step), d = figures(draw), t = figures(total), c = figures(cpu);
         std::printf("%dx%d, %d frames (on average %.1f humans, %.1f effects, %.0f draw calls a frame):\n", w,
                     h, frames, drawn_humans / static_cast<double>(frames),
                     effects / static_cast<double>(frames), calls / static_cast<double>(frames));
@@ -152,6 +203,7 @@ int main(int argc, char** argv) {
                     d.p99, d.max);
         std::printf("  frame work   mean %7.0f us  median %7.0f  p99 %7.0f  max %7.0f\n", t.mean, t.p50,
                     t.p99, t.max);
+        std::printf("  CPU, all threads  mean %7.0f us  median %7.0f  p99 %7.0f\n", c.mean, c.p50, c.p99);
         std::fflush(stdout);
     }
 

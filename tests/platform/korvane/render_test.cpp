@@ -107,6 +107,7 @@ class GameScreens : public Render {
     void SetUp() override {
         Render::SetUp();
         if (IsSkipped()) return;
+        ctx->renderer().set_display({});  // the 4:3 picture unless a test asks for more
         bench = std::make_unique<GameBench>(*ctx);
         std::string why;
         ASSERT_TRUE(bench->start(why)) << why;
@@ -197,6 +198,68 @@ TEST_F(GameScreens, WideWindowHasBlackBarsBesideThePicture) {
     EXPECT_TRUE(is_red(logical_pixel(last, 639, 190)));
     const Pixel title = pixel(last, 240 + 100 * 1440 / 640, 60 * 1080 / 480);
     EXPECT_TRUE(close_to(title, TITLE_LEFT.r, TITLE_LEFT.g, TITLE_LEFT.b, 12)) << describe(title);
+}
+
+// The wide display: the scene fills a 16:9 drawable with the same vertical field of view, so the
+// middle 4:3 part is the 4:3 picture's scene, and the menu stays in its place in the middle.
+TEST_F(GameScreens, WideDisplayFillsAWideWindowWithTheScene) {
+    to_still_menu_with_cursor(300, 190);
+    const Frame narrow = bench->draw(1920, 1080);
+    ctx->renderer().set_display({true, false});
+    last = bench->draw(1920, 1080);
+    const ViewRect world = ctx->renderer().world_view();
+    EXPECT_EQ(world.x, 0);
+    EXPECT_EQ(world.w, 1920);
+    EXPECT_EQ(ctx->renderer().view().w, 1440) << "the layout's rectangle is still 4:3";
+    int lit_sides = 0;
+    for (int y = 300; y < 1000; y += 20) lit_sides += !is_black(pixel(last, 60, y)) + !is_black(pixel(last, 1860, y));
+    EXPECT_GT(lit_sides, 50) << "the scene goes on beside the 4:3 part";
+    // The left part of the scene, under the title and left of the menu's panel: the same pixels.
+    int compared = 0, same = 0;
+    for (int ly = 150; ly < 430; ly += 7)
+        for (int lx = 20; lx < 260; lx += 7) {
+            const Pixel a = logical_pixel(narrow, lx, ly), b = logical_pixel(last, lx, ly);
+            ++compared;
+            same += close_to(a, b.r, b.g, b.b, 24);
+        }
+    EXPECT_GT(same * 100, compared * 95) << same << " of " << compared << ": the same vertical view";
+    const Pixel title = logical_pixel(last, 100, 60);
+    EXPECT_TRUE(close_to(title, TITLE_LEFT.r, TITLE_LEFT.g, TITLE_LEFT.b, 12)) << describe(title);
+    EXPECT_TRUE(is_red(logical_pixel(last, 290, 177))) << "the hovered row in its place";
+}
+
+// With the HUD anchored its boxes sit at the edges of the wide picture; the crosshair stays in
+// the middle. A fade over the whole layout darkens the whole width.
+TEST_F(GameScreens, AnchoredHudSitsAtTheEdgesOfAWidePicture) {
+    return_to_menu(g());
+    g().mission_index = 0;
+    start_briefing(g());
+    start_mission(g());
+    g().state_counter = 252;
+    bench->frames(2);
+    ctx->renderer().set_display({true, true});
+    last = bench->draw(1920, 1080);
+    const float s = 1080.0f / 480.0f;
+    auto at = [&](float lx, float ly, int shift) {
+        return pixel(last, static_cast<int>(lx * s) + shift, static_cast<int>(ly * s));
+    };
+    auto panel = [](const Pixel& c) { return c.r > 140 && c.g > 140 && c.b > 140 && std::abs(c.r - c.b) < 20; };
+    // The left box from the left edge, the right box to the right edge (240 pixels of bar each side).
+    EXPECT_TRUE(panel(at(15 + 16, 375 + 4, 0))) << describe(at(15 + 16, 375 + 4, 0));
+    EXPECT_TRUE(panel(at(385 + 16, 446 + 16, 480))) << describe(at(385 + 16, 446 + 16, 480));
+    const Pixel state = at(23 + 9, 435 + 12, 0);
+    EXPECT_TRUE(state.g > 200 && state.r < 60 && state.b < 60) << describe(state);
+    EXPECT_TRUE(is_red(at(310, 240, 240))) << "the crosshair in the middle";
+    // Not anchored: the boxes where the 4:3 picture has them.
+    ctx->renderer().set_display({true, false});
+    last = bench->draw(1920, 1080);
+    EXPECT_TRUE(panel(at(15 + 16, 375 + 4, 240))) << describe(at(15 + 16, 375 + 4, 240));
+    EXPECT_TRUE(panel(at(385 + 16, 446 + 16, 240))) << describe(at(385 + 16, 446 + 16, 240));
+    // The mission's fade-in over the whole width.
+    g().state_counter = 0;
+    bench->frames(1);
+    last = bench->draw(1920, 1080);
+    for (int x : {20, 960, 1900}) EXPECT_TRUE(is_black(pixel(last, x, 300))) << x;
 }
 
 TEST_F(GameScreens, TallWindowHasBarsAboveAndBelow) {
