@@ -35,8 +35,10 @@ constexpr const char* FILES = "Files";
 
 const std::array<ExtSettingDef, EXT_SETTING_COUNT> ext_setting_defs = {{
     // window and display
-    int_row("window_width", 1280, 320, 16384, DISPLAY, "width of the window in pixels (not full screen)"),
-    int_row("window_height", 960, 240, 16384, DISPLAY, "height of the window in pixels (not full screen)"),
+    int_row("window_width", 0, 0, 16384, DISPLAY,
+            "width of the window in pixels (not full screen); 0: 640 times the desktop's scale"),
+    int_row("window_height", 0, 0, 16384, DISPLAY,
+            "height of the window in pixels (not full screen); 0: 480 times the desktop's scale"),
     choice_row("aspect", 0, {"wide", "4:3"}, DISPLAY,
                "wide: the view fills a wide screen; 4:3: the classic picture with bars at the sides"),
     choice_row("hud_anchor", 0, {"centre", "edges"}, DISPLAY,

@@ -16,7 +16,6 @@ namespace korvane {
 namespace {
 
 constexpr float TURN_STEP = 0.013962631f;  // 0.8 degrees
-constexpr float PITCH_LIMIT = 1.2217302f;  // 70 degrees
 constexpr float QUARTER_PI = 0.785398f;
 
 struct MoveMode {

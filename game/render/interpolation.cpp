@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "game/human/humans.h"
 #include "game/shell/game.h"
 
 namespace korvane {
@@ -116,6 +117,33 @@ void interpolate_drawn_state(const DrawnState& prev, const DrawnState& cur, floa
         out.cam_pitch = mix_angle(prev.cam_pitch, cur.cam_pitch, f);
         out.cam_roll = mix_angle(prev.cam_roll, cur.cam_roll, f);
     }
+}
+
+void look_ahead(const DrawnState& cur, int dx, int dy, Game& view) {
+    if (view.game_state != STATE_MISSION || view.autoplay != 0 || view.first_person != 1) return;
+    if (view.player_index < 0 || view.player_index >= MAX_HUMANS) return;
+    Human& h = view.humans[view.player_index];
+    const Human& now = cur.humans[view.player_index];
+    if (!human_alive(now)) return;
+    // The step's own arithmetic: the virtual cursor moves from the centre and stops at the
+    // screen's edge, and the step takes at most 127 counts each way.
+    auto counts = [](int centre, int delta, int last) {
+        int at = centre + delta;
+        at = at < 0 ? 0 : at > last ? last : at;
+        const int v = centre - at;
+        return v < -127 ? -127 : v > 127 ? 127 : v;
+    };
+    const int mouse_dx = counts(320, dx, 639);
+    int mouse_dy = counts(240, dy, 479);
+    if (view.settings.invert_mouse == 1) mouse_dy = -mouse_dy;
+    const float yaw = now.yaw - static_cast<float>(mouse_dx) * view.mouse_scale * DEG_TO_RAD;
+    float pitch = now.pitch + static_cast<float>(mouse_dy) * view.mouse_scale * DEG_TO_RAD;
+    if (pitch < -PITCH_LIMIT) pitch = -PITCH_LIMIT;
+    if (pitch > PITCH_LIMIT) pitch = PITCH_LIMIT;
+    h.yaw = yaw;
+    h.pitch = pitch;
+    view.cam_yaw = cur.cam_yaw + (yaw - now.yaw);
+    view.cam_pitch = cur.cam_pitch + (pitch - now.pitch);
 }
 
 void apply_drawn_state(const DrawnState& s, Game& view) {

@@ -51,6 +51,13 @@ void interpolate_drawn_state(const DrawnState& prev, const DrawnState& cur, floa
 // Writes the drawn tables and the camera into `view` (a copy of the game for the drawing).
 void apply_drawn_state(const DrawnState& s, Game& view);
 
+// Mouse look at the display's rate. `dx`, `dy` are the mouse counts (right, down) not yet taken
+// by a step; the next step turns the player's human by them exactly as this works out. In first
+// person in a mission, with the player alive and steering, the view (and the player's human)
+// turns by that much from the current step's angles, so turning shows at once rather than at
+// the next step; anywhere else nothing changes.
+void look_ahead(const DrawnState& cur, int dx, int dy, Game& view);
+
 // An angle `fraction` of the way from a to b, the shorter way round.
 float mix_angle(float a, float b, float fraction);
 

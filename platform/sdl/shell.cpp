@@ -4,6 +4,7 @@
 #include <SDL_ttf.h>
 #include <sys/prctl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -26,7 +27,9 @@
 #include "platform/files/ext_settings_file.h"
 #include "platform/gl/game_resources.h"
 #include "platform/gl/gl_renderer.h"
+#include "platform/files/ext_settings_file.h"
 #include "platform/sdl/desktop_scale.h"
+#include "platform/sdl/display_settings.h"
 #include "platform/sdl/keep_libraries.h"
 #include "platform/sdl/pacing.h"
 #include "platform/sdl/run_playback.h"
@@ -71,7 +74,7 @@ struct WindowShape {
     int h = LOGICAL_HEIGHT;
 };
 
-WindowShape window_shape(bool full_screen) {
+WindowShape window_shape(bool full_screen, const DisplaySettings& display) {
     WindowShape s;
     s.full_screen = full_screen;
     // The desktop's scale setting, not the monitor's physical density: a window as large as the
@@ -80,6 +83,11 @@ WindowShape window_shape(bool full_screen) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
     window_size_for_desktop(dpi, usable.w, usable.h, s.w, s.h);
+    // The size the player last gave the window.
+    if (display.window_w > 0 && display.window_h > 0) {
+        s.w = std::max(display.window_w, LOGICAL_WIDTH / 2);
+        s.h = std::max(display.window_h, LOGICAL_HEIGHT / 2);
+    }
     // A full-screen window is made at the desktop's size from the start, so that it has that
     // size even where no window manager enlarges it.
     SDL_DisplayMode desktop{};
@@ -102,8 +110,8 @@ SDL_Window* open_window(const WindowShape& shape, bool with_gl) {
 }
 
 // korvane.cfg beside config.dat (the one named, or the game folder's); a missing file is the
-// defaults, a wrong line is said on standard error and passed over.
-void read_ext_settings(Game& g, const std::string& config_file) {
+// defaults, a wrong line is said on standard error and passed over. Returns its path.
+std::string read_ext_settings(Game& g, const std::string& config_file) {
     char path[512];
     const std::string beside = config_file.empty()
                                    ? std::string(game_path(g, EXT_SETTINGS_FILE_NAME, path, sizeof path))
@@ -111,6 +119,7 @@ void read_ext_settings(Game& g, const std::string& config_file) {
     std::vector<std::string> warnings;
     read_ext_settings_file(beside.c_str(), g.ext_settings, &warnings);
     for (const std::string& w : warnings) std::fprintf(stderr, "korvane: %s\n", w.c_str());
+    return beside;
 }
 
 MixerOptions mixer_options(const ExtSettings& ext) {
@@ -154,6 +163,7 @@ struct Shell {
     SDL_Window* window = nullptr;
     SDL_GLContext context = nullptr;
     WindowShape shape;
+    DisplaySettings display;
 
     // The device and the fixed textures; on failure its message has been shown and whatever it
     // made is released.
@@ -176,9 +186,11 @@ struct Shell {
             context = SDL_GL_CreateContext(window);
             if (context == nullptr) continue;
             if (SDL_GL_MakeCurrent(window, context) == 0 && renderer.init()) {
-                // Our own pace decides when frames show; waiting for the display's refresh
-                // would break the 30 ms beat.
-                SDL_GL_SetSwapInterval(0);
+                // Classic motion: our own pace decides when frames show; waiting for the
+                // display's refresh would break the 30 ms beat. Smooth motion draws at the
+                // display's rate and may wait for its refresh (adaptive where it can).
+                if (!display.smooth || !display.vsync || SDL_GL_SetSwapInterval(-1) != 0)
+                    SDL_GL_SetSwapInterval(display.smooth && display.vsync ? 1 : 0);
 #if defined(__SANITIZE_ADDRESS__)
                 keep_loaded_libraries();
 #endif
@@ -258,7 +270,7 @@ int run_korvane(const ShellOptions& options) {
         return 1;
     if (options.full_screen >= 0) g.settings.full_screen = static_cast<uint8_t>(options.full_screen);
     // korvane.cfg beside config.dat: what config.dat has no room for.
-    read_ext_settings(g, options.config_file);
+    const std::string ext_path = read_ext_settings(g, options.config_file);
     Screenshots screenshots;
     screenshots.configure(options.pictures_dir, g.ext_settings.get(EXT_SCREENSHOT_KEY));
 
@@ -273,8 +285,9 @@ int run_korvane(const ShellOptions& options) {
     SDL_StopTextInput();
     platform.install_event_filter();
 
-    Shell shell{g, platform, renderer, sound, nullptr, nullptr, {}};
-    shell.shape = window_shape(g.settings.full_screen != 0);
+    Shell shell{g, platform, renderer, sound, nullptr, nullptr, {}, display_settings_from(g.ext_settings)};
+    renderer.set_display({shell.display.wide, shell.display.anchor_hud});
+    shell.shape = window_shape(g.settings.full_screen != 0, shell.display);
     set_context_attributes(context_attempts[0]);
     shell.window = open_window(shell.shape, true);
     // Without OpenGL at all the window still opens, so the device's own message says why.
@@ -340,6 +353,17 @@ int run_korvane(const ShellOptions& options) {
         const int64_t waited = pacer.wait_frame();
         stats.write(frame, start - options.start_us, work_end - start, waited);
         ++frame;
+    }
+
+    // A window the player resized keeps its size for the next start (a full-screen one has the
+    // desktop's).
+    int last_w = 0, last_h = 0;
+    SDL_GetWindowSize(shell.window, &last_w, &last_h);
+    if ((SDL_GetWindowFlags(shell.window) & SDL_WINDOW_FULLSCREEN) == 0 &&
+        (last_w != shell.shape.w || last_h != shell.shape.h) && remember_window_size(g.ext_settings, last_w, last_h)) {
+        char reason[256] = {};
+        if (!save_ext_settings_file(ext_path.c_str(), g.ext_settings, reason, sizeof reason))
+            std::fprintf(stderr, "korvane: %s: %s\n", ext_path.c_str(), reason);
     }
 
     // Shutdown, in the game's order.

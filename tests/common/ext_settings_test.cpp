@@ -72,7 +72,7 @@ TEST(ExtSettingsParse, ValuesOfEveryKind) {
     const Case cases[] = {
         {"window_width = 1920", EXT_WINDOW_WIDTH, 1920},
         {"window_width=99999", EXT_WINDOW_WIDTH, 16384},  // held to the range
-        {"window_width = -5", EXT_WINDOW_WIDTH, 320},
+        {"window_width = -5", EXT_WINDOW_WIDTH, 0},
         {"window_width = 123456789012345678901234567890", EXT_WINDOW_WIDTH, 16384},
         {"  vsync   =   OFF  ", EXT_VSYNC, 0},
         {"vsync = no", EXT_VSYNC, 0},

@@ -6,8 +6,8 @@
 #include <memory>
 #include <string>
 
-#include "game/render/build_frame.h"
-#include "game/render/draw_list.h"
+#include "game/human/humans.h"
+#include "game/render/smooth_view.h"
 #include "game/shell/game.h"
 
 namespace korvane {
@@ -209,6 +209,97 @@ TEST(Interpolation, TheDrawingSeesTheMixedStateAndTheGameStaysAsItWas) {
     apply_drawn_state(mixed, *view);
     EXPECT_FLOAT_EQ(view->humans[0].pos.z, 1.5f);
     EXPECT_FLOAT_EQ(view->cam_pos.z, 0.5f);
+    EXPECT_EQ(std::memcmp(before.get(), g.get(), sizeof(Game)), 0);
+}
+
+}  // namespace
+}  // namespace korvane
+
+namespace korvane {
+namespace {
+
+struct LookingPlayer {
+    std::unique_ptr<Game> view = std::make_unique<Game>();
+    DrawnState cur;
+    LookingPlayer() {
+        Game& v = *view;
+        v.game_state = STATE_MISSION;
+        v.first_person = 1;
+        v.player_index = 1;
+        v.mouse_scale = 0.25f;
+        Human& h = v.humans[1];
+        h.state = HUMAN_READY;
+        h.yaw = 1.0f;
+        h.pitch = 0.1f;
+        v.cam_yaw = 1.0f;
+        v.cam_pitch = 0.1f;
+        capture_drawn_state(v, cur);
+    }
+};
+
+// The turn the next step gives: mouse_dx = 320 - cursor, yaw -= mouse_dx x scale in degrees;
+// mouse_dy = 240 - cursor (inverted: cursor - 240), pitch += mouse_dy x scale, held to 70 degrees.
+TEST(LookAhead, TurnsTheViewAsTheNextStepWillTurnThePlayer) {
+    struct Case {
+        int dx, dy;
+        bool invert;
+        float yaw, pitch;  // expected change in degrees
+    };
+    const Case cases[] = {
+        {40, 0, false, 10.0f, 0.0f},       {-8, 12, false, -2.0f, -3.0f},
+        {0, -12, true, 0.0f, -3.0f},       {1000, 0, false, 127 * 0.25f, 0.0f},  // a step takes 127 at most
+        {-1000, 0, false, -127 * 0.25f, 0.0f},
+    };
+    for (const Case& c : cases) {
+        LookingPlayer t;
+        t.view->settings.invert_mouse = c.invert ? 1 : 0;
+        look_ahead(t.cur, c.dx, c.dy, *t.view);
+        EXPECT_NEAR(t.view->cam_yaw - 1.0f, c.yaw * DEG_TO_RAD, 1e-5f) << c.dx << "," << c.dy;
+        EXPECT_NEAR(t.view->cam_pitch - 0.1f, c.pitch * DEG_TO_RAD, 1e-5f) << c.dx << "," << c.dy;
+        EXPECT_FLOAT_EQ(t.view->humans[1].yaw - 1.0f, t.view->cam_yaw - 1.0f);
+    }
+    LookingPlayer t;
+    t.cur.humans[1].pitch = 1.1f;
+    look_ahead(t.cur, 0, -400, *t.view);  // far up from near the limit: held at it
+    EXPECT_FLOAT_EQ(t.view->humans[1].pitch, PITCH_LIMIT);
+}
+
+TEST(LookAhead, OnlyInFirstPersonWithTheLivingPlayerSteering) {
+    const struct {
+        const char* what;
+        void (*change)(Game& v, DrawnState& cur);
+    } cases[] = {
+        {"third person", [](Game& v, DrawnState&) { v.first_person = 0; }},
+        {"the menu's demo", [](Game& v, DrawnState&) { v.game_state = STATE_MENU; }},
+        {"the AI steering", [](Game& v, DrawnState&) { v.autoplay = 1; }},
+        {"no player", [](Game& v, DrawnState&) { v.player_index = -1; }},
+        {"a dead player", [](Game&, DrawnState& cur) { cur.humans[1].state = HUMAN_DEAD; }},
+    };
+    for (const auto& c : cases) {
+        LookingPlayer t;
+        c.change(*t.view, t.cur);
+        look_ahead(t.cur, 40, 20, *t.view);
+        EXPECT_EQ(t.view->cam_yaw, 1.0f) << c.what;
+        EXPECT_EQ(t.view->cam_pitch, 0.1f) << c.what;
+    }
+}
+
+TEST(SmoothViewCopy, MixesTheLastTwoStepsAndLeavesTheGameAlone) {
+    auto g = std::make_unique<Game>();
+    SmoothView smooth;
+    g->game_state = STATE_OPENING;
+    g->humans[4].state = HUMAN_READY;
+    g->humans[4].pos = {0.0f, 0.0f, 0.0f};
+    smooth.after_step(*g);
+    EXPECT_EQ(smooth.at(*g, 0.5f, 0, 0).humans[4].pos.x, 0.0f) << "one step: drawn as it is";
+    g->humans[4].pos = {1.0f, 0.0f, 0.0f};
+    g->frame_count = 7;
+    smooth.after_step(*g);
+    const auto before = std::make_unique<Game>(*g);
+    const Game& v = smooth.at(*g, 0.25f, 0, 0);
+    EXPECT_FLOAT_EQ(v.humans[4].pos.x, 0.25f);
+    EXPECT_EQ(v.frame_count, 7) << "everything else is the current step's";
+    EXPECT_EQ(smooth.at(*g, 1.0f, 0, 0).humans[4].pos.x, 1.0f);
     EXPECT_EQ(std::memcmp(before.get(), g.get(), sizeof(Game)), 0);
 }
 

@@ -80,6 +80,11 @@ class KorvaneGame : public ::testing::Test {
         std::string why;
         ASSERT_TRUE(write_fixture_game(dir.path(), o, why)) << why;
     }
+    // korvane.cfg beside config.dat.
+    void write_ext_settings(const std::string& text) {
+        std::ofstream out(dir.path() + "/korvane.cfg");
+        out << text;
+    }
 
     void start_game(const std::string& mode = "--window", const std::vector<std::string>& more_env = {}) {
         std::vector<std::string> env = {x.env(), "SDL_MOUSE_RELATIVE_MODE_WARP=1", "SDL_AUDIODRIVER=disk",
@@ -402,6 +407,7 @@ TEST_F(KorvaneGame, FullScreenTakesTheDesktopWithBarsBesideThePicture) {
     x.stop();
     if (!x.start(1920, 1080)) GTEST_SKIP() << "no X server of 1920 x 1080";
     write_game({});
+    write_ext_settings("aspect = 4:3\n");
     start_game("--fullscreen");
     find_game_window();
     EXPECT_EQ(ww, 1920) << "the desktop's size, no change of video mode";
@@ -415,8 +421,27 @@ TEST_F(KorvaneGame, FullScreenTakesTheDesktopWithBarsBesideThePicture) {
     EXPECT_EQ(exit_status(5000), 0);
 }
 
+// The wide picture (the default): the menu's scene goes on beside the 4:3 layout, which keeps
+// its place in the middle.
+TEST_F(KorvaneGame, FullScreenWideShowsTheSceneAcrossTheDesktop) {
+    x.stop();
+    if (!x.start(1920, 1080)) GTEST_SKIP() << "no X server of 1920 x 1080";
+    write_game({});
+    start_game("--fullscreen");
+    find_game_window();
+    to_menu_hovering_the_first_row();
+    const Shot s = shot();
+    int lit = 0;
+    for (int y = 400; y < 1000; y += 20) lit += !blackish(s.at(80, y)) + !blackish(s.at(1840, y));
+    EXPECT_GT(lit, 30) << "the scene beside the layout";
+    EXPECT_TRUE(yellowish(pixel(s, 100, 60)) && cyanish(pixel(s, 400, 60))) << "the title in its place";
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
 TEST_F(KorvaneGame, AResizedWindowKeepsThePictureAndTheCursor) {
     write_game({});
+    write_ext_settings("aspect = 4:3\n");
     start_game();
     find_game_window();
     ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
@@ -430,6 +455,20 @@ TEST_F(KorvaneGame, AResizedWindowKeepsThePictureAndTheCursor) {
     expect_black_outside_the_picture(shot());
     click();
     ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+    // The size is kept for the next start, and the file keeps the player's own line.
+    const std::string cfg = read_text(dir.path() + "/korvane.cfg");
+    EXPECT_NE(cfg.find("aspect = 4:3"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("window_width = 1200"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("window_height = 500"), std::string::npos) << cfg;
+    start_game();
+    find_game_window();
+    EXPECT_EQ(ww, 1200);
+    EXPECT_EQ(wh, 500);
+    ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
     press("Escape");
     ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
     press("Escape");

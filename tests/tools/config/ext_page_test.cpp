@@ -50,8 +50,8 @@ TEST(ExtPage, NumbersAreWholeAndHeldToTheirRange) {
     int value = 0;
     EXPECT_TRUE(ext_row_number(*width, " 1600 ", value));
     EXPECT_EQ(value, 1600);
-    EXPECT_TRUE(ext_row_number(*width, "5", value));
-    EXPECT_EQ(value, width->min_value);
+    EXPECT_TRUE(ext_row_number(*width, "99999", value));
+    EXPECT_EQ(value, width->max_value);
     for (const char* bad : {"", "16x", "wide", "1.5"}) EXPECT_FALSE(ext_row_number(*width, bad, value)) << bad;
     // A key list names the wheel, which config.dat's own page cannot bind.
     for (const ExtPageRow& row : rows) {

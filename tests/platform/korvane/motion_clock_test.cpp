@@ -1,0 +1,98 @@
+#include "platform/sdl/motion_clock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "platform/sdl/display_settings.h"
+
+namespace korvane {
+namespace {
+
+TEST(StepClock, StepsEvery30MsOnAGridAndTheFractionBetween) {
+    StepClock c;
+    EXPECT_TRUE(c.take_step(1000)) << "the first step at once";
+    EXPECT_EQ(c.fraction(1000), 0.0f);
+    EXPECT_FLOAT_EQ(c.fraction(16000), 0.5f);
+    EXPECT_FALSE(c.take_step(30999));
+    EXPECT_EQ(c.fraction(31000), 1.0f);
+    EXPECT_EQ(c.fraction(50000), 1.0f) << "never beyond the current step";
+    // Taken 4 ms late, the step still sits on the grid: the one after is due at 61000.
+    EXPECT_TRUE(c.take_step(35000));
+    EXPECT_EQ(c.step_at, 31000);
+    EXPECT_FALSE(c.take_step(60999));
+    EXPECT_TRUE(c.take_step(61000));
+    // A stall of more than a step: one step, and the grid starts again from then.
+    EXPECT_TRUE(c.take_step(200000));
+    EXPECT_EQ(c.step_at, 200000);
+    EXPECT_FALSE(c.take_step(229999));
+    EXPECT_TRUE(c.take_step(230000));
+}
+
+// The loop wakes for whichever is due first, the next step or the next picture, a little late
+// each time: the steps stay at 33.3 a second whatever the picture rate.
+TEST(StepClock, HoldsTheStepRateAtAnyPictureRate) {
+    for (int hz : {30, 60, 120, 144, 0}) {
+        StepClock c;
+        PresentPace pace(hz);
+        long steps = 0, pictures = 0;
+        int64_t t = 0;
+        for (int wake = 0; t < 30000000; ++wake) {
+            steps += c.take_step(t);
+            pictures += pace.take_present(t);
+            const int64_t next = hz == 0 ? t + 2500 : std::min(c.next_step, pace.next);
+            t = std::max(t + 1, next) + wake % 3 * 150;
+        }
+        EXPECT_NEAR(steps, 1000, 2) << hz << " pictures a second";
+        if (hz != 0) {
+            EXPECT_NEAR(pictures, 30 * hz, 30 * hz / 50) << hz << " pictures a second";
+        }
+    }
+}
+
+TEST(PresentPace, TheCapSpacesPicturesAndNoCapNever) {
+    PresentPace none(0);
+    EXPECT_TRUE(none.take_present(5));
+    EXPECT_TRUE(none.take_present(5));
+    PresentPace sixty(60);
+    EXPECT_TRUE(sixty.take_present(0));
+    EXPECT_FALSE(sixty.take_present(16000));
+    EXPECT_TRUE(sixty.take_present(16700));
+    EXPECT_FALSE(sixty.take_present(33000));
+    EXPECT_TRUE(sixty.take_present(33400)) << "on the grid, though the last one was late";
+    EXPECT_TRUE(sixty.take_present(200000));
+    EXPECT_FALSE(sixty.take_present(210000)) << "a long gap starts the grid again";
+}
+
+TEST(DisplaySettingsFromFile, CapChoicesAndTheUnknownRefreshRate) {
+    EXPECT_EQ(frame_cap_hz(0, 75), 75) << "the display's own rate";
+    EXPECT_EQ(frame_cap_hz(0, 0), 60) << "a display that does not say (a virtual X server)";
+    EXPECT_EQ(frame_cap_hz(1, 75), 30);
+    EXPECT_EQ(frame_cap_hz(2, 75), 60);
+    EXPECT_EQ(frame_cap_hz(3, 75), 120);
+    EXPECT_EQ(frame_cap_hz(4, 75), 144);
+    EXPECT_EQ(frame_cap_hz(5, 75), 0) << "unlimited";
+    ExtSettings ext;
+    set_default_ext_settings(ext);
+    DisplaySettings d = display_settings_from(ext);
+    EXPECT_TRUE(d.wide);
+    EXPECT_TRUE(d.smooth);
+    EXPECT_FALSE(d.anchor_hud);
+    EXPECT_EQ(d.window_w, 0) << "never set: the desktop's size";
+    std::string error;
+    ASSERT_TRUE(set_ext_setting_from_text(ext, "aspect", "4:3", &error)) << error;
+    ASSERT_TRUE(set_ext_setting_from_text(ext, "motion", "classic", &error)) << error;
+    ASSERT_TRUE(set_ext_setting_from_text(ext, "hud_anchor", "edges", &error)) << error;
+    EXPECT_TRUE(remember_window_size(ext, 1200, 500));
+    EXPECT_FALSE(remember_window_size(ext, 1200, 500)) << "nothing new to store";
+    d = display_settings_from(ext);
+    EXPECT_FALSE(d.wide);
+    EXPECT_FALSE(d.smooth);
+    EXPECT_TRUE(d.anchor_hud);
+    EXPECT_EQ(d.window_w, 1200);
+    EXPECT_EQ(d.window_h, 500);
+    EXPECT_NE(ext_settings_to_text(ext).find("window_width = 1200"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvane
