@@ -58,6 +58,7 @@ void SdlPlatform::set_relative_mouse(bool on) {
         SDL_SetRelativeMouseMode(SDL_TRUE);
         // What the pointer did before the hold does not turn the player.
         SDL_GetRelativeMouseState(nullptr, nullptr);
+        pending_dx_ = pending_dy_ = 0;
     } else {
         SDL_SetRelativeMouseMode(SDL_FALSE);
         // The pointer comes back where the game last put its cursor.
@@ -110,6 +111,9 @@ void SdlPlatform::sample_input(InputRecord& input) {
     if (relative_) {
         int dx = 0, dy = 0;
         SDL_GetRelativeMouseState(&dx, &dy);
+        dx += pending_dx_;
+        dy += pending_dy_;
+        pending_dx_ = pending_dy_ = 0;
         // One count of the mouse is one pixel of the 640 x 480 screen, as on the full screen
         // the game was made for; the cursor stops at the screen's edge as a real one does.
         cursor_x_ = std::clamp(cursor_x_ + dx, 0, LOGICAL_WIDTH - 1);
@@ -123,6 +127,19 @@ void SdlPlatform::sample_input(InputRecord& input) {
     }
     input.cursor_x = static_cast<int16_t>(cursor_x_);
     input.cursor_y = static_cast<int16_t>(cursor_y_);
+}
+
+void SdlPlatform::mouse_since_sample(int& dx, int& dy) {
+    if (relative_) {
+        int mx = 0, my = 0;
+        SDL_GetRelativeMouseState(&mx, &my);
+        pending_dx_ += mx;
+        pending_dy_ += my;
+    } else {
+        pending_dx_ = pending_dy_ = 0;
+    }
+    dx = pending_dx_;
+    dy = pending_dy_;
 }
 
 void SdlPlatform::set_cursor(int x, int y) {

@@ -34,6 +34,9 @@ class SdlPlatform : public Platform {
     // virtual-key code (bit 0x80 = down, 1 and 2 the mouse buttons, byte 0 never down) and the
     // cursor. In a mission it takes the relative motion since the last sample.
     void sample_input(InputRecord& input);
+    // In a mission: the mouse's movement since the last sample_input, which the next one takes
+    // (so between two steps the view can turn by it already).
+    void mouse_since_sample(int& dx, int& dy);
 
     void show_error(const char* caption, const char* text) override;
     void set_cursor(int x, int y) override;
@@ -58,6 +61,9 @@ class SdlPlatform : public Platform {
     // The cursor as last sampled or set, logical pixels.
     int cursor_x_ = 320;
     int cursor_y_ = 240;
+    // Movement read by mouse_since_sample and not yet taken by sample_input.
+    int pending_dx_ = 0;
+    int pending_dy_ = 0;
 };
 
 }  // namespace korvane

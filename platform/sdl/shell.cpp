@@ -35,6 +35,7 @@
 #include "platform/sdl/run_playback.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
+#include "platform/sdl/smooth_loop.h"
 #include "platform/sdl/view.h"
 
 namespace korvane {
@@ -130,31 +131,6 @@ MixerOptions mixer_options(const ExtSettings& ext) {
     return o;
 }
 
-class FrameStats {
-   public:
-    ~FrameStats() {
-        if (file_ != nullptr) std::fclose(file_);
-    }
-    bool open(const std::string& path) {
-        if (path.empty()) return true;
-        file_ = std::fopen(path.c_str(), "w");
-        if (file_ == nullptr) return false;
-        std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
-        return true;
-    }
-    void write(long frame, int64_t start, int64_t work, int64_t wait) {
-        if (file_ == nullptr) return;
-        std::fprintf(file_, "%ld %lld %lld %lld\n", frame, static_cast<long long>(start),
-                     static_cast<long long>(work), static_cast<long long>(wait));
-        // About once a second, so a run stopped from outside still leaves its lines.
-        if (frame % 32 == 31) std::fflush(file_);
-    }
-
-   private:
-    std::FILE* file_ = nullptr;
-    char buffer_[1 << 16] = {};
-};
-
 struct Shell {
     Game& g;
     SdlPlatform& platform;
@@ -227,6 +203,36 @@ struct Shell {
     }
 };
 
+// The shell's side of the smooth loop: its events, input and picture.
+struct SmoothShell : LoopShell {
+    Shell& shell;
+    explicit SmoothShell(Shell& s) : shell(s) {}
+    bool pump() override {
+        shell.pump_events();
+        return shell.g.running != 0;
+    }
+    bool focused() override { return shell.has_focus(); }
+    void sample(InputRecord& input) override {
+        shell.platform.set_relative_mouse(shell.g.game_state == STATE_MISSION);
+        shell.platform.sample_input(input);
+    }
+    void look(int& dx, int& dy) override { shell.platform.mouse_since_sample(dx, dy); }
+    void show(const DrawList& list) override {
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
+        shell.renderer.draw(list, dw, dh);
+        SDL_GL_SwapWindow(shell.window);
+    }
+};
+
+// The refresh rate of the window's display, 0 where it does not say.
+int refresh_rate(SDL_Window* window) {
+    SDL_DisplayMode mode{};
+    const int display = SDL_GetWindowDisplayIndex(window);
+    if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+    return mode.refresh_rate;
+}
+
 }  // namespace
 
 int run_korvane(const ShellOptions& options) {
@@ -253,9 +259,13 @@ int run_korvane(const ShellOptions& options) {
         return 1;
     }
 
-    FrameStats stats;
+    StatsLines stats, present_stats;
     if (!stats.open(options.frame_stats)) {
         std::fprintf(stderr, "korvane: cannot write %s\n", options.frame_stats.c_str());
+        return 1;
+    }
+    if (!present_stats.open(options.present_stats)) {
+        std::fprintf(stderr, "korvane: cannot write %s\n", options.present_stats.c_str());
         return 1;
     }
 
@@ -325,9 +335,18 @@ int run_korvane(const ShellOptions& options) {
     const bool started = g.running != 0;
     auto list = std::make_unique<DrawList>();
     InputRecord input;
+    if (shell.display.smooth && started) {
+        SmoothShell loop_shell(shell);
+        SmoothLoopOptions smooth;
+        smooth.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
+        smooth.start_us = options.start_us;
+        smooth.steps = &stats;
+        smooth.pictures = &present_stats;
+        run_smooth_loop(g, loop_shell, smooth);
+    }
     FramePacer pacer;
     long frame = 0;
-    while (g.running) {
+    while (g.running && !shell.display.smooth) {
         shell.pump_events();
         if (!g.running) break;
         if (!shell.has_focus()) {
@@ -352,6 +371,7 @@ int run_korvane(const ShellOptions& options) {
         const int64_t work_end = monotonic_us();
         const int64_t waited = pacer.wait_frame();
         stats.write(frame, start - options.start_us, work_end - start, waited);
+        present_stats.write(frame, start - options.start_us, work_end - start);
         ++frame;
     }
 

@@ -1,6 +1,6 @@
 // The game program's spine: start-up in the game's order, the main loop (at most four window
-// events a pass, no frame without the input focus, one frame every 30 ms) and shutdown in the
-// game's order.
+// events a pass, no frame without the input focus, one game step every 30 ms; with smooth motion
+// pictures in between, see smooth_loop.h) and shutdown in the game's order.
 #pragma once
 
 #include <cstdint>
@@ -13,7 +13,8 @@ struct ShellOptions {
     std::string player_dir;    // the player's folder, looked up first file by file; empty = none
     std::string config_file;   // config.dat's path; empty = config.dat in the game folder
     std::string pictures_dir;  // where screenshots go; empty = nowhere
-    std::string frame_stats;  // file for one line of timings per frame; empty = none
+    std::string frame_stats;    // file for one line of timings per step; empty = none
+    std::string present_stats;  // file for one line of timings per picture shown; empty = none
     int full_screen = -1;     // -1: as config.dat says; 0: a window; 1: full screen
     int64_t start_us = 0;     // monotonic time the process began its work
     // A recorded run to play instead of the opening (korvane --play); the game ends with it.

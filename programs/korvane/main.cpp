@@ -14,16 +14,19 @@
 namespace {
 
 constexpr const char* USAGE =
-    "usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--window|--fullscreen] [--where]\n"
-    "               [--play FILE [--mission N] [--seed S]] [--help]\n"
+    "usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--present-stats FILE] [--window|--fullscreen]\n"
+    "               [--where] [--play FILE [--mission N] [--seed S]] [--help]\n"
     "\n"
     "  --dir GAME_DIR      run on the game folder GAME_DIR (holding data/) instead of looking\n"
     "                      for one: the working folder when it holds data/, then\n"
     "                      $XDG_DATA_HOME/korvane, then korvane/ in each of $XDG_DATA_DIRS\n"
     "  --where             print the game folder, the player's folder, the settings files and\n"
     "                      the screenshots' folder this start would use, and why; then end\n"
-    "  --frame-stats FILE  write one line per frame to FILE: frame number, start time, work\n"
+    "  --frame-stats FILE  write one line per game step to FILE: step number, start time, work\n"
     "                      time and wait time, in microseconds (start from the program's start)\n"
+    "  --present-stats FILE\n"
+    "                      write one line per picture shown to FILE: picture number, start time\n"
+    "                      and work time (drawing and showing), in microseconds\n"
     "  --window            play in a window this time, whatever config.dat says\n"
     "  --fullscreen        play full screen this time, whatever config.dat says\n"
     "  --play FILE         show a recorded run (runs/mNN.rec) in the window instead of the\n"
@@ -50,6 +53,8 @@ int main(int argc, char** argv) {
             where = true;
         } else if (std::strcmp(a, "--frame-stats") == 0 && i + 1 < argc) {
             options.frame_stats = argv[++i];
+        } else if (std::strcmp(a, "--present-stats") == 0 && i + 1 < argc) {
+            options.present_stats = argv[++i];
         } else if (std::strcmp(a, "--window") == 0) {
             options.full_screen = 0;
         } else if (std::strcmp(a, "--fullscreen") == 0) {

@@ -1,0 +1,115 @@
+#include "platform/sdl/smooth_loop.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <memory>
+
+#include "game/render/build_frame.h"
+#include "game/render/draw_list.h"
+#include "game/render/smooth_view.h"
+#include "game/shell/frame.h"
+#include "game/shell/game.h"
+#include "game/shell/input_record.h"
+#include "platform/sdl/motion_clock.h"
+#include "platform/sdl/pacing.h"
+
+namespace korvane {
+
+StatsLines::~StatsLines() {
+    if (file_ != nullptr) std::fclose(file_);
+}
+
+bool StatsLines::open(const std::string& path) {
+    if (path.empty()) return true;
+    file_ = std::fopen(path.c_str(), "w");
+    if (file_ == nullptr) return false;
+    std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
+    return true;
+}
+
+void StatsLines::flush_now_and_then(long n) {
+    if (n % 32 == 31) std::fflush(file_);
+}
+
+void StatsLines::write(long n, int64_t a, int64_t b) {
+    if (file_ == nullptr) return;
+    std::fprintf(file_, "%ld %lld %lld\n", n, static_cast<long long>(a), static_cast<long long>(b));
+    flush_now_and_then(n);
+}
+
+void StatsLines::write(long n, int64_t a, int64_t b, int64_t c) {
+    if (file_ == nullptr) return;
+    std::fprintf(file_, "%ld %lld %lld %lld\n", n, static_cast<long long>(a), static_cast<long long>(b),
+                 static_cast<long long>(c));
+    flush_now_and_then(n);
+}
+
+namespace {
+
+// Sleeps until about a millisecond before `deadline` and spins the rest, as the classic pace.
+void wait_until(int64_t deadline) {
+    const int64_t now = monotonic_us();
+    if (now >= deadline) return;
+    if (deadline - now > FramePacer::SPIN_US) sleep_until_us(deadline - FramePacer::SPIN_US);
+    while (monotonic_us() < deadline) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
+}  // namespace
+
+void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options) {
+    auto list = std::make_unique<DrawList>();
+    auto view = std::make_unique<SmoothView>();
+    StepClock clock;
+    PresentPace pace(options.cap_hz);
+    InputRecord input;
+    long step = 0, picture = 0;
+    // The step line waits for the next step's start: its wait is the time until then.
+    int64_t step_start = -1, step_work = 0, step_end = 0;
+    auto write_step = [&](int64_t next_start) {
+        if (step_start >= 0 && options.steps != nullptr)
+            options.steps->write(step - 1, step_start - options.start_us, step_work, next_start - step_end);
+        step_start = -1;
+    };
+    while (g.running) {
+        if (!shell.pump() || !g.running) break;
+        if (!shell.focused()) {
+            // Frozen while another window has the focus: nothing runs, nothing is drawn, and the
+            // beat starts again when the focus comes back.
+            SDL_WaitEventTimeout(nullptr, 10);
+            clock.restart();
+            continue;
+        }
+        int64_t now = monotonic_us();
+        if (clock.take_step(now)) {
+            write_step(now);
+            shell.sample(input);
+            game_step(g, input);
+            view->after_step(g);
+            step_start = now;
+            step_end = monotonic_us();
+            step_work = step_end - now;
+            ++step;
+            if (!g.running) break;
+        }
+        now = monotonic_us();
+        if (pace.take_present(now)) {
+            int dx = 0, dy = 0;
+            shell.look(dx, dy);
+            build_frame(view->at(g, clock.fraction(now), dx, dy), *list);
+            shell.show(*list);
+            if (options.pictures != nullptr)
+                options.pictures->write(picture, now - options.start_us, monotonic_us() - now);
+            ++picture;
+        }
+        // Without a cap the next picture starts at once.
+        if (pace.interval_us > 0) wait_until(std::min(clock.next_step, pace.next));
+    }
+    write_step(step_end);
+}
+
+}  // namespace korvane

@@ -1,0 +1,58 @@
+// The main loop of smooth motion: the game steps every 30 ms as always, and in between pictures
+// are drawn as often as the cap allows, each from the last two steps mixed by how far the clock
+// is through the current one, with mouse look ahead of the step. Classic motion keeps the
+// shell's own loop (one picture a step).
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace korvane {
+
+struct DrawList;
+struct Game;
+struct InputRecord;
+
+// Lines of timings, buffered, flushed about once a second, so a run stopped from outside still
+// leaves most of them.
+class StatsLines {
+   public:
+    ~StatsLines();
+    // An empty path writes nothing; false when the file cannot be made.
+    bool open(const std::string& path);
+    // "n a b" or, with three values, "n a b c".
+    void write(long n, int64_t a, int64_t b);
+    void write(long n, int64_t a, int64_t b, int64_t c);
+
+   private:
+    void flush_now_and_then(long n);
+    std::FILE* file_ = nullptr;
+    char buffer_[1 << 16] = {};
+};
+
+// What the loop needs from the shell around the game.
+class LoopShell {
+   public:
+    virtual ~LoopShell() = default;
+    // Takes the window's events; false when the game is to end.
+    virtual bool pump() = 0;
+    virtual bool focused() = 0;
+    // The input of a step (the mouse held by the window in a mission).
+    virtual void sample(InputRecord& input) = 0;
+    // The mouse's movement not yet taken by a step.
+    virtual void look(int& dx, int& dy) = 0;
+    // Draws the list and shows it.
+    virtual void show(const DrawList& list) = 0;
+};
+
+struct SmoothLoopOptions {
+    int cap_hz = 60;        // pictures a second at most; 0: no cap
+    int64_t start_us = 0;   // when the program began, for the stats' times
+    StatsLines* steps = nullptr;     // a line a step: number, start, work, wait (microseconds)
+    StatsLines* pictures = nullptr;  // a line a picture: number, start, work
+};
+
+void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options);
+
+}  // namespace korvane
