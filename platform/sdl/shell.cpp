@@ -206,7 +206,8 @@ struct Shell {
 // The shell's side of the smooth loop: its events, input and picture.
 struct SmoothShell : LoopShell {
     Shell& shell;
-    explicit SmoothShell(Shell& s) : shell(s) {}
+    Screenshots& screenshots;
+    SmoothShell(Shell& s, Screenshots& shots) : shell(s), screenshots(shots) {}
     bool pump() override {
         shell.pump_events();
         return shell.g.running != 0;
@@ -217,10 +218,15 @@ struct SmoothShell : LoopShell {
         shell.platform.sample_input(input);
     }
     void look(int& dx, int& dy) override { shell.platform.mouse_since_sample(dx, dy); }
-    void show(const DrawList& list) override {
+    void show(DrawList& list, bool after_step) override {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
+        // As in the classic loop: the shot is the picture alone, the line saying where comes after.
+        const int64_t now_ms = monotonic_us() / 1000;
+        const bool shot = after_step && screenshots.wanted(shell.g);
+        if (!shot) screenshots.add_message(list, now_ms);
         shell.renderer.draw(list, dw, dh);
+        if (shot) screenshots.save(shell.g, dw, dh, now_ms);
         SDL_GL_SwapWindow(shell.window);
     }
 };
@@ -336,7 +342,7 @@ int run_korvane(const ShellOptions& options) {
     auto list = std::make_unique<DrawList>();
     InputRecord input;
     if (shell.display.smooth && started) {
-        SmoothShell loop_shell(shell);
+        SmoothShell loop_shell(shell, screenshots);
         SmoothLoopOptions smooth;
         smooth.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
         smooth.start_us = options.start_us;

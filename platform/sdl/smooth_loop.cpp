@@ -68,6 +68,7 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
     PresentPace pace(options.cap_hz);
     InputRecord input;
     long step = 0, picture = 0;
+    bool stepped = false;
     // The step line waits for the next step's start: its wait is the time until then.
     int64_t step_start = -1, step_work = 0, step_end = 0;
     auto write_step = [&](int64_t next_start) {
@@ -94,6 +95,7 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
             step_end = monotonic_us();
             step_work = step_end - now;
             ++step;
+            stepped = true;
             if (!g.running) break;
         }
         now = monotonic_us();
@@ -101,7 +103,8 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
             int dx = 0, dy = 0;
             shell.look(dx, dy);
             build_frame(view->at(g, clock.fraction(now), dx, dy), *list);
-            shell.show(*list);
+            shell.show(*list, stepped);
+            stepped = false;
             if (options.pictures != nullptr)
                 options.pictures->write(picture, now - options.start_us, monotonic_us() - now);
             ++picture;

@@ -42,8 +42,9 @@ class LoopShell {
     virtual void sample(InputRecord& input) = 0;
     // The mouse's movement not yet taken by a step.
     virtual void look(int& dx, int& dy) = 0;
-    // Draws the list and shows it.
-    virtual void show(const DrawList& list) = 0;
+    // Draws the list and shows it (it may add to it first); `after_step` says it is the first
+    // picture since a step ran.
+    virtual void show(DrawList& list, bool after_step) = 0;
 };
 
 struct SmoothLoopOptions {
