@@ -207,7 +207,8 @@ struct Shell {
 struct SmoothShell : LoopShell {
     Shell& shell;
     Screenshots& screenshots;
-    SmoothShell(Shell& s, Screenshots& shots) : shell(s), screenshots(shots) {}
+    RunPlayback& playback;
+    SmoothShell(Shell& s, Screenshots& shots, RunPlayback& play) : shell(s), screenshots(shots), playback(play) {}
     bool pump() override {
         shell.pump_events();
         return shell.g.running != 0;
@@ -216,7 +217,9 @@ struct SmoothShell : LoopShell {
     void sample(InputRecord& input) override {
         shell.platform.set_relative_mouse(shell.g.game_state == STATE_MISSION);
         shell.platform.sample_input(input);
+        playback.frame_input(shell.g, input);
     }
+    void after_step() override { playback.frame_done(shell.g); }
     void look(int& dx, int& dy) override { shell.platform.mouse_since_sample(dx, dy); }
     void show(DrawList& list, bool after_step) override {
         int dw = 0, dh = 0;
@@ -342,7 +345,7 @@ int run_korvane(const ShellOptions& options) {
     auto list = std::make_unique<DrawList>();
     InputRecord input;
     if (shell.display.smooth && started) {
-        SmoothShell loop_shell(shell, screenshots);
+        SmoothShell loop_shell(shell, screenshots, playback);
         SmoothLoopOptions smooth;
         smooth.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
         smooth.start_us = options.start_us;

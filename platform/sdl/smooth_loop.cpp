@@ -90,6 +90,7 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
             write_step(now);
             shell.sample(input);
             game_step(g, input);
+            shell.after_step();
             view->after_step(g);
             step_start = now;
             step_end = monotonic_us();

@@ -40,6 +40,8 @@ class LoopShell {
     virtual bool focused() = 0;
     // The input of a step (the mouse held by the window in a mission).
     virtual void sample(InputRecord& input) = 0;
+    // After each step.
+    virtual void after_step() {}
     // The mouse's movement not yet taken by a step.
     virtual void look(int& dx, int& dy) = 0;
     // Draws the list and shows it (it may add to it first); `after_step` says it is the first
