@@ -10,7 +10,7 @@ bool StepClock::take_step(int64_t now) {
         return true;
     }
     if (now < next_step) return false;
-    step_at = now - next_step >= STEP_US ? now : next_step;
+    step_at = now - next_step >= CATCH_UP_LIMIT_US ? now : next_step;
     next_step = step_at + STEP_US;
     return true;
 }

@@ -8,15 +8,18 @@ namespace korvane {
 
 struct StepClock {
     static constexpr int64_t STEP_US = 30000;
+    // Behind by this much or more, the clock gives up the missed steps and starts again.
+    static constexpr int64_t CATCH_UP_LIMIT_US = 5 * STEP_US;
 
     int64_t step_at = 0;    // where the step in hand sits on the grid
     int64_t next_step = 0;  // when the next step is due; 0: at once
     bool started = false;
 
     // Whether a step is due at `now`. When it is, it becomes the step in hand and the grid moves
-    // on by 30 ms — from where it was, so that a step taken a little late does not slow the
-    // beat, or from `now` when a whole step was missed: a slow frame is not made up for with a
-    // burst of steps.
+    // on by 30 ms from where it was: a step taken late does not slow the beat, and a picture that
+    // took longer than a step is followed by the steps it held up (ask again until false), so the
+    // game keeps its 33.3 steps a second at any picture rate. Only a stall of CATCH_UP_LIMIT_US
+    // or more (the machine stopped the game) is not made up for: the grid starts again at `now`.
     bool take_step(int64_t now);
     // The part of the 30 ms since the step in hand that has passed at `now`, 0..1.
     float fraction(int64_t now) const;

@@ -86,7 +86,7 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
             continue;
         }
         int64_t now = monotonic_us();
-        if (clock.take_step(now)) {
+        while (g.running && clock.take_step(now)) {
             write_step(now);
             shell.sample(input);
             game_step(g, input);
@@ -97,8 +97,9 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
             step_work = step_end - now;
             ++step;
             stepped = true;
-            if (!g.running) break;
+            now = monotonic_us();
         }
+        if (!g.running) break;
         now = monotonic_us();
         if (pace.take_present(now)) {
             int dx = 0, dy = 0;

@@ -22,31 +22,48 @@ TEST(StepClock, StepsEvery30MsOnAGridAndTheFractionBetween) {
     EXPECT_EQ(c.step_at, 31000);
     EXPECT_FALSE(c.take_step(60999));
     EXPECT_TRUE(c.take_step(61000));
-    // A stall of more than a step: one step, and the grid starts again from then.
-    EXPECT_TRUE(c.take_step(200000));
-    EXPECT_EQ(c.step_at, 200000);
-    EXPECT_FALSE(c.take_step(229999));
-    EXPECT_TRUE(c.take_step(230000));
+    // A picture that took 70 ms: the steps it held up follow at once, and the grid holds.
+    EXPECT_TRUE(c.take_step(161000));
+    EXPECT_EQ(c.step_at, 91000);
+    EXPECT_TRUE(c.take_step(161000));
+    EXPECT_TRUE(c.take_step(161000));
+    EXPECT_EQ(c.step_at, 151000);
+    EXPECT_FALSE(c.take_step(161000));
+    // A stall of five steps or more: one step, and the grid starts again from then.
+    EXPECT_TRUE(c.take_step(400000));
+    EXPECT_EQ(c.step_at, 400000);
+    EXPECT_FALSE(c.take_step(400000));
+    EXPECT_FALSE(c.take_step(429999));
+    EXPECT_TRUE(c.take_step(430000));
 }
 
 // The loop wakes for whichever is due first, the next step or the next picture, a little late
-// each time: the steps stay at 33.3 a second whatever the picture rate.
+// each time, and takes every step that is due: the steps stay at 33.3 a second whatever the
+// picture rate, also when each picture takes longer than a step.
 TEST(StepClock, HoldsTheStepRateAtAnyPictureRate) {
-    for (int hz : {30, 60, 120, 144, 0}) {
+    struct Case {
+        int hz;            // the cap; 0 none
+        int64_t draw_us;   // what a picture takes
+        long pictures;     // expected in 30 s (each wake a little late)
+    };
+    const Case cases[] = {{30, 0, 900}, {60, 0, 1800}, {120, 0, 3600}, {144, 0, 4320},
+                          {0, 2500, 11300}, {0, 45000, 664}};
+    for (const Case& k : cases) {
         StepClock c;
-        PresentPace pace(hz);
+        PresentPace pace(k.hz);
         long steps = 0, pictures = 0;
         int64_t t = 0;
         for (int wake = 0; t < 30000000; ++wake) {
-            steps += c.take_step(t);
-            pictures += pace.take_present(t);
-            const int64_t next = hz == 0 ? t + 2500 : std::min(c.next_step, pace.next);
+            while (c.take_step(t)) ++steps;
+            if (pace.take_present(t)) {
+                ++pictures;
+                t += k.draw_us;
+            }
+            const int64_t next = k.hz == 0 ? t : std::min(c.next_step, pace.next);
             t = std::max(t + 1, next) + wake % 3 * 150;
         }
-        EXPECT_NEAR(steps, 1000, 2) << hz << " pictures a second";
-        if (hz != 0) {
-            EXPECT_NEAR(pictures, 30 * hz, 30 * hz / 50) << hz << " pictures a second";
-        }
+        EXPECT_NEAR(steps, 1000, 2) << k.hz << " Hz, pictures of " << k.draw_us << " us";
+        EXPECT_NEAR(pictures, k.pictures, k.pictures / 25) << k.hz << " Hz, pictures of " << k.draw_us << " us";
     }
 }
 
