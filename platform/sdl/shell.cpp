@@ -219,14 +219,21 @@ struct SmoothShell : LoopShell {
         shell.platform.sample_input(input);
         playback.frame_input(shell.g, input);
     }
-    void after_step() override { playback.frame_done(shell.g); }
+    // Several steps may run before the next picture (catching up after a slow one); the key is
+    // seen down by the first of them only, so each step's look is kept until a picture takes it.
+    bool shot_pending = false;
+    void after_step() override {
+        playback.frame_done(shell.g);
+        if (screenshots.wanted(shell.g)) shot_pending = true;
+    }
     void look(int& dx, int& dy) override { shell.platform.mouse_since_sample(dx, dy); }
     void show(DrawList& list, bool after_step) override {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
         // As in the classic loop: the shot is the picture alone, the line saying where comes after.
         const int64_t now_ms = monotonic_us() / 1000;
-        const bool shot = after_step && screenshots.wanted(shell.g);
+        const bool shot = after_step && shot_pending;
+        if (shot) shot_pending = false;
         if (!shot) screenshots.add_message(list, now_ms);
         shell.renderer.draw(list, dw, dh);
         if (shot) screenshots.save(shell.g, dw, dh, now_ms);
