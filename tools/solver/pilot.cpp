@@ -265,7 +265,7 @@ InputRecord pilot_input(const Game& g, NavGrid& nav, PilotState& s, const PilotS
         const Vec3 eye = {h.pos.x, h.pos.y + EYE, h.pos.z};
         const int cur = h.slot & 1, other = 1 - cur;
         const int weapon = h.weapon[cur];
-        const WeaponSpec& spec = weapon_specs[static_cast<size_t>(weapon < WEAPON_COUNT ? weapon : 0)];
+        const WeaponSpec& ws = weapon_specs[static_cast<size_t>(weapon < WEAPON_COUNT ? weapon : 0)];
         const float cur_rating = weapon_rating(weapon, h.rounds[cur], h.spare[cur]);
         const float other_rating = weapon_rating(h.weapon[other], h.rounds[other], h.spare[other]);
 
@@ -303,7 +303,7 @@ InputRecord pilot_input(const Game& g, NavGrid& nav, PilotState& s, const PilotS
             const Human& t = g.humans[target];
             const float d = vec3_length(t.pos - h.pos);
             const float travel =
-                d / (0.25f * static_cast<float>(spec.bullet_speed > 0 ? spec.bullet_speed : 10)) + 1.0f;
+                d / (0.25f * static_cast<float>(ws.bullet_speed > 0 ? ws.bullet_speed : 10)) + 1.0f;
             // Zombies and the robot take a long time to kill: at the head, twice the damage.
             const bool tough = human_types[t.type].kind != KIND_NORMAL;
             const float height = tough && style.aim_height < 1.8f && d < 25.0f ? 1.88f : style.aim_height;
@@ -437,11 +437,11 @@ InputRecord pilot_input(const Game& g, NavGrid& nav, PilotState& s, const PilotS
                                                               : head     ? 0.1f
                                                                          : 0.18f) &&
                                    std::fabs(left_pitch) * d < (head ? 0.12f : 0.3f);
-            const bool scoped_ok = spec.scope != 2 || g.zoomed == 1;
+            const bool scoped_ok = ws.scope != 2 || g.zoomed == 1;
             if (s.pause_left > 0) {
                 s.pause_left -= 1;
             } else if (on_target && scoped_ok) {
-                const bool semi = spec.semi_auto == 1;
+                const bool semi = ws.semi_auto == 1;
                 const uint8_t fire_code = bound_key_code(g.settings, ACTION_FIRE);
                 if (!semi || (fire_code != 0 && s.held[fire_code] == 0)) want.set(g, ACTION_FIRE);
                 s.burst_left -= 1;
@@ -452,7 +452,7 @@ InputRecord pilot_input(const Game& g, NavGrid& nav, PilotState& s, const PilotS
             }
         }
         // The scope of the sniper rifle: on while there is something to shoot.
-        if (spec.scope == 2 && h.state == HUMAN_READY && (g.zoomed == 1) != shooting)
+        if (ws.scope == 2 && h.state == HUMAN_READY && (g.zoomed == 1) != shooting)
             want.set(g, ACTION_ZOOM);
 
         // Weapons: reload an empty magazine, take the better weapon, free a hand of an empty one.
@@ -472,7 +472,7 @@ InputRecord pilot_input(const Game& g, NavGrid& nav, PilotState& s, const PilotS
             } else if (!shooting && other_rating > cur_rating * 1.2f && h.rounds[other] > 0) {
                 want.set(g, ACTION_SWITCH_WEAPON);
             } else if (!shooting && firearm(weapon) && h.spare[cur] > 0 &&
-                       h.rounds[cur] * 3 < spec.magazine) {
+                       h.rounds[cur] * 3 < ws.magazine) {
                 want.set(g, ACTION_RELOAD);
             } else if (fetching && weapon != WEAPON_NONE && h.weapon[other] == WEAPON_NONE) {
                 want.set(g, ACTION_SWITCH_WEAPON);
