@@ -20,17 +20,17 @@ void sleep_until_us(int64_t deadline_us) {
 }
 
 int64_t FramePacer::wait_frame() {
-    const int64_t start = monotonic_us();
+    const int64_t start = now();
     const int64_t deadline = last_frame_time + FRAME_US;
     if (start < deadline) {
-        if (deadline - start > SPIN_US) sleep_until_us(deadline - SPIN_US);
-        while (monotonic_us() < deadline) {
+        if (deadline - start > SPIN_US) sleep_until(deadline - SPIN_US);
+        while (now() < deadline) {
 #if defined(__x86_64__) || defined(__i386__)
             __builtin_ia32_pause();
 #endif
         }
     }
-    last_frame_time = monotonic_us();
+    last_frame_time = now();
     return last_frame_time - start;
 }
 
