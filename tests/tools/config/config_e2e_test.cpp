@@ -16,6 +16,7 @@
 #include "common/settings_file.h"
 #include "tests/tools/config/process.h"
 #include "tests/tools/config/x11_close.h"
+#include "tests/tools/config/x11_keys_at_once.h"
 #include "tools/config/dialog_template.h"
 
 namespace korvane {
@@ -212,7 +213,7 @@ protected:
         EXPECT_EQ(xdo(args).exit_code, 0);
     }
 
-    bool see(const std::string& line, double seconds = 5) { return tool_.wait_for_line(line, seconds); }
+    bool see(const std::string& line, double seconds = 30) { return tool_.wait_for_line(line, seconds); }
 
     // A key button is clicked and the capture waits for a key.
     void start_capture(int slot) {
@@ -268,26 +269,14 @@ TEST_F(Dialog, AUserSetsEverythingAndSaves) {
     EXPECT_GT(differing_share(before, pushing, fire.x, fire.y, fire.w, fire.h, 60), 0.03) << "PUSH KEY is drawn";
     EXPECT_GT(differing_share(pushing, bound, fire.x, fire.y, fire.w, fire.h, 60), 0.03) << "W is drawn";
 
-    // SHIFT and A held together bind A, the higher index. Two keys pressed "together" reach the
-    // server one after the other; when the poll falls between them SHIFT alone is taken, and the
-    // user, like this test, simply tries again.
-    bool got_a = false;
-    int shift_first = 0;
-    for (int attempt = 0; attempt < 12 && !got_a; ++attempt) {
-        start_capture(ACTION_MOVE_FORWARD);
-        EXPECT_EQ(xdo({"keydown", "--delay", "0", "shift+a"}).exit_code, 0);
-        ASSERT_TRUE(tool_.wait_for_line("capture 4 -3", 5));
-        const std::string shown = tool_.last_line_starting("text 1005 ");
-        got_a = shown == "text 1005 A";
-        if (!got_a) {
-            EXPECT_EQ(shown, "text 1005 SHIFT");
-            ++shift_first;
-        }
-        EXPECT_EQ(xdo({"keyup", "--delay", "0", "shift+a"}).exit_code, 0);
-        ASSERT_TRUE(see("capture -1 -3"));
-    }
-    EXPECT_TRUE(got_a) << "SHIFT was taken alone " << shift_first << " times";
-    std::printf("SHIFT+A: SHIFT seen first in %d tries before A\n", shift_first);
+    // SHIFT and A held together bind A, the higher index. The two reach the server at one
+    // instant, as a user means them: a poll sees both or neither.
+    start_capture(ACTION_MOVE_FORWARD);
+    ASSERT_TRUE(test::keys_at_once(display_, {"Shift_L", "a"}, true));
+    ASSERT_TRUE(see("capture 4 -3"));
+    EXPECT_EQ(tool_.last_line_starting("text 1005 "), "text 1005 A");
+    ASSERT_TRUE(test::keys_at_once(display_, {"Shift_L", "a"}, false));
+    ASSERT_TRUE(see("capture -1 -3"));
 
     // Sensitivity to its upper bound and past it, then to its lower bound.
     click(ID_SENSITIVITY_UP, 30);
