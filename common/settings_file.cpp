@@ -1,5 +1,6 @@
 #include "common/settings_file.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace korvane {
@@ -104,8 +105,14 @@ size_t read_settings_stream(std::FILE* file, Settings& settings) {
 
 bool settings_stream_unreadable(std::FILE* file, size_t count) { return count == 0 && std::ferror(file) != 0; }
 
-bool read_settings_file(const char* path, Settings& settings) {
+std::FILE* open_file_for_reading(const char* path, const char** why) {
     std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr && why != nullptr) *why = std::strerror(errno);
+    return file;
+}
+
+bool read_settings_file(const char* path, Settings& settings, FileOpener open) {
+    std::FILE* file = open(path, nullptr);
     if (file == nullptr) return false;
     const size_t count = read_settings_stream(file, settings);
     const bool unreadable = settings_stream_unreadable(file, count);
@@ -113,8 +120,8 @@ bool read_settings_file(const char* path, Settings& settings) {
     return !unreadable;
 }
 
-bool read_settings_or_defaults(const char* path, Settings& settings) {
-    if (read_settings_file(path, settings)) return true;
+bool read_settings_or_defaults(const char* path, Settings& settings, FileOpener open) {
+    if (read_settings_file(path, settings, open)) return true;
     set_default_settings(settings);
     return false;
 }

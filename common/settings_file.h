@@ -39,10 +39,16 @@ size_t read_settings_stream(std::FILE* file, Settings& settings);
 // True when a stream gave nothing but a read error (a folder opened as a file): such a file
 // counts as one that could not be opened.
 bool settings_stream_unreadable(std::FILE* file, size_t count);
+// How a file is opened for reading: fopen(path, "rb") by default; the programs pass one that
+// opens only a regular file and never waits (platform/files/regular_file.h). nullptr when it
+// cannot, with the reason in *why when why is given.
+using FileOpener = std::FILE* (*)(const char* path, const char** why);
+std::FILE* open_file_for_reading(const char* path, const char** why);
+
 // Opens, reads up to 45 bytes, closes. False (copy untouched) when the file cannot be opened.
-bool read_settings_file(const char* path, Settings& settings);
+bool read_settings_file(const char* path, Settings& settings, FileOpener open = open_file_for_reading);
 // The settings tool's reading: the file when it opens (true), else the defaults (false).
-bool read_settings_or_defaults(const char* path, Settings& settings);
+bool read_settings_or_defaults(const char* path, Settings& settings, FileOpener open = open_file_for_reading);
 
 // Name of a key index as the tool shows it; "NONE" for an index that names no key.
 const char* key_name_or_none(uint8_t index);

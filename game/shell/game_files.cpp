@@ -20,13 +20,12 @@ void join_path(const char* folder, const char* relative, char* out, size_t out_s
     }
 }
 
-// A folder opens too, but its first read fails: it replaces nothing.
-bool reads_as_file(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
+// A player's copy replaces the game folder's only when it opens and reads as a file.
+bool reads_as_file(const Game& g, const char* path) {
+    std::FILE* f = open_data_file(g, path, nullptr);
     if (f == nullptr) return false;
-    const bool readable = std::fgetc(f) != EOF || std::ferror(f) == 0;
     std::fclose(f);
-    return readable;
+    return true;
 }
 
 }  // namespace
@@ -36,7 +35,7 @@ char* game_path(const Game& g, const char* relative, char* out, size_t out_size)
     if (g.player_dir[0] != '\0') {
         // The player's copy of the file when there is one that reads, else the game folder's.
         join_path(g.player_dir, relative, out, out_size);
-        if (reads_as_file(out)) return out;
+        if (reads_as_file(g, out)) return out;
     }
     join_path(g.game_dir, relative, out, out_size);
     return out;
@@ -79,20 +78,21 @@ bool resolve_data_file(const Game& g, const char* relative, char* out, size_t ou
     // A name that leaves one leaves them all.
     if (g.player_dir[0] != '\0' && out_size > 0) {
         if (!resolve_data_file(g.player_dir, relative, out, out_size, why)) return false;
-        if (reads_as_file(out)) return true;
+        if (reads_as_file(g, out)) return true;
     }
     return resolve_data_file(g.game_dir, relative, out, out_size, why);
 }
 
 std::FILE* open_game_file(const Game& g, const char* relative, const char** why) {
     char path[512];
-    return open_data_file(game_path(g, relative, path, sizeof path), why);
+    return open_data_file(g, game_path(g, relative, path, sizeof path), why);
 }
 
-std::FILE* open_data_file(const char* path, const char** why) {
-    std::FILE* file = std::fopen(path, "rb");
+std::FILE* open_data_file(const Game& g, const char* path, const char** why) {
+    const char* reason = nullptr;
+    std::FILE* file = g.platform != nullptr ? g.platform->open_data_file(path, &reason) : std::fopen(path, "rb");
     if (file == nullptr) {
-        if (why != nullptr) *why = std::strerror(errno);
+        if (why != nullptr) *why = reason != nullptr ? reason : std::strerror(errno);
         return nullptr;
     }
     // A folder opens for reading but fails at its first byte: that is a file that cannot be
@@ -104,6 +104,12 @@ std::FILE* open_data_file(const char* path, const char** why) {
         return nullptr;
     }
     if (first != EOF) std::ungetc(first, file);
+    return file;
+}
+
+std::FILE* Platform::open_data_file(const char* path, const char** why) {
+    std::FILE* file = std::fopen(path, "rb");
+    if (file == nullptr && why != nullptr) *why = std::strerror(errno);
     return file;
 }
 

@@ -17,8 +17,9 @@ char* game_path(const Game& g, const char* relative, char* out, size_t out_size)
 // fopen of a game file for binary reading; nullptr when it cannot be opened or read as a file
 // (a folder in its place opens but reads nothing), with the reason in *why when why is given.
 std::FILE* open_game_file(const Game& g, const char* relative, const char** why = nullptr);
-// The same for a path as it stands (the game folder already in front, or found elsewhere).
-std::FILE* open_data_file(const char* path, const char** why = nullptr);
+// The same for a path as it stands (the game folder already in front, or found elsewhere),
+// opened through the game's platform when it has one.
+std::FILE* open_data_file(const Game& g, const char* path, const char** why = nullptr);
 
 // A file that a data file names (a block's texture, a briefing's picture), given as a game path
 // ("./data/map1/" + the name): written into out as game_path() does, or refused (false, the

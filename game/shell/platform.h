@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 
 namespace korvane {
 
@@ -42,6 +43,12 @@ public:
     // camera, 0 straight ahead or behind, 100 wholly to the right. The pan never changes the
     // volume the game worked out; how it is heard (or ignored, for mono) is the backend's choice.
     virtual void play_sound(int id, int volume, int pan) = 0;
+
+    // Opens one of the game's data files for binary reading; nullptr with the reason in *why
+    // (when given) when it cannot. This default is plain fopen, under which a FIFO in a file's
+    // place holds the game until something writes to it; the real platforms open only regular
+    // files and never wait.
+    virtual std::FILE* open_data_file(const char* path, const char** why);
 };
 
 }  // namespace korvane

@@ -9,6 +9,7 @@
 
 #include "game/shell/input_record.h"
 #include "game/shell/platform.h"
+#include "platform/files/regular_file.h"
 #include "platform/sdl/key_edges.h"
 
 namespace korvane {
@@ -44,6 +45,8 @@ class SdlPlatform : public Platform {
     void release_texture(int slot) override;
     void release_block_buffers() override;
     void play_sound(int id, int volume, int pan) override;
+    // Only a regular file opens, and opening never waits (a FIFO in a data file's place).
+    std::FILE* open_data_file(const char* path, const char** why) override { return open_regular_file(path, why); }
 
    private:
     static int SDLCALL filter_event(void* self, SDL_Event* event);

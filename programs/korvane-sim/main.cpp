@@ -23,6 +23,7 @@
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 #include "game/shell/world_checksum.h"
+#include "platform/files/regular_file.h"
 #include "platform/system/system_paths.h"
 #include "programs/korvane-sim/world_check.h"
 
@@ -142,6 +143,8 @@ class SimPlatform : public NullPlatform {
         std::fprintf(stderr, "korvane-sim: %s: %s\n", caption, text);
         NullPlatform::show_error(caption, text);
     }
+    // Only a regular file opens, and opening never waits (a FIFO in a data file's place).
+    std::FILE* open_data_file(const char* path, const char** why) override { return open_regular_file(path, why); }
 };
 
 bool read_file(const std::string& path, std::vector<uint8_t>& out) {
@@ -214,7 +217,7 @@ int main(int argc, char** argv) {
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", paths.game_dir.c_str());
     std::snprintf(g.player_dir, sizeof g.player_dir, "%s", paths.player_dir.c_str());
     set_default_settings(g.settings);
-    read_settings_file(settings_file_path(paths, CONFIG_FILE_NAME).c_str(), g.settings);
+    read_settings_file(settings_file_path(paths, CONFIG_FILE_NAME).c_str(), g.settings, open_regular_file);
 
     if (o.restart && o.mission < 0) {
         std::fprintf(stderr, "korvane-sim: --restart needs --mission\n%s", USAGE);

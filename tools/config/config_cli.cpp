@@ -6,6 +6,7 @@
 
 #include "common/ext_settings.h"
 #include "platform/files/ext_settings_file.h"
+#include "platform/files/regular_file.h"
 #include "tools/config/config_logic.h"
 #include "tools/config/name_text.h"
 
@@ -312,7 +313,7 @@ int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std
         set_default_ext_settings(ext);
         ext.lines = lines;
     } else {
-        from_file = read_settings_or_defaults(options.file.c_str(), settings);
+        from_file = read_settings_or_defaults(options.file.c_str(), settings, open_regular_file);
         std::vector<std::string> warnings;
         read_ext_settings_file(ext_path.c_str(), ext, &warnings);
         for (const std::string& w : warnings) std::fprintf(err, "%s: %s: %s\n", PROGRAM, ext_path.c_str(), w.c_str());

@@ -2,13 +2,14 @@
 
 #include <cstring>
 
+#include "platform/files/regular_file.h"
 #include "tools/config/name_text.h"
 
 namespace korvane {
 
 void start_config_tool(ConfigTool& tool, DialogView& view) {
     tool.capture_slot = CAPTURE_IDLE;
-    read_settings_or_defaults(tool.file_path, tool.settings);
+    read_settings_or_defaults(tool.file_path, tool.settings, open_regular_file);
     fill_controls(tool, view);
 }
 

@@ -116,6 +116,15 @@ TEST_F(Cli, PrintSaysWhatStandsWhereTheFileShouldBe) {
     rmdir(path_.c_str());
 }
 
+TEST_F(Cli, AFifoInTheFilesPlaceIsNotWaitedOn) {
+    // Opened the plain way, a FIFO would hold the tool until something wrote to it.
+    ASSERT_EQ(mkfifo(path_.c_str(), 0644), 0);
+    EXPECT_EQ(run({"--print"}), 0);
+    EXPECT_EQ(out_.substr(0, std::strlen(kDefaultListing)), kDefaultListing);
+    EXPECT_EQ(err_, "korvane-config: " + path_ + " is not a regular file; showing the defaults\n");
+    unlink(path_.c_str());
+}
+
 TEST_F(Cli, PrintShowsTheFileAsStored) {
     Bytes b = default_file();
     b[ACTION_FIRE] = 58;
