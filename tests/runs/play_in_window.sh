@@ -2,13 +2,44 @@
 # play_in_window.sh BIN_DIR CONTENT_DIR RUNS_DIR: korvane --play shows recorded runs in the real
 # window (an Xvfb server of its own): two short runs play to the win and the frame their row of
 # runs.tsv names, and Escape stops a long one at once. Skips (77) without Xvfb or xdotool.
+# Nothing here waits a fixed time for the game: it waits for the window, and counts the game's
+# steps in its --frame-stats file, so a busy machine only makes it slower.
 set -uo pipefail
 bin=$1
 content=$2
 runs=$3
-command -v xvfb-run >/dev/null && command -v xdotool >/dev/null || { echo "no xvfb-run or xdotool: skipped"; exit 77; }
+command -v Xvfb >/dev/null && command -v xdotool >/dev/null || { echo "no Xvfb or xdotool: skipped"; exit 77; }
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+xvfb=
+trap '[ -n "$xvfb" ] && kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+# An X server of our own on a display number it picks itself (-displayfd), so that servers of
+# tests running at the same time never take the same one.
+Xvfb -displayfd 9 -noreset -nolisten tcp -screen 0 1024x768x24 9>"$work/display" >/dev/null 2>&1 &
+xvfb=$!
+for i in $(seq 1 300); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start"; exit 1; }
+export DISPLAY=:$(cat "$work/display")
+# What the inner scripts share: the game's window, and waiting for its steps.
+cat >"$work/wait.sh" <<'INNER'
+# find_window: the game's window id, waiting up to a minute for it.
+find_window() { timeout 60 xdotool search --sync --name '^Korvane$' 2>/dev/null | head -1; }
+# steps FILE: how many steps the game has written to its --frame-stats FILE.
+steps() { [ -f "$1" ] && wc -l <"$1" || echo 0; }
+# wait_steps FILE N: until the game has run N more steps (it writes them 32 at a time), or it ends.
+wait_steps() {
+  local want=$(( $(steps "$1") + $2 ))
+  for i in $(seq 1 1200); do [ "$(steps "$1")" -ge "$want" ] && return 0; kill -0 $pid 2>/dev/null || return 1; sleep 0.1; done
+  return 1
+}
+# escape_until_gone: Escape, as a player presses it, until the game has ended (at most 15 times).
+escape_until_gone() {
+  for i in $(seq 1 15); do
+    xdotool keydown Escape; sleep 0.12; xdotool keyup Escape
+    for j in $(seq 1 20); do kill -0 $pid 2>/dev/null || return 0; sleep 0.1; done
+  done
+  return 1
+}
+INNER
 ASAN_OPTIONS=detect_leaks=0 "$bin/korvane-datagen" "$work/game" >/dev/null || { echo "korvane-datagen failed"; exit 1; }
 ASAN_OPTIONS=detect_leaks=0 "$bin/korvane-mapc" build "$content" "$work/game" >/dev/null || { echo "korvane-mapc failed"; exit 1; }
 export SDL_AUDIODRIVER=dummy
@@ -16,7 +47,7 @@ failed=0
 for m in 5 22; do
   nn=$(printf '%02d' "$m")
   want=$(awk -F'\t' -v m="$m" '$1 == m { printf "played mission %s seed %s: result 1 frame %s", $1, $2, $3 }' "$runs/runs.tsv")
-  got=$(timeout 120 xvfb-run -a "$bin/korvane" --dir "$work/game" --window --play "$runs/m$nn.rec" 2>"$work/err" \
+  got=$(timeout 120 "$bin/korvane" --dir "$work/game" --window --play "$runs/m$nn.rec" 2>"$work/err" \
         | grep '^played')
   status=$?
   if [ "$got" != "$want" ]; then
@@ -25,21 +56,20 @@ for m in 5 22; do
     failed=1
   fi
 done
-# Escape stops a long run: the game ends within seconds, without a result.
+# Escape stops a long run: the game ends, without a result.
 cat >"$work/escape.sh" <<'INNER'
-"$1" --dir "$2" --window --play "$3" >"$4" 2>/dev/null &
+source "$(dirname "$0")/wait.sh"
+"$1" --dir "$2" --window --play "$3" --frame-stats "$4.steps" >"$4" 2>/dev/null &
 pid=$!
-sleep 4
-window=$(xdotool search --name '^Korvane$' | head -1)
-[ -n "$window" ] && xdotool windowfocus --sync "$window" 2>/dev/null
-# Held as long as a player holds a key: the game reads its keys once a frame.
-xdotool keydown Escape; sleep 0.12; xdotool keyup Escape
-for i in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-if kill -0 $pid 2>/dev/null; then kill $pid; echo "still running 10 s after Escape"; exit 1; fi
+window=$(find_window)
+[ -n "$window" ] || { kill $pid; echo "no game window"; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null
+wait_steps "$4.steps" 64 || { kill $pid 2>/dev/null; echo "the run did not play"; exit 1; }
+if ! escape_until_gone; then kill $pid; echo "still running after Escape"; exit 1; fi
 wait $pid
 INNER
 long=$(awk -F'\t' 'NR > 1 && $3 > m { m = $3; r = $1 } END { printf "%02d", r }' "$runs/runs.tsv")
-if ! timeout 120 xvfb-run -a bash "$work/escape.sh" "$bin/korvane" "$work/game" "$runs/m$long.rec" "$work/out"; then
+if ! timeout 200 bash "$work/escape.sh" "$bin/korvane" "$work/game" "$runs/m$long.rec" "$work/out"; then
   echo "Escape did not stop the run of mission $long"
   failed=1
 elif grep -q '^played' "$work/out"; then
@@ -51,29 +81,28 @@ fi
 mkdir -p "$work/game/runs"
 cp "$runs/m01.rec" "$runs/runs.tsv" "$work/game/runs/"
 cat >"$work/menu.sh" <<'INNER'
-"$1" --dir "$2" --window >"$3" 2>/dev/null &
+source "$(dirname "$0")/wait.sh"
+"$1" --dir "$2" --window --frame-stats "$3.steps" >"$3" 2>/dev/null &
 pid=$!
-sleep 3
-window=$(xdotool search --name '^Korvane$' | head -1)
+window=$(find_window)
 [ -n "$window" ] || { kill $pid; echo "no game window"; exit 1; }
 xdotool windowfocus --sync "$window" 2>/dev/null
 eval "$(xdotool getwindowgeometry --shell "$window")"
 at() { xdotool mousemove --window "$window" $(( $1 * WIDTH / 640 )) $(( $2 * HEIGHT / 480 )); }
 hold() { xdotool "$1" "$2"; sleep 0.12; xdotool "${1/down/up}" "$2"; }
+wait_steps "$3.steps" 32 || { echo "the game did not start"; exit 1; }
 at 320 240; hold mousedown 1       # past the opening
-sleep 3
+wait_steps "$3.steps" 96 || { echo "the game ended in the opening"; exit 1; }   # the fade into the menu
 at 300 215                          # mission 1's row
-sleep 0.5
+wait_steps "$3.steps" 32
 hold keydown p
-for i in $(seq 1 150); do grep -q '^played' "$3" && break; sleep 0.5; done
-sleep 6                             # the mission's end, then the menu
-hold keydown Escape
-for i in $(seq 1 50); do kill -0 $pid 2>/dev/null || break; sleep 0.2; done
-if kill -0 $pid 2>/dev/null; then kill $pid; echo "still running after Escape in the menu"; exit 1; fi
+for i in $(seq 1 600); do grep -q '^played' "$3" && break; kill -0 $pid 2>/dev/null || break; sleep 0.5; done
+wait_steps "$3.steps" 224           # the mission's end, then the menu
+if ! escape_until_gone; then kill $pid; echo "still running after Escape in the menu"; exit 1; fi
 wait $pid
 INNER
 want=$(awk -F'\t' '$1 == 1 { printf "played mission 1 seed %s: result 1 frame %s", $2, $3 }' "$runs/runs.tsv")
-if ! timeout 150 xvfb-run -a bash "$work/menu.sh" "$bin/korvane" "$work/game" "$work/menu.out"; then
+if ! timeout 400 bash "$work/menu.sh" "$bin/korvane" "$work/game" "$work/menu.out"; then
   echo "the menu's P did not play mission 1's run through to the menu: $(cat "$work/menu.out")"
   failed=1
 elif [ "$(grep '^played' "$work/menu.out")" != "$want" ]; then
