@@ -2,6 +2,7 @@
 // file): several sounds at once, each at its own volume; placed left and right; a loud mix that
 // never reaches full scale; the master volume; no device, no sound and no fault.
 #include <SDL.h>
+#include <SDL_mixer.h>
 #include <gtest/gtest.h>
 
 #include <array>
@@ -103,19 +104,31 @@ class Sound : public ::testing::Test {
         }
         return peak;
     }
+    // Waits until the device has played `ms` more milliseconds of sound. The disk driver plays at
+    // the pace of the clock only while it gets the processor, so the test counts what it wrote.
+    void play_for(int ms) {
+        int rate = 0, channels = 0;
+        Uint16 format = 0;
+        ASSERT_NE(Mix_QuerySpec(&rate, &format, &channels), 0);
+        const size_t want = written() + static_cast<size_t>(rate) * channels * 2 * ms / 1000;
+        for (int i = 0; i < 3000 && written() < want; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        ASSERT_GE(written(), want) << "the disk audio device played nothing for 30 s";
+    }
     int play_and_measure(const std::vector<std::pair<int, int>>& sounds) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));  // everything before has ended
+        play_for(600);  // everything before has ended
         const size_t from = written();
         for (const auto& [id, volume] : sounds) mixer.play(id, volume);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        play_for(300);
         return peak_after(from);
     }
     // Plays each {id, volume, pan} at once and hears the device's stereo samples after them.
     Heard hear(const std::vector<std::array<int, 3>>& sounds) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(600));
+        play_for(600);  // everything before has ended
         const size_t from = written();
         for (const auto& [id, volume, pan] : sounds) mixer.play(id, volume, pan);
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        play_for(300);
         std::ifstream f(out, std::ios::binary);
         std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
         Heard h;
