@@ -2,19 +2,21 @@
 
 #include <epoxy/gl.h>
 
+#include "platform/gl/gl_program.h"
+
 namespace korvane {
 
 namespace {
 
 // One triangle that covers the viewport, its corners made from the vertex number.
-constexpr const char* VERTEX = R"(#version 330 core
+constexpr const char* VERTEX = R"(
 void main() {
     vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
     gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
 }
 )";
 
-constexpr const char* FRAGMENT = R"(#version 330 core
+constexpr const char* FRAGMENT = R"(
 uniform sampler2D u_picture;
 uniform float u_exponent;
 uniform ivec2 u_origin;
@@ -25,40 +27,12 @@ void main() {
 }
 )";
 
-GLuint compile(GLenum type, const char* source) {
-    const GLuint sh = glCreateShader(type);
-    glShaderSource(sh, 1, &source, nullptr);
-    glCompileShader(sh);
-    GLint ok = 0;
-    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(sh);
-        return 0;
-    }
-    return sh;
-}
-
 }  // namespace
 
 bool GammaPass::init() {
     if (program_ != 0) return true;
-    const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX);
-    const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT);
-    GLint linked = 0;
-    GLuint p = 0;
-    if (vs != 0 && fs != 0) {
-        p = glCreateProgram();
-        glAttachShader(p, vs);
-        glAttachShader(p, fs);
-        glLinkProgram(p);
-        glGetProgramiv(p, GL_LINK_STATUS, &linked);
-    }
-    if (vs) glDeleteShader(vs);
-    if (fs) glDeleteShader(fs);
-    if (!linked) {
-        if (p) glDeleteProgram(p);
-        return false;
-    }
+    const GLuint p = link_program(VERTEX, FRAGMENT, "");
+    if (p == 0) return false;
     program_ = p;
     u_exponent_ = glGetUniformLocation(p, "u_exponent");
     u_origin_ = glGetUniformLocation(p, "u_origin");

@@ -10,6 +10,7 @@
 #include "game/render/resources.h"
 #include "platform/assets/image.h"
 #include "platform/gl/font_text.h"
+#include "platform/gl/gl_program.h"
 #include "platform/gl/gl_state.h"
 
 namespace korvane {
@@ -76,20 +77,6 @@ void main() {
     o_color = c;
 }
 )";
-
-GLuint compile(GLenum type, const char* source, const char* defines) {
-    GLuint sh = glCreateShader(type);
-    const char* parts[3] = {"#version 330 core\n", defines, source};
-    glShaderSource(sh, 3, parts, nullptr);
-    glCompileShader(sh);
-    GLint ok = 0;
-    glGetShaderiv(sh, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        glDeleteShader(sh);
-        return 0;
-    }
-    return sh;
-}
 
 GLenum blend_factor(uint8_t f) {
     switch (f) {
@@ -163,21 +150,8 @@ bool GlRenderer::init() {
         char defines[96];
         std::snprintf(defines, sizeof defines, "#define SCREEN %d\n#define TEXTURED %d\n#define FOG %d\n",
                       screen, textured, fog);
-        const GLuint vs = compile(GL_VERTEX_SHADER, VERTEX_SHADER, defines);
-        const GLuint fs = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER, defines);
-        GLuint p = 0;
-        GLint linked = 0;
-        if (vs != 0 && fs != 0) {
-            p = glCreateProgram();
-            glAttachShader(p, vs);
-            glAttachShader(p, fs);
-            glLinkProgram(p);
-            glGetProgramiv(p, GL_LINK_STATUS, &linked);
-        }
-        if (vs) glDeleteShader(vs);
-        if (fs) glDeleteShader(fs);
-        if (!linked) {
-            if (p) glDeleteProgram(p);
+        const GLuint p = link_program(VERTEX_SHADER, FRAGMENT_SHADER, defines);
+        if (p == 0) {
             shutdown();
             return false;
         }
@@ -557,40 +531,35 @@ void GlRenderer::State::push_quad(const ScreenVertex q[4]) {
     if ((q[0].color >> 24) != 0xFF) batch_opaque = false;
 }
 
-// A one-pixel line as the pixels Direct3D lights: from the first pixel up to, not including,
-// the last one, one logical pixel thick, drawn as a rectangle that is never culled.
+// The pixels a line lights along one axis, from `from` to `to`: from the first pixel up to, not
+// including, the last one, as [lo, hi). False when that is none.
+namespace {
+
+bool pixel_span(float from, float to, float& lo, float& hi) {
+    const float a = std::round(from), b = std::round(to);
+    if (a == b) return false;
+    lo = a < b ? a : b + 1;
+    hi = a < b ? b : a + 1;
+    return true;
+}
+
+}  // namespace
+
+// A one-pixel line as the pixels Direct3D lights: the span along its longer axis, one logical
+// pixel thick, drawn as a rectangle that is never culled. A slanted line is a thin quad.
 void GlRenderer::State::push_line(const DrawLine& l) {
     const float dx = l.x2 - l.x1;
     const float dy = l.y2 - l.y1;
-    float x1, y1, x2, y2;
-    if (std::fabs(dx) >= std::fabs(dy)) {
-        const float a = std::round(l.x1), b = std::round(l.x2);
-        if (a == b) return;
-        x1 = a < b ? a : b + 1;
-        x2 = a < b ? b : a + 1;
-        const float y = std::floor(l.y1 + 0.5f);
-        if (std::fabs(dy) < 0.5f) {
-            y1 = y;
-            y2 = y + 1;
-        } else {
-            push_thin_quad(l);
-            return;
-        }
-    } else {
-        const float a = std::round(l.y1), b = std::round(l.y2);
-        if (a == b) return;
-        y1 = a < b ? a : b + 1;
-        y2 = a < b ? b : a + 1;
-        const float x = std::floor(l.x1 + 0.5f);
-        if (std::fabs(dx) < 0.5f) {
-            x1 = x;
-            x2 = x + 1;
-        } else {
-            push_thin_quad(l);
-            return;
-        }
+    const bool along_x = std::fabs(dx) >= std::fabs(dy);
+    float lo, hi;
+    if (!pixel_span(along_x ? l.x1 : l.y1, along_x ? l.x2 : l.y2, lo, hi)) return;
+    if (!(std::fabs(along_x ? dy : dx) < 0.5f)) {
+        push_thin_quad(l);
+        return;
     }
-    DrawRect r{x1, y1, x2, y2, 0, 0, 0, 0, l.color, RECT_FILL, 0};
+    const float across = std::floor((along_x ? l.y1 : l.x1) + 0.5f);
+    const DrawRect r = along_x ? DrawRect{lo, across, hi, across + 1, 0, 0, 0, 0, l.color, RECT_FILL, 0}
+                               : DrawRect{across, lo, across + 1, hi, 0, 0, 0, 0, l.color, RECT_FILL, 0};
     ScreenVertex q[4];
     rect_vertices(r, q);
     if (states.cull == CULL_CW) std::swap(q[1], q[3]);
@@ -718,151 +687,168 @@ void GlRenderer::State::draw_font_text(const DrawList& list, const DrawFontText&
     bind_slot(current_slot);
 }
 
+// A frame: set up, every command of the list in order, then brightness and the bars.
 void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     State& s = *s_;
     if (s.programs[0].id == 0) return;
-    ++s.frame_number;
-    s.draw_calls = 0;
-    s.drawable_h = drawable_h;
-    s.view = letterbox(drawable_w, drawable_h);
-    s.world_view = world_rect(drawable_w, drawable_h, s.display.wide);
-    s.reopen_fonts_for_scale(s.view.scale());
+    s.begin_frame(list, drawable_w, drawable_h);
+    const int count = std::min(list.count, DRAW_LIST_CAPACITY);
+    for (int i = 0; i < count; ++i) s.execute(list, list.commands[i]);
+    s.finish_frame(list, drawable_w);
+}
 
-    s.current_program = -1;
+void GlRenderer::State::begin_frame(const DrawList& list, int drawable_w, int drawable_h_now) {
+    ++frame_number;
+    draw_calls = 0;
+    drawable_h = drawable_h_now;
+    view = letterbox(drawable_w, drawable_h);
+    world_view = world_rect(drawable_w, drawable_h, display.wide);
+    reopen_fonts_for_scale(view.scale());
+
+    current_program = -1;
     // The gamma pass at the end of the last frame switched blending off behind the cache's back.
     glDisable(GL_BLEND);
-    s.blending = false;
-    s.viewport = -1;
-    s.area = 255;
-    s.set_area(AREA_WORLD);
-    const ViewRect& v = s.world_view;
+    blending = false;
+    viewport = -1;
+    area = 255;
+    set_area(AREA_WORLD);
+    const ViewRect& v = world_view;
     // The bars: everything outside the picture is black (the picture clears itself).
     // Only the list's clears reach outside the picture; they clear the whole drawable, which
     // a software rasteriser does far faster than a part of it, and the bars are blackened at the
     // end.
-    s.set_viewport(true);
+    set_viewport(true);
     glScissor(v.x, drawable_h - v.y - v.h, v.w, v.h);
     glEnable(GL_SCISSOR_TEST);
 
     // The stream buffer runs on from frame to frame and is orphaned only when full.
-    s.apply_states();
-    s.current_slot = list.initial_texture;
-    s.bound_slot = -2;
-    s.bind_slot(s.current_slot);
+    apply_states();
+    current_slot = list.initial_texture;
+    bound_slot = -2;
+    bind_slot(current_slot);
+}
 
-    const int count = std::min(list.count, DRAW_LIST_CAPACITY);
-    for (int i = 0; i < count; ++i) {
-        const DrawCommand& c = list.commands[i];
-        if (c.op != DRAW_RECT && c.op != DRAW_LINE) s.flush_batch();
-        if (c.op == DRAW_SET_AREA) {
-            s.set_area(c.area);
-            continue;
-        }
-        switch (c.op) {
-            case DRAW_CLEAR: {
-                GLbitfield bits = 0;
-                if (c.clear.flags & CLEAR_TARGET) {
-                    const uint32_t col = c.clear.color;
-                    glClearColor(static_cast<float>((col >> 16) & 0xFF) / 255.0f,
-                                 static_cast<float>((col >> 8) & 0xFF) / 255.0f,
-                                 static_cast<float>(col & 0xFF) / 255.0f,
-                                 static_cast<float>((col >> 24) & 0xFF) / 255.0f);
-                    bits |= GL_COLOR_BUFFER_BIT;
-                }
-                if (c.clear.flags & CLEAR_ZBUFFER) {
-                    glClearDepth(static_cast<double>(c.clear.depth));
-                    bits |= GL_DEPTH_BUFFER_BIT;
-                }
-                // A clear ignores the depth write switch, as Direct3D's does.
-                glDepthMask(GL_TRUE);
-                glDisable(GL_SCISSOR_TEST);
-                if (bits) glClear(bits);
-                glEnable(GL_SCISSOR_TEST);
-                glDepthMask(s.states.depth_write ? GL_TRUE : GL_FALSE);
-                break;
-            }
-            case DRAW_SET_STATES:
-                s.states = c.states;
-                s.apply_states();
-                s.bind_slot(s.current_slot);
-                break;
-            case DRAW_SET_FOG_ENABLE:
-                s.fog_on = c.enable != 0;
-                break;
-            case DRAW_SET_FOG:
-                s.fog = c.fog;
-                ++s.fog_version;
-                break;
-            case DRAW_SET_PROJECTION:
-                s.projection = c.matrix;
-                break;
-            case DRAW_SET_VIEW:
-                s.view_matrix = c.matrix;
-                break;
-            case DRAW_SET_WORLD:
-                s.world = c.matrix;
-                break;
-            case DRAW_SET_TEXTURE:
-                s.current_slot = c.texture;
-                s.bind_slot(s.current_slot);
-                break;
-            case DRAW_SET_VERTEX_FORMAT:
-                // Each command carries its own vertices; the format is implied by the command.
-                break;
-            case DRAW_MESH:
-                s.draw_mesh(c.mesh.mesh);
-                break;
-            case DRAW_MAP_SLOT:
-                s.draw_map_slot(c.map);
-                break;
-            case DRAW_EFFECT_QUAD: {
-                BlockVertex q[4];
-                effect_quad_vertices(c.effect, q);
-                const BlockVertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
-                const GLint first = s.stream(tri, 6);
-                if (first < 0) break;
-                s.use(false, (c.effect.color >> 24) == 0xFF);
-                glBindVertexArray(s.stream_vao);
-                glDrawArrays(GL_TRIANGLES, first, 6);
-                ++s.draw_calls;
-                break;
-            }
-            case DRAW_RECT: {
-                DrawRect r = c.rect;
-                // Nothing to see: source-alpha blending of alpha 0 leaves every pixel as it
-                // was (and the 2D layer's depth is never read again before it is cleared).
-                if (s.states.alpha_blend && s.states.src_blend == BLEND_SRC_ALPHA &&
-                    s.states.dest_blend == BLEND_INV_SRC_ALPHA && (r.color >> 24) == 0)
-                    break;
-                if (s.area == AREA_WORLD && s.world_view.w != s.view.w && r.x1 <= 0 && r.x2 >= LOGICAL_WIDTH) {
-                    // Across the whole layout: a fill (a fade, the night, the brightness, the
-                    // opening's bands) spans the wide picture too; a picture over the whole
-                    // screen (the scope) keeps its shape with black beside it.
-                    if (r.kind == RECT_FILL) {
-                        r.x1 = s.world_left();
-                        r.x2 = s.world_right();
-                    } else if (r.kind == RECT_PICTURE && r.y1 <= 0 && r.y2 >= LOGICAL_HEIGHT) {
-                        s.fill_sides(r.color & 0xFF000000u);
-                    }
-                }
-                ScreenVertex q[4];
-                rect_vertices(r, q);
-                s.push_quad(q);
-                break;
-            }
-            case DRAW_LINE:
-                s.push_line(c.line);
-                break;
-            case DRAW_FONT_TEXT:
-                s.draw_font_text(list, c.text);
-                break;
-            default:
-                break;
+void GlRenderer::State::execute(const DrawList& list, const DrawCommand& c) {
+    // Rectangles and lines gather into one batch; anything else draws what has gathered first.
+    if (c.op != DRAW_RECT && c.op != DRAW_LINE) flush_batch();
+    switch (c.op) {
+        case DRAW_SET_AREA:
+            set_area(c.area);
+            break;
+        case DRAW_CLEAR:
+            clear(c.clear);
+            break;
+        case DRAW_SET_STATES:
+            states = c.states;
+            apply_states();
+            bind_slot(current_slot);
+            break;
+        case DRAW_SET_FOG_ENABLE:
+            fog_on = c.enable != 0;
+            break;
+        case DRAW_SET_FOG:
+            fog = c.fog;
+            ++fog_version;
+            break;
+        case DRAW_SET_PROJECTION:
+            projection = c.matrix;
+            break;
+        case DRAW_SET_VIEW:
+            view_matrix = c.matrix;
+            break;
+        case DRAW_SET_WORLD:
+            world = c.matrix;
+            break;
+        case DRAW_SET_TEXTURE:
+            current_slot = c.texture;
+            bind_slot(current_slot);
+            break;
+        case DRAW_SET_VERTEX_FORMAT:
+            // Each command carries its own vertices; the format is implied by the command.
+            break;
+        case DRAW_MESH:
+            draw_mesh(c.mesh.mesh);
+            break;
+        case DRAW_MAP_SLOT:
+            draw_map_slot(c.map);
+            break;
+        case DRAW_EFFECT_QUAD:
+            draw_effect_quad(c.effect);
+            break;
+        case DRAW_RECT:
+            push_rect(c.rect);
+            break;
+        case DRAW_LINE:
+            push_line(c.line);
+            break;
+        case DRAW_FONT_TEXT:
+            draw_font_text(list, c.text);
+            break;
+        default:
+            break;
+    }
+}
+
+void GlRenderer::State::clear(const DrawClear& c) {
+    GLbitfield bits = 0;
+    if (c.flags & CLEAR_TARGET) {
+        const uint32_t col = c.color;
+        glClearColor(static_cast<float>((col >> 16) & 0xFF) / 255.0f,
+                     static_cast<float>((col >> 8) & 0xFF) / 255.0f, static_cast<float>(col & 0xFF) / 255.0f,
+                     static_cast<float>((col >> 24) & 0xFF) / 255.0f);
+        bits |= GL_COLOR_BUFFER_BIT;
+    }
+    if (c.flags & CLEAR_ZBUFFER) {
+        glClearDepth(static_cast<double>(c.depth));
+        bits |= GL_DEPTH_BUFFER_BIT;
+    }
+    // A clear ignores the depth write switch, as Direct3D's does.
+    glDepthMask(GL_TRUE);
+    glDisable(GL_SCISSOR_TEST);
+    if (bits) glClear(bits);
+    glEnable(GL_SCISSOR_TEST);
+    glDepthMask(states.depth_write ? GL_TRUE : GL_FALSE);
+}
+
+void GlRenderer::State::draw_effect_quad(const DrawEffectQuad& e) {
+    BlockVertex q[4];
+    effect_quad_vertices(e, q);
+    const BlockVertex tri[6] = {q[0], q[1], q[2], q[0], q[2], q[3]};
+    const GLint first = stream(tri, 6);
+    if (first < 0) return;
+    use(false, (e.color >> 24) == 0xFF);
+    glBindVertexArray(stream_vao);
+    glDrawArrays(GL_TRIANGLES, first, 6);
+    ++draw_calls;
+}
+
+void GlRenderer::State::push_rect(DrawRect r) {
+    // Nothing to see: source-alpha blending of alpha 0 leaves every pixel as it was (and the
+    // 2D layer's depth is never read again before it is cleared).
+    if (states.alpha_blend && states.src_blend == BLEND_SRC_ALPHA &&
+        states.dest_blend == BLEND_INV_SRC_ALPHA && (r.color >> 24) == 0)
+        return;
+    if (area == AREA_WORLD && world_view.w != view.w && r.x1 <= 0 && r.x2 >= LOGICAL_WIDTH) {
+        // Across the whole layout: a fill (a fade, the night, the brightness, the opening's
+        // bands) spans the wide picture too; a picture over the whole screen (the scope) keeps
+        // its shape with black beside it.
+        if (r.kind == RECT_FILL) {
+            r.x1 = world_left();
+            r.x2 = world_right();
+        } else if (r.kind == RECT_PICTURE && r.y1 <= 0 && r.y2 >= LOGICAL_HEIGHT) {
+            fill_sides(r.color & 0xFF000000u);
         }
     }
-    s.flush_batch();
+    ScreenVertex q[4];
+    rect_vertices(r, q);
+    push_quad(q);
+}
+
+void GlRenderer::State::finish_frame(const DrawList& list, int drawable_w) {
+    flush_batch();
     glBindVertexArray(0);
-    s.gamma.apply(v.x, drawable_h - v.y - v.h, v.w, v.h, list.gamma_exponent);
+    const ViewRect& v = world_view;
+    gamma.apply(v.x, drawable_h - v.y - v.h, v.w, v.h, list.gamma_exponent);
 
     // The bars: everything outside the picture is black.
     glEnable(GL_SCISSOR_TEST);

@@ -109,6 +109,14 @@ struct GlRenderer::State {
     std::vector<BlockVertex> batch;  // 2D triangles waiting to be drawn with the current texture
     bool batch_opaque = true;        // ... all of them with alpha 255
 
+    // The steps of a frame: the frame's own set-up, one command, then brightness and the bars.
+    void begin_frame(const DrawList& list, int drawable_w, int drawable_h_now);
+    void execute(const DrawList& list, const DrawCommand& c);
+    void finish_frame(const DrawList& list, int drawable_w);
+    void clear(const DrawClear& c);
+    void draw_effect_quad(const DrawEffectQuad& e);
+    void push_rect(DrawRect r);
+
     void bind_slot(int slot);
     void set_area(uint8_t a);
     void set_viewport(bool screen);
