@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/value_settings.h"
+
 namespace korvane {
 
 const std::array<uint8_t, ACTION_COUNT> default_keys = {
@@ -28,12 +30,7 @@ const std::array<uint8_t, ACTION_COUNT> default_keys = {
 
 void set_default_settings(Settings& settings) {
     for (int s = 0; s < ACTION_COUNT; ++s) settings.keys[s] = default_keys[s];
-    settings.sensitivity = DEFAULT_SENSITIVITY;
-    settings.full_screen = 1;
-    settings.sound = 1;
-    settings.blood = 1;
-    settings.brightness = DEFAULT_BRIGHTNESS;
-    settings.invert_mouse = 0;
+    for (const ValueSetting& v : value_settings) settings.*v.field = v.default_value;
     // Printed, not cleared: the bytes after the terminating zero stay as they were.
     std::snprintf(settings.player_name, sizeof settings.player_name, "%s", DEFAULT_PLAYER_NAME);
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "common/ext_settings.h"
+#include "common/value_settings.h"
 #include "platform/files/ext_settings_file.h"
 #include "platform/files/regular_file.h"
 #include "tools/config/config_logic.h"
@@ -35,21 +36,6 @@ std::string trimmed(const std::string& text) {
     return text.substr(begin, end - begin);
 }
 
-// The byte settings besides the keys and the name, with the names --print and --set use.
-struct ValueSetting {
-    const char* name;
-    uint8_t Settings::*field;
-    uint8_t min;
-    uint8_t max;
-};
-constexpr ValueSetting value_settings[] = {
-    {"sensitivity", &Settings::sensitivity, SENSITIVITY_MIN, SENSITIVITY_MAX},
-    {"full_screen", &Settings::full_screen, 0, 1},
-    {"sound", &Settings::sound, 0, 1},
-    {"blood", &Settings::blood, 0, 1},
-    {"brightness", &Settings::brightness, 0, BRIGHTNESS_MAX},
-    {"invert_mouse", &Settings::invert_mouse, 0, 1},
-};
 constexpr const char* NAME_SETTING = "player_name";
 
 int key_index_of(const std::string& value) {
@@ -210,6 +196,8 @@ void print_settings(const Settings& settings, std::FILE* out) {
 }
 
 void print_help(std::FILE* out) {
+    const ValueSetting& sensitivity = value_settings[VALUE_SENSITIVITY];
+    const ValueSetting& brightness = value_settings[VALUE_BRIGHTNESS];
     std::fprintf(out,
                  "usage: korvane-config [--file PATH | --dir GAME_DIR] [--defaults] [--set NAME=VALUE]...\n"
                  "                      [--print]\n"
@@ -229,8 +217,8 @@ void print_help(std::FILE* out) {
                  "Settings:\n"
                  "  the 18 actions, by their labels (\"MOVE FORWARD\" or move_forward), set to a key:\n"
                  "      %s\n"
-                 "  sensitivity   mouse sensitivity, 10 to 50\n"
-                 "  brightness    0 to 8\n"
+                 "  sensitivity   mouse sensitivity, %u to %u\n"
+                 "  brightness    %u to %u\n"
                  "  full_screen   1 full screen, 0 window\n"
                  "  sound, blood, invert_mouse   0 or 1\n"
                  "  player_name   at most 20 characters\n"
@@ -240,7 +228,8 @@ void print_help(std::FILE* out) {
                  "\n"
                  "Environment for the dialog: KORVANE_CONFIG_SCALE sets the size (1 = 96 dpi; otherwise\n"
                  "GDK_SCALE or Xft.dpi is used); KORVANE_CONFIG_TRACE=1 prints what the controls show.\n",
-                 key_list().c_str(), ext_help().c_str());
+                 key_list().c_str(), unsigned{sensitivity.min}, unsigned{sensitivity.max},
+                 unsigned{brightness.min}, unsigned{brightness.max}, ext_help().c_str());
 }
 
 bool parse_cli(int argc, const char* const* argv, CliOptions& options, std::FILE* err) {

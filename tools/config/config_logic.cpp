@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "common/value_settings.h"
 #include "platform/files/regular_file.h"
 #include "tools/config/name_text.h"
 
@@ -75,22 +76,19 @@ void dialog_command(ConfigTool& tool, DialogView& view, int id) {
             tool.running = 0;
             break;
         case ID_SENSITIVITY_DOWN:
-            s.sensitivity = static_cast<uint8_t>(s.sensitivity - 1);
-            if (s.sensitivity < SENSITIVITY_MIN) s.sensitivity = SENSITIVITY_MIN;
+            s.sensitivity = value_after_down(VALUE_SENSITIVITY, s.sensitivity);
             view.set_number(ID_SENSITIVITY_VALUE, s.sensitivity);
             break;
         case ID_SENSITIVITY_UP:
-            s.sensitivity = static_cast<uint8_t>(s.sensitivity + 1);
-            if (s.sensitivity > SENSITIVITY_MAX) s.sensitivity = SENSITIVITY_MAX;
+            s.sensitivity = value_after_up(VALUE_SENSITIVITY, s.sensitivity);
             view.set_number(ID_SENSITIVITY_VALUE, s.sensitivity);
             break;
         case ID_BRIGHTNESS_DOWN:
-            if (s.brightness != 0) s.brightness = static_cast<uint8_t>(s.brightness - 1);
+            s.brightness = value_after_down(VALUE_BRIGHTNESS, s.brightness);
             view.set_number(ID_BRIGHTNESS_VALUE, s.brightness);
             break;
         case ID_BRIGHTNESS_UP:
-            s.brightness = static_cast<uint8_t>(s.brightness + 1);
-            if (s.brightness > BRIGHTNESS_MAX) s.brightness = BRIGHTNESS_MAX;
+            s.brightness = value_after_up(VALUE_BRIGHTNESS, s.brightness);
             view.set_number(ID_BRIGHTNESS_VALUE, s.brightness);
             break;
         case ID_DEFAULT:
