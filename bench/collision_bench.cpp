@@ -179,11 +179,10 @@ void BM_SlideOutOfBlock(benchmark::State& state) {
     for (auto _ : state) {
         const size_t k = i++ & 1023;
         const SlideCase& c = cases[k];
-        float px = c.probe.x, py = c.probe.y, pz = c.probe.z;
-        benchmark::DoNotOptimize(slide_out_of_block(map, c.probe.x, c.probe.y, c.probe.z, px, py, pz,
-                                                    c.old_pos.x, c.old_pos.y, c.old_pos.z,
-                                                    static_cast<int>(k % 140), 1));
-        benchmark::DoNotOptimize(px);
+        const SlideResult slid = slide_out_of_block(map, c.probe, c.probe, c.old_pos,
+                                                    static_cast<int>(k % 140), SLIDE_NEVER_RAISE);
+        benchmark::DoNotOptimize(slid.inside);
+        benchmark::DoNotOptimize(slid.pos.x);
     }
 }
 BENCHMARK(BM_SlideOutOfBlock);
@@ -201,10 +200,10 @@ void BM_WorstCaseFrame(benchmark::State& state) {
         int sum = 0;
         for (int k = 0; k < 140; ++k) {
             const SlideCase& c = slides[k];
-            float px = c.probe.x, py = c.probe.y, pz = c.probe.z;
-            sum += slide_out_of_block(map, c.probe.x, c.probe.y, c.probe.z, px, py, pz, c.old_pos.x,
-                                      c.old_pos.y, c.old_pos.z, k, 1);
-            benchmark::DoNotOptimize(px);
+            const SlideResult slid =
+                slide_out_of_block(map, c.probe, c.probe, c.old_pos, k, SLIDE_NEVER_RAISE);
+            sum += slid.inside ? 1 : 0;
+            benchmark::DoNotOptimize(slid.pos.x);
         }
         for (const Segment& s : bullets) sum += segment_hits_blocks(map, s.a, s.b, &hit);
         for (const Segment& s : sights) sum += segment_hits_blocks(map, s.a, s.b, nullptr);

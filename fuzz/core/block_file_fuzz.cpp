@@ -71,9 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         Vec3 hit;
         const int id = segment_hits_blocks(map, previous, m, &hit);
         if (id < -1 || id >= MAX_BLOCKS * 6) std::abort();
-        float px = m.x, py = m.y, pz = m.z;
-        slide_out_of_block(map, m.x, m.y, m.z, px, py, pz, previous.x, previous.y, previous.z,
-                           i % COLLISION_SLOTS, i % 3);
+        slide_out_of_block(map, m, m, previous, i % COLLISION_SLOTS, i % 3);
         previous = m;
     }
     return 0;

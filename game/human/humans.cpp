@@ -132,17 +132,20 @@ void collide_with_blocks(Game& g, int i, const Vec3& start) {
 
     Vec3& p = h.pos;
     const int slot = 7 * i;
+    // Each probe point inside a block moves the position out of it.
     auto probe = [&](int k, float x, float y, float z, int mode) {
-        return slide_out_of_block(g, x, y, z, p.x, p.y, p.z, start.x, start.y, start.z, slot + k, mode);
+        const SlideResult slid = slide_out_of_block(g, {x, y, z}, p, start, slot + k, mode);
+        p = slid.pos;
+        return slid.inside;
     };
-    if (probe(0, p.x, p.y + 2.0f, p.z, 1) && h.vel_y > 0.0f) h.vel_y = 0.0f;  // the head
-    probe(2, p.x, p.y, p.z, 0);                                               // the feet
-    probe(3, p.x + 0.3f * d.x, p.y + 1.0f, p.z + 0.3f * d.z, 2);              // ahead
-    probe(4, p.x + 0.3f * d.z, p.y + 1.0f, p.z + 0.3f * d.x, 2);
-    probe(5, p.x - 0.3f * d.z, p.y + 1.0f, p.z - 0.3f * d.x, 2);
+    if (probe(0, p.x, p.y + 2.0f, p.z, SLIDE_NEVER_RAISE) && h.vel_y > 0.0f) h.vel_y = 0.0f;  // the head
+    probe(2, p.x, p.y, p.z, SLIDE_ANY_HEIGHT);                                                // the feet
+    probe(3, p.x + 0.3f * d.x, p.y + 1.0f, p.z + 0.3f * d.z, SLIDE_KEEP_HEIGHT);              // ahead
+    probe(4, p.x + 0.3f * d.z, p.y + 1.0f, p.z + 0.3f * d.x, SLIDE_KEEP_HEIGHT);
+    probe(5, p.x - 0.3f * d.z, p.y + 1.0f, p.z - 0.3f * d.x, SLIDE_KEEP_HEIGHT);
     if (extra_body_probes(g)) {
-        probe(1, p.x, p.y + 0.9f, p.z, 2);
-        probe(6, p.x, p.y + 1.3f, p.z, 2);
+        probe(1, p.x, p.y + 0.9f, p.z, SLIDE_KEEP_HEIGHT);
+        probe(6, p.x, p.y + 1.3f, p.z, SLIDE_KEEP_HEIGHT);
     }
 
     if (p.y < -10.0f) h.hp = 0;  // fell out of the map

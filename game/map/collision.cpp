@@ -183,14 +183,15 @@ int segment_hits_blocks(const MapState& map, const Vec3& a, const Vec3& b, Vec3*
     return -1;
 }
 
-int slide_out_of_block(MapState& map, float x, float y, float z, float& px, float& py, float& pz, float ox,
-                       float oy, float oz, int slot, int mode) {
+SlideResult slide_out_of_block(MapState& map, const Vec3& probe, const Vec3& pos, const Vec3& old_pos,
+                               int slot, int mode) {
     uint8_t face = 0;
-    const int i = find_block_at(map, x, y, z, slot, face);
-    if (i < 0) return 0;
-    const float y0 = py;
+    const int i = find_block_at(map, probe.x, probe.y, probe.z, slot, face);
+    if (i < 0) return {false, pos};
+    const float y0 = pos.y;
+    const Vec3& o = old_pos;
 
-    Vec3 d{px - ox, py - oy, pz - oz};
+    Vec3 d{pos.x - o.x, pos.y - o.y, pos.z - o.z};
     const float len = vec3_length(d);
     vec3_normalize(d);
     const Vec3 n = map.face_normals[i][face];
@@ -207,20 +208,14 @@ int slide_out_of_block(MapState& map, float x, float y, float z, float& px, floa
     if (slide.x == 0.0f && slide.y == 0.0f) slide = n;
     vec3_normalize(slide);
     const float dist = t * len;
-    px = ox + dist * slide.x;
-    py = oy + dist * slide.y;
-    pz = oz + dist * slide.z;
-    if (point_in_blocks(map, px, py, pz) != 0) {
-        px = ox;
-        py = oy;
-        pz = oz;
+    Vec3 out{o.x + dist * slide.x, o.y + dist * slide.y, o.z + dist * slide.z};
+    if (point_in_blocks(map, out.x, out.y, out.z) != 0) out = o;
+    if (mode == SLIDE_NEVER_RAISE) {
+        if (y0 < out.y) out.y = y0;
+    } else if (mode == SLIDE_KEEP_HEIGHT) {
+        out.y = y0;
     }
-    if (mode == 1) {
-        if (y0 < py) py = y0;
-    } else if (mode == 2) {
-        py = y0;
-    }
-    return 1;
+    return {true, out};
 }
 
 }  // namespace korvane

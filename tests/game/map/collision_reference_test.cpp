@@ -242,15 +242,16 @@ TEST_P(CollisionReference, SlidesMatchTheStepByStepOne) {
         const Vec3 o{uniform(r, -13, 13), uniform(r, -2, 6), uniform(r, -13, 13)};
         const Vec3 p = o + Vec3{uniform(r, -0.4f, 0.4f), uniform(r, -0.4f, 0.4f), uniform(r, -0.4f, 0.4f)};
         const int slot = k % COLLISION_SLOTS, mode = k % 3;
-        float px = p.x, py = p.y, pz = p.z, rx = p.x, ry = p.y, rz = p.z;
+        float rx = p.x, ry = p.y, rz = p.z;
         // Seen outside first, as a moving probe is.
-        ASSERT_EQ(slide_out_of_block(*map, o.x, o.y, o.z, px, py, pz, o.x, o.y, o.z, slot, mode),
+        ASSERT_EQ(slide_out_of_block(*map, o, p, o, slot, mode).inside ? 1 : 0,
                   ref_slide(*ref, o.x, o.y, o.z, rx, ry, rz, o.x, o.y, o.z, slot, mode));
-        px = rx = p.x, py = ry = p.y, pz = rz = p.z;
-        const int got = slide_out_of_block(*map, p.x, p.y, p.z, px, py, pz, o.x, o.y, o.z, slot, mode);
-        ASSERT_EQ(got, ref_slide(*ref, p.x, p.y, p.z, rx, ry, rz, o.x, o.y, o.z, slot, mode)) << k;
-        ASSERT_TRUE(same_float(px, rx) && same_float(py, ry) && same_float(pz, rz)) << k;
-        slid += got;
+        rx = p.x, ry = p.y, rz = p.z;
+        const SlideResult got = slide_out_of_block(*map, p, p, o, slot, mode);
+        ASSERT_EQ(got.inside ? 1 : 0, ref_slide(*ref, p.x, p.y, p.z, rx, ry, rz, o.x, o.y, o.z, slot, mode))
+            << k;
+        ASSERT_TRUE(same_float(got.pos.x, rx) && same_float(got.pos.y, ry) && same_float(got.pos.z, rz)) << k;
+        slid += got.inside ? 1 : 0;
     }
     EXPECT_EQ(std::memcmp(map->entry_faces, ref->entry_faces, sizeof map->entry_faces), 0);
     EXPECT_GT(slid, 300);

@@ -31,13 +31,14 @@ TEST_F(CollisionTest, NoBlocksNothingReported) {
     finish();
     map->blocks[0].in_use = 0;
     uint8_t face = 77;
-    float px = 0.5f, py = 0.5f, pz = 0.5f;
     EXPECT_EQ(point_in_blocks(*map, 0, 0, 0), 0);
     EXPECT_EQ(find_block_at(*map, 0, 0, 0, 0, face), -1);
     EXPECT_EQ(face, 77);
     EXPECT_EQ(segment_hits_blocks(*map, {-5, 0, 0}, {5, 0, 0}, nullptr), -1);
-    EXPECT_EQ(slide_out_of_block(*map, 0, 0, 0, px, py, pz, 0, 0, 0, 0, 0), 0);
-    EXPECT_EQ(px, 0.5f);
+    const SlideResult slid =
+        slide_out_of_block(*map, {0, 0, 0}, {0.5f, 0.5f, 0.5f}, {0, 0, 0}, 0, SLIDE_ANY_HEIGHT);
+    EXPECT_FALSE(slid.inside);
+    EXPECT_EQ(slid.pos.x, 0.5f);
 }
 
 TEST_F(CollisionTest, InsideTestOnFacesAndCentres) {
@@ -257,20 +258,18 @@ TEST_F(CollisionTest, SlideAlongAWallInTheThreeVerticalModes) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         // The old position is outside the wall's small-x face: the slot remembers it.
-        float px = c.old_pos.x, py = c.old_pos.y, pz = c.old_pos.z;
-        EXPECT_EQ(slide_out_of_block(*map, px, py, pz, px, py, pz, px, py, pz, slot, c.mode), 0);
+        const SlideResult outside = slide_out_of_block(*map, c.old_pos, c.old_pos, c.old_pos, slot, c.mode);
+        EXPECT_FALSE(outside.inside);
         EXPECT_EQ(map->entry_faces[wall][slot], BOX_MIN_X);
-        px = c.new_pos.x, py = c.new_pos.y, pz = c.new_pos.z;
-        EXPECT_EQ(slide_out_of_block(*map, px, py, pz, px, py, pz, c.old_pos.x, c.old_pos.y, c.old_pos.z,
-                                     slot, c.mode),
-                  1);
-        EXPECT_NEAR(px, c.want.x, 2e-6f);
-        EXPECT_NEAR(py, c.want.y, 2e-6f);
-        EXPECT_NEAR(pz, c.want.z, 2e-6f);
-        if (c.mode == 2) {
-            EXPECT_EQ(py, c.new_pos.y);
+        const SlideResult slid = slide_out_of_block(*map, c.new_pos, c.new_pos, c.old_pos, slot, c.mode);
+        EXPECT_TRUE(slid.inside);
+        EXPECT_NEAR(slid.pos.x, c.want.x, 2e-6f);
+        EXPECT_NEAR(slid.pos.y, c.want.y, 2e-6f);
+        EXPECT_NEAR(slid.pos.z, c.want.z, 2e-6f);
+        if (c.mode == SLIDE_KEEP_HEIGHT) {
+            EXPECT_EQ(slid.pos.y, c.new_pos.y);
         }
-        EXPECT_EQ(point_in_blocks(*map, px, py, pz), 0);
+        EXPECT_EQ(point_in_blocks(*map, slid.pos.x, slid.pos.y, slid.pos.z), 0);
         ++slot;
     }
 }
@@ -281,16 +280,18 @@ TEST_F(CollisionTest, SlideUsesTheProbePointButMovesThePosition) {
     uint8_t face = 0;
     find_block_at(*map, 1.95f, 0.2f, 0, 3, face);  // the probe low on the body, outside
     // The probe (feet) is inside, the position (a little higher) is tested nowhere.
-    float px = 2.05f, py = 1, pz = 0.05f;
-    EXPECT_EQ(slide_out_of_block(*map, 2.05f, 0.2f, 0.05f, px, py, pz, 1.95f, 1, 0, 3, 0), 1);
-    EXPECT_NEAR(px, 1.9492300f, 2e-6f);
-    EXPECT_NEAR(pz, 0.0193418f, 2e-6f);
+    const SlideResult slid =
+        slide_out_of_block(*map, {2.05f, 0.2f, 0.05f}, {2.05f, 1, 0.05f}, {1.95f, 1, 0}, 3, SLIDE_ANY_HEIGHT);
+    EXPECT_TRUE(slid.inside);
+    EXPECT_NEAR(slid.pos.x, 1.9492300f, 2e-6f);
+    EXPECT_NEAR(slid.pos.z, 0.0193418f, 2e-6f);
     // A probe outside every block changes nothing, whatever the position.
-    px = 2.5f, py = 1, pz = 0;
-    EXPECT_EQ(slide_out_of_block(*map, 1, 1, 0, px, py, pz, 0, 0, 0, 3, 2), 0);
-    EXPECT_EQ(px, 2.5f);
-    EXPECT_EQ(py, 1.0f);
-    EXPECT_EQ(pz, 0.0f);
+    const SlideResult outside =
+        slide_out_of_block(*map, {1, 1, 0}, {2.5f, 1, 0}, {0, 0, 0}, 3, SLIDE_KEEP_HEIGHT);
+    EXPECT_FALSE(outside.inside);
+    EXPECT_EQ(outside.pos.x, 2.5f);
+    EXPECT_EQ(outside.pos.y, 1.0f);
+    EXPECT_EQ(outside.pos.z, 0.0f);
 }
 
 TEST_F(CollisionTest, SlideIntoAnotherBlockRestoresTheOldPosition) {
@@ -301,16 +302,17 @@ TEST_F(CollisionTest, SlideIntoAnotherBlockRestoresTheOldPosition) {
     uint8_t face = 0;
     find_block_at(*map, 1.95f, 1, 0, 4, face);
     ASSERT_EQ(map->entry_faces[0][4], BOX_MIN_X);
-    float px = 2.05f, py = 1.05f, pz = 0.05f;
-    EXPECT_EQ(slide_out_of_block(*map, px, py, pz, px, py, pz, 1.95f, 1, 0, 4, 0), 1);
-    EXPECT_EQ(px, 1.95f);
-    EXPECT_EQ(py, 1.0f);
-    EXPECT_EQ(pz, 0.0f);
-    // Mode 2 puts the height back to the one asked for even then.
-    px = 2.05f, py = 1.05f, pz = 0.05f;
-    EXPECT_EQ(slide_out_of_block(*map, px, py, pz, px, py, pz, 1.95f, 1, 0, 4, 2), 1);
-    EXPECT_EQ(px, 1.95f);
-    EXPECT_EQ(py, 1.05f);
+    const Vec3 moved{2.05f, 1.05f, 0.05f};
+    const SlideResult slid = slide_out_of_block(*map, moved, moved, {1.95f, 1, 0}, 4, SLIDE_ANY_HEIGHT);
+    EXPECT_TRUE(slid.inside);
+    EXPECT_EQ(slid.pos.x, 1.95f);
+    EXPECT_EQ(slid.pos.y, 1.0f);
+    EXPECT_EQ(slid.pos.z, 0.0f);
+    // Keeping the height puts it back to the one asked for even then.
+    const SlideResult kept = slide_out_of_block(*map, moved, moved, {1.95f, 1, 0}, 4, SLIDE_KEEP_HEIGHT);
+    EXPECT_TRUE(kept.inside);
+    EXPECT_EQ(kept.pos.x, 1.95f);
+    EXPECT_EQ(kept.pos.y, 1.05f);
 }
 
 TEST_F(CollisionTest, FacesWithoutATextureAreStillSolid) {
