@@ -225,100 +225,149 @@ struct MissionView {
     }
 };
 
-}  // namespace
-
-void check_mission(const CompiledMap& cmap, const CompiledMission& mission, int row, Report& r) {
-    const MapState& map = *cmap.map;
-    MissionView v(mission);
-    if (mission.points.size() > static_cast<size_t>(MAX_POINTS))
-        r.error("points", std::to_string(mission.points.size()) + " points: the game reads only 120");
-
+// What the pass over the points counts and collects for the checks after it.
+struct PointTally {
     int humans = 0, weapons = 0, objects = 0;
-    std::vector<int> players;
+    std::vector<int> players;  // the humans with id 0, in file order
     std::set<int> skins;
     std::map<int, int> team_count;
-    std::set<int> released;  // path points a release step sets walking
-    std::vector<int> human_team(static_cast<size_t>(v.count()), -1);
+    std::set<int> released;       // path points a release step sets walking
+    std::vector<int> human_team;  // by point, -1 for any other
+};
+
+void check_point_numbers(const CompiledMission& mission, const MissionView& v, Report& r) {
+    if (mission.points.size() > static_cast<size_t>(MAX_POINTS))
+        r.error("points", std::to_string(mission.points.size()) + " points: the game reads only 120");
     for (int i = 0; i < v.count(); ++i) {
         if (const std::string fault = rules::point_number_fault(v.at(i)); !fault.empty()) r.error(v.name(i), fault);
     }
+}
 
-    auto ref_ok = [&](int i, int8_t raw_param, const char* what) -> bool {
-        if (!v.matched(raw_param)) {
-            r.error(v.name(i), std::string(what) + " refers to id " + std::to_string(raw_param) + ", which no point has");
-            return false;
+// Whether a raw parameter names some point's id; an error on point i when it does not.
+bool reference_found(const MissionView& v, int i, int8_t raw_param, const char* what, Report& r) {
+    if (!v.matched(raw_param)) {
+        r.error(v.name(i),
+                std::string(what) + " refers to id " + std::to_string(raw_param) + ", which no point has");
+        return false;
+    }
+    return true;
+}
+
+void check_human_point(const MissionView& v, int i, PointTally& tally, Report& r) {
+    const Point& raw = v.raw.points[static_cast<size_t>(i)];
+    const Point& p = v.at(i);
+    const std::string where = v.name(i);
+    ++tally.humans;
+    if (raw.point_id == 0) tally.players.push_back(i);
+    if (reference_found(v, i, raw.param1, "its parameter point", r) && v.valid(p.param1)) {
+        const Point& params = v.at(p.param1);
+        const int type = params.param1;
+        const int team = static_cast<uint8_t>(params.param2);
+        if (type < 0 || type >= HUMAN_TYPE_COUNT) {
+            r.error(where, "human type " + std::to_string(type) + " is outside 0..38");
+        } else {
+            tally.skins.insert(human_types[static_cast<size_t>(type)].skin);
+            tally.team_count[team] += 1;
+            tally.human_team[static_cast<size_t>(i)] = team;
         }
-        return true;
-    };
+    }
+    if (reference_found(v, i, raw.param2, "its path", r) && v.valid(p.param2) &&
+        v.at(p.param2).point_type != POINT_PATH)
+        r.error(where, "its path " + v.name(p.param2) + " is not a path point");
+}
 
+void check_ground_weapon_point(const MissionView& v, int i, PointTally& tally, Report& r) {
+    const Point& p = v.at(i);
+    const std::string where = v.name(i);
+    ++tally.weapons;
+    if (p.param1 == 0)
+        r.warning(where, "weapon 0 places nothing");
+    else if (p.param1 < 0 || p.param1 >= WEAPON_COUNT)
+        r.error(where, "weapon id " + std::to_string(p.param1) + " is outside 0..18");
+    if (p.param1 > 0 && p.param1 != WEAPON_CASE && static_cast<uint8_t>(p.param2) == 0)
+        r.warning(where, "it lies there with no rounds");
+}
+
+void check_path_point(const MissionView& v, int i, Report& r) {
+    const Point& raw = v.raw.points[static_cast<size_t>(i)];
+    const Point& p = v.at(i);
+    const std::string where = v.name(i);
+    if (p.param1 < 0 || p.param1 > PATH_FOLLOW) {
+        r.error(where, "path mode " + std::to_string(p.param1) + " is not walk, run, guard or follow");
+    } else if (p.param1 == PATH_FOLLOW) {
+        if (reference_found(v, i, raw.param2, "its leader", r) && v.valid(p.param2) &&
+            v.at(p.param2).point_type != POINT_HUMAN)
+            r.error(where, "its leader " + v.name(p.param2) + " is not a human");
+    } else if (p.param1 != PATH_GUARD) {
+        if (reference_found(v, i, raw.param2, "its next point", r) && v.valid(p.param2) &&
+            v.at(p.param2).point_type != POINT_PATH)
+            r.error(where, "its next point " + v.name(p.param2) + " is not a path point");
+    }
+}
+
+void check_small_object_point(const MissionView& v, int i, PointTally& tally, Report& r) {
+    const Point& p = v.at(i);
+    ++tally.objects;
+    if (p.param1 < 0 || p.param1 >= SMALL_OBJECT_TYPE_COUNT)
+        r.error(v.name(i), "object type " + std::to_string(p.param1) + " is outside 0..9");
+}
+
+// An objective step (types 10..15): from 12 on, its next step and its target must fit.
+void check_step_point(const MissionView& v, int i, PointTally& tally, Report& r) {
+    const Point& raw = v.raw.points[static_cast<size_t>(i)];
+    const Point& p = v.at(i);
+    const std::string where = v.name(i);
+    const int t = p.point_type;
+    if (t < 12) return;
+    if (reference_found(v, i, raw.param2, "its next step", r) && v.valid(p.param2) &&
+        !is_step(v.at(p.param2).point_type))
+        r.error(where, "its next step " + v.name(p.param2) + " is not an objective step");
+    if (reference_found(v, i, raw.param1, "its target", r) && v.valid(p.param1)) {
+        const int tt = v.at(p.param1).point_type;
+        const int want = t == 14 ? POINT_PATH : t == 15 ? POINT_SMALL_OBJECT : POINT_HUMAN;
+        if (tt != want)
+            r.error(where, "its target " + v.name(p.param1) + " is not a " +
+                               (want == POINT_PATH    ? "path point"
+                                : want == POINT_HUMAN ? "human"
+                                                      : "small object"));
+        else if (t == 14)
+            tally.released.insert(p.param1);
+    }
+}
+
+// Every point by its type, counting what the later checks need.
+PointTally check_points(const MissionView& v, Report& r) {
+    PointTally tally;
+    tally.human_team.assign(static_cast<size_t>(v.count()), -1);
     for (int i = 0; i < v.count(); ++i) {
-        const Point& raw = mission.points[static_cast<size_t>(i)];
-        const Point& p = v.at(i);
-        const std::string where = v.name(i);
-        switch (p.point_type) {
-            case POINT_HUMAN: {
-                ++humans;
-                if (raw.point_id == 0) players.push_back(i);
-                if (ref_ok(i, raw.param1, "its parameter point") && v.valid(p.param1)) {
-                    const Point& params = v.at(p.param1);
-                    const int type = params.param1;
-                    const int team = static_cast<uint8_t>(params.param2);
-                    if (type < 0 || type >= HUMAN_TYPE_COUNT) {
-                        r.error(where, "human type " + std::to_string(type) + " is outside 0..38");
-                    } else {
-                        skins.insert(human_types[static_cast<size_t>(type)].skin);
-                        team_count[team] += 1;
-                        human_team[static_cast<size_t>(i)] = team;
-                    }
-                }
-                if (ref_ok(i, raw.param2, "its path") && v.valid(p.param2) && v.at(p.param2).point_type != POINT_PATH)
-                    r.error(where, "its path " + v.name(p.param2) + " is not a path point");
+        const int type = v.at(i).point_type;
+        switch (type) {
+            case POINT_HUMAN:
+                check_human_point(v, i, tally, r);
                 break;
-            }
             case POINT_GROUND_WEAPON:
-                ++weapons;
-                if (p.param1 == 0) r.warning(where, "weapon 0 places nothing");
-                else if (p.param1 < 0 || p.param1 >= WEAPON_COUNT) r.error(where, "weapon id " + std::to_string(p.param1) + " is outside 0..18");
-                if (p.param1 > 0 && p.param1 != WEAPON_CASE && static_cast<uint8_t>(p.param2) == 0)
-                    r.warning(where, "it lies there with no rounds");
+                check_ground_weapon_point(v, i, tally, r);
                 break;
             case POINT_PATH:
-                if (p.param1 < 0 || p.param1 > PATH_FOLLOW) {
-                    r.error(where, "path mode " + std::to_string(p.param1) + " is not walk, run, guard or follow");
-                } else if (p.param1 == PATH_FOLLOW) {
-                    if (ref_ok(i, raw.param2, "its leader") && v.valid(p.param2) && v.at(p.param2).point_type != POINT_HUMAN)
-                        r.error(where, "its leader " + v.name(p.param2) + " is not a human");
-                } else if (p.param1 != PATH_GUARD) {
-                    if (ref_ok(i, raw.param2, "its next point") && v.valid(p.param2) && v.at(p.param2).point_type != POINT_PATH)
-                        r.error(where, "its next point " + v.name(p.param2) + " is not a path point");
-                }
+                check_path_point(v, i, r);
                 break;
             case POINT_SMALL_OBJECT:
-                ++objects;
-                if (p.param1 < 0 || p.param1 >= SMALL_OBJECT_TYPE_COUNT)
-                    r.error(where, "object type " + std::to_string(p.param1) + " is outside 0..9");
+                check_small_object_point(v, i, tally, r);
                 break;
             default:
-                if (is_step(p.point_type)) {
-                    const int t = p.point_type;
-                    if (t >= 12) {
-                        if (ref_ok(i, raw.param2, "its next step") && v.valid(p.param2) && !is_step(v.at(p.param2).point_type))
-                            r.error(where, "its next step " + v.name(p.param2) + " is not an objective step");
-                        if (ref_ok(i, raw.param1, "its target") && v.valid(p.param1)) {
-                            const int tt = v.at(p.param1).point_type;
-                            const int want = t == 14 ? POINT_PATH : t == 15 ? POINT_SMALL_OBJECT : POINT_HUMAN;
-                            if (tt != want)
-                                r.error(where, "its target " + v.name(p.param1) + " is not a " +
-                                                   (want == POINT_PATH ? "path point" : want == POINT_HUMAN ? "human" : "small object"));
-                            else if (t == 14) released.insert(p.param1);
-                        }
-                    }
-                } else if (p.point_type >= 16 && p.point_type <= 19) {
-                    r.warning(where, "point type " + std::to_string(p.point_type) + " does nothing");
+                if (is_step(type)) {
+                    check_step_point(v, i, tally, r);
+                } else if (type >= 16 && type <= 19) {
+                    r.warning(v.name(i), "point type " + std::to_string(type) + " does nothing");
                 }
                 break;
         }
     }
+    return tally;
+}
+
+// A point of any other type counts only as a human's parameter point.
+void check_unused_points(const MissionView& v, Report& r) {
     for (int i = 0; i < v.count(); ++i) {
         const Point& p = v.at(i);
         if (p.point_type == POINT_HUMAN || p.point_type == POINT_PATH || p.point_type == POINT_GROUND_WEAPON ||
@@ -329,12 +378,20 @@ void check_mission(const CompiledMap& cmap, const CompiledMission& mission, int 
             if (v.at(j).point_type == POINT_HUMAN && v.at(j).param1 == i) referenced = true;
         if (!referenced) r.warning(v.name(i), "point type " + std::to_string(p.point_type) + " is ignored by the game");
     }
-    if (humans > 20) r.error("humans", std::to_string(humans) + " humans: only the first 20 are made");
-    if (weapons > 42) r.error("weapons", std::to_string(weapons) + " weapons: only 42 can lie on the ground");
-    if (objects > 25) r.error("objects", std::to_string(objects) + " small objects: only the first 25 are placed");
-    if (skins.size() > 10) r.error("humans", std::to_string(skins.size()) + " different skins: only ten get a texture");
+}
 
-    // Chains.
+void check_table_limits(const PointTally& tally, Report& r) {
+    if (tally.humans > 20)
+        r.error("humans", std::to_string(tally.humans) + " humans: only the first 20 are made");
+    if (tally.weapons > 42)
+        r.error("weapons", std::to_string(tally.weapons) + " weapons: only 42 can lie on the ground");
+    if (tally.objects > 25)
+        r.error("objects", std::to_string(tally.objects) + " small objects: only the first 25 are placed");
+    if (tally.skins.size() > 10)
+        r.error("humans", std::to_string(tally.skins.size()) + " different skins: only ten get a texture");
+}
+
+void check_chains(const CompiledMission& mission, const MissionView& v, Report& r) {
     const char* letters[3] = {"A", "B", "C"};
     for (int k = 0; k < OBJECTIVE_CHAIN_COUNT; ++k) {
         int holders = 0;
@@ -363,24 +420,29 @@ void check_mission(const CompiledMap& cmap, const CompiledMission& mission, int 
             c = v.at(c).param2;
         }
     }
+}
 
-    // The player and the sides.
+void check_player_and_sides(const PointTally& tally, int row, Report& r) {
+    const std::vector<int>& players = tally.players;
     const bool needs_player = row >= 0 && row < OPENING_MISSION;
     if (needs_player && players.empty())
         r.error("player", "no human has id 0 (\"player\": true)" +
                               std::string(row >= FIRST_DEMO_MISSION ? ": the menu camera follows that human" : ""));
     if (players.size() > 1) r.warning("player", std::to_string(players.size()) + " humans have id 0: the last one is the player");
     if (!players.empty()) {
-        const int player_team = human_team[static_cast<size_t>(players.back())];
+        const int player_team = tally.human_team[static_cast<size_t>(players.back())];
         int enemies = 0;
-        for (const auto& [team, n] : team_count)
+        for (const auto& [team, n] : tally.team_count)
             if (team != player_team) enemies += n;
         if (row >= 1 && row < PLAYABLE_MISSION_COUNT && enemies == 0)
             r.error("humans", "no human is on another team than the player's: the mission is won in its first frame");
-        if (row >= FIRST_DEMO_MISSION && team_count.size() < 2) r.warning("humans", "only one team: nobody fights");
+        if (row >= FIRST_DEMO_MISSION && tally.team_count.size() < 2)
+            r.warning("humans", "only one team: nobody fights");
     }
+}
 
-    // Standing, floors and paths.
+// Standing, floors and spots.
+void check_standing(const MapState& map, const MissionView& v, Report& r) {
     for (int i = 0; i < v.count(); ++i) {
         const Point& p = v.at(i);
         const std::string where = v.name(i);
@@ -402,72 +464,94 @@ void check_mission(const CompiledMap& cmap, const CompiledMission& mission, int 
             if (point_in_blocks(map, x, y + 1.0f, z) != 0) r.error(where, "its spot is inside a block");
         }
     }
+}
 
-    // Straight walks from a human to its first path point and from point to point.
-    auto walk = [&](int from, int to, const std::string& what) {
-        const Point& a = v.at(from);
-        const Point& b = v.at(to);
-        const float dx = b.pos.x - a.pos.x, dz = b.pos.z - a.pos.z;
-        const float len = std::sqrt(dx * dx + dz * dz);
-        if (!(len <= MAX_CHECKED_WALK) || !std::isfinite(a.pos.y) || !std::isfinite(b.pos.y)) {
-            r.error(what, "is " + fmt(len) + " units long, farther than any map: not walked");
+// A straight walk from a to b: sampled every 0.2 units, each sample needs a
+// floor within reach of the last one and room for a body.
+void check_walk(const MapState& map, const Point& a, const Point& b, const std::string& what, Report& r) {
+    const float dx = b.pos.x - a.pos.x, dz = b.pos.z - a.pos.z;
+    const float len = std::sqrt(dx * dx + dz * dz);
+    if (!(len <= MAX_CHECKED_WALK) || !std::isfinite(a.pos.y) || !std::isfinite(b.pos.y)) {
+        r.error(what, "is " + fmt(len) + " units long, farther than any map: not walked");
+        return;
+    }
+    const int samples = std::max(1, static_cast<int>(len / 0.2f));
+    float last_floor = 0;
+    bool have_last = false;
+    for (int s = 0; s <= samples; ++s) {
+        const float t = static_cast<float>(s) / static_cast<float>(samples);
+        const float x = a.pos.x + dx * t, z = a.pos.z + dz * t;
+        const float y = a.pos.y + (b.pos.y - a.pos.y) * t;
+        float floor;
+        const float top = have_last ? std::max(y, last_floor) + 0.5f : y + 0.5f;
+        if (!floor_at(map, x, z, top, std::min(y, have_last ? last_floor : y) - 0.8f, floor)) {
+            if (point_in_blocks(map, x, top, z) != 0)
+                r.error(what, "runs into a block at " + where_xz(x, z));
+            else
+                r.error(what, "crosses a gap with no floor at " + where_xz(x, z));
             return;
         }
-        const int samples = std::max(1, static_cast<int>(len / 0.2f));
-        float last_floor = 0;
-        bool have_last = false;
-        for (int s = 0; s <= samples; ++s) {
-            const float t = static_cast<float>(s) / static_cast<float>(samples);
-            const float x = a.pos.x + dx * t, z = a.pos.z + dz * t;
-            const float y = a.pos.y + (b.pos.y - a.pos.y) * t;
-            float floor;
-            const float top = have_last ? std::max(y, last_floor) + 0.5f : y + 0.5f;
-            if (!floor_at(map, x, z, top, std::min(y, have_last ? last_floor : y) - 0.8f, floor)) {
-                if (point_in_blocks(map, x, top, z) != 0) r.error(what, "runs into a block at " + where_xz(x, z));
-                else r.error(what, "crosses a gap with no floor at " + where_xz(x, z));
-                return;
-            }
-            // A fall from 3.5 units lands faster than the 0.38 a frame that costs hit points.
-            if (have_last && last_floor - floor > 3.5f) {
-                r.error(what, "drops " + fmt(last_floor - floor) + " at " + where_xz(x, z) + ": the fall hurts");
-                return;
-            }
-            if (have_last && floor - last_floor > 0.33f) {
-                r.error(what, "climbs " + fmt(floor - last_floor) + " at once at " + where_xz(x, z) + ": more than the step-up of 0.32");
-                return;
-            }
-            if (body_blocked(map, x, floor, z)) {
-                r.error(what, "runs into a block at " + where_xz(x, z));
-                return;
-            }
-            last_floor = floor;
-            have_last = true;
+        // A fall from 3.5 units lands faster than the 0.38 a frame that costs hit points.
+        if (have_last && last_floor - floor > 3.5f) {
+            r.error(what, "drops " + fmt(last_floor - floor) + " at " + where_xz(x, z) + ": the fall hurts");
+            return;
         }
-    };
+        if (have_last && floor - last_floor > 0.33f) {
+            r.error(what, "climbs " + fmt(floor - last_floor) + " at once at " + where_xz(x, z) +
+                              ": more than the step-up of 0.32");
+            return;
+        }
+        if (body_blocked(map, x, floor, z)) {
+            r.error(what, "runs into a block at " + where_xz(x, z));
+            return;
+        }
+        last_floor = floor;
+        have_last = true;
+    }
+}
+
+// Straight walks from a human to its first path point and from point to point.
+void check_walks(const MapState& map, const MissionView& v, const std::set<int>& released, Report& r) {
     for (int i = 0; i < v.count(); ++i) {
         const Point& p = v.at(i);
         if (p.point_type == POINT_HUMAN && v.valid(p.param2) && v.at(p.param2).point_type == POINT_PATH &&
             v.at(p.param2).param1 != PATH_FOLLOW) {
-            walk(i, p.param2, v.name(i) + " to its path " + v.name(p.param2));
+            check_walk(map, p, v.at(p.param2), v.name(i) + " to its path " + v.name(p.param2), r);
         } else if (p.point_type == POINT_PATH && (p.param1 == PATH_WALK || p.param1 == PATH_RUN || released.count(i)) &&
                    v.valid(p.param2) && v.at(p.param2).point_type == POINT_PATH && p.param2 != i) {
-            walk(i, p.param2, "path " + v.name(i) + " to " + v.name(p.param2));
+            check_walk(map, p, v.at(p.param2), "path " + v.name(i) + " to " + v.name(p.param2), r);
         }
     }
+}
 
-    // The opening is staged in front of its camera.
-    if (row == OPENING_MISSION) {
-        int seen = 0;
-        const float yaw = -2.0245814f;
-        for (int i = 0; i < v.count(); ++i) {
-            const Point& p = v.at(i);
-            if (p.point_type != POINT_HUMAN) continue;
-            const float dx = p.pos.x + 0.5f, dz = p.pos.z - 2.9f;
-            const float d = std::sqrt(dx * dx + dz * dz);
-            if (d < 40 && d > 1 && (dx * std::sin(yaw) + dz * std::cos(yaw)) / d > 0.5f) ++seen;
-        }
-        if (seen < 2) r.warning("opening", "fewer than two humans stand in front of the opening camera");
+// The opening is staged in front of its camera.
+void check_opening_stage(const MissionView& v, Report& r) {
+    int seen = 0;
+    const float yaw = -2.0245814f;
+    for (int i = 0; i < v.count(); ++i) {
+        const Point& p = v.at(i);
+        if (p.point_type != POINT_HUMAN) continue;
+        const float dx = p.pos.x + 0.5f, dz = p.pos.z - 2.9f;
+        const float d = std::sqrt(dx * dx + dz * dz);
+        if (d < 40 && d > 1 && (dx * std::sin(yaw) + dz * std::cos(yaw)) / d > 0.5f) ++seen;
     }
+    if (seen < 2) r.warning("opening", "fewer than two humans stand in front of the opening camera");
+}
+
+}  // namespace
+
+void check_mission(const CompiledMap& cmap, const CompiledMission& mission, int row, Report& r) {
+    const MapState& map = *cmap.map;
+    MissionView v(mission);
+    check_point_numbers(mission, v, r);
+    const PointTally tally = check_points(v, r);
+    check_unused_points(v, r);
+    check_table_limits(tally, r);
+    check_chains(mission, v, r);
+    check_player_and_sides(tally, row, r);
+    check_standing(map, v, r);
+    check_walks(map, v, tally.released, r);
+    if (row == OPENING_MISSION) check_opening_stage(v, r);
 }
 
 bool check_briefing(const std::vector<uint8_t>& bytes, BriefingInfo& info, Report& r) {

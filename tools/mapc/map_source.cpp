@@ -211,6 +211,244 @@ bool read_uv(const Json& j, Block& b, std::string& why) {
 const std::vector<std::string> BLOCK_KEYS = {"name", "box", "ramp", "stairs", "corners", "tex", "uv",
                                              "uv_scale", "uv_offset", "up", "low", "steps", "in_use", "note"};
 
+void warn_of_unknown_map_keys(const Json& src, Report& r) {
+    for (auto it = src.begin(); it != src.end(); ++it) {
+        if (it.key() != "textures" && it.key() != "blocks" && it.key() != "uv_scale" && it.key() != "note")
+            r.warning("map", "unknown key " + in_quotes(it.key()) + " is ignored");
+    }
+}
+
+// The texture list into the map's names, and the names the blocks may use for the slots.
+TextureTable read_textures(const Json& src, MapState& map, Report& r) {
+    TextureTable tex;
+    if (!src.contains("textures") || !src["textures"].is_array()) {
+        r.error("textures", "a list of up to ten texture files is needed");
+        return tex;
+    }
+    if (src["textures"].size() > BLOCK_TEXTURE_COUNT) {
+        r.error("textures", "at most 10 textures, not " + std::to_string(src["textures"].size()));
+        return tex;
+    }
+    int slot = 0;
+    for (const Json& t : src["textures"]) {
+        const std::string where = "texture " + std::to_string(slot);
+        std::string file, name;
+        if (t.is_string()) {
+            file = t.get<std::string>();
+            name = stem_of(file);
+        } else if (t.is_object() && t.contains("file") && t["file"].is_string()) {
+            file = t["file"].get<std::string>();
+            name = t.contains("name") && t["name"].is_string() ? t["name"].get<std::string>() : stem_of(file);
+        } else {
+            r.error(where, "a texture is a file name or {\"name\": ..., \"file\": ...}");
+        }
+        if (file.size() > BLOCK_TEXTURE_NAME_SIZE) {
+            r.error(where, in_quotes(file) + " is longer than 31 characters");
+        } else if (file.size() == BLOCK_TEXTURE_NAME_SIZE) {
+            r.warning(where, in_quotes(file) + " fills all 31 bytes and has no terminator");
+        }
+        std::memset(map.block_texture_names[slot], 0, BLOCK_TEXTURE_NAME_SIZE);
+        std::memcpy(map.block_texture_names[slot], file.data(),
+                    std::min<size_t>(file.size(), BLOCK_TEXTURE_NAME_SIZE));
+        tex.files.push_back(file);
+        if (!name.empty()) {
+            if (tex.by_name.count(name))
+                tex.ambiguous[name] = slot;
+            else
+                tex.by_name[name] = slot;
+        }
+        ++slot;
+    }
+    return tex;
+}
+
+float read_map_uv_scale(const Json& src, Report& r) {
+    float map_scale = DEFAULT_UV_SCALE;
+    if (src.contains("uv_scale") && (!json_float(src["uv_scale"], map_scale) || !(map_scale > 0))) {
+        r.error("uv_scale", "must be a number above 0");
+        map_scale = DEFAULT_UV_SCALE;
+    }
+    return map_scale;
+}
+
+// What a block source says besides its shape: the faces' textures, how its uv are laid, in_use.
+struct BlockLook {
+    int32_t faces[6] = {};
+    float scale = 0, du = 0, dv = 0;
+    int32_t in_use = 1;
+};
+
+bool read_block_look(const Json& e, const TextureTable& tex, float map_scale, const std::string& where,
+                     BlockLook& look, Report& r) {
+    std::string why;
+    if (!e.contains("tex")) {
+        r.error(where, "no \"tex\": name a texture for its faces");
+        return false;
+    }
+    if (!read_faces(e["tex"], tex, look.faces, why)) {
+        r.error(where, why);
+        return false;
+    }
+    look.scale = map_scale;
+    if (e.contains("uv_scale") && (!json_float(e["uv_scale"], look.scale) || !(look.scale > 0))) {
+        r.error(where, "uv_scale must be a number above 0");
+        return false;
+    }
+    if (e.contains("uv_offset")) {
+        const Json& o = e["uv_offset"];
+        if (!o.is_array() || o.size() != 2 || !json_float(o[0], look.du) || !json_float(o[1], look.dv)) {
+            r.error(where, "uv_offset must be [du, dv]");
+            return false;
+        }
+    }
+    if (e.contains("in_use")) {
+        long long n;
+        if (!json_int(e["in_use"], n) || n < INT32_MIN || n > INT32_MAX) {
+            r.error(where, "in_use must be an integer");
+            return false;
+        }
+        look.in_use = static_cast<int32_t>(n);
+    }
+    return true;
+}
+
+// Stairs of `steps` boxes within lo..hi, step s (0 the lowest) s + 1 rises tall.
+void stair_steps(const float lo[3], const float hi[3], Rise rise, long long steps, std::vector<Block>& made) {
+    const bool along_x = rise == RISE_EAST || rise == RISE_WEST;
+    const float a0 = along_x ? lo[0] : lo[2], a1 = along_x ? hi[0] : hi[2];
+    const float run = (a1 - a0) / static_cast<float>(steps);
+    const float rise_each = (hi[1] - lo[1]) / static_cast<float>(steps);
+    for (long long s = 0; s < steps; ++s) {
+        const bool forward = rise == RISE_EAST || rise == RISE_NORTH;
+        const long long pos = forward ? s : steps - 1 - s;
+        float slo[3] = {lo[0], lo[1], lo[2]},
+              shi[3] = {hi[0], lo[1] + rise_each * static_cast<float>(s + 1), hi[2]};
+        if (s == steps - 1) shi[1] = hi[1];
+        const int axis = along_x ? 0 : 2;
+        slo[axis] = a0 + run * static_cast<float>(pos);
+        shi[axis] = pos == steps - 1 ? a1 : a0 + run * static_cast<float>(pos + 1);
+        Block b{};
+        box_corners(b, slo, shi);
+        made.push_back(b);
+    }
+}
+
+// A ramp or stairs: their extent, which way they rise, and the ramp's foot or the number of steps.
+bool make_sloped_shape(const Json& e, const std::string& where, std::vector<Block>& made, Report& r) {
+    float lo[3], hi[3];
+    const bool ramp = e.contains("ramp");
+    if (!read_extent(ramp ? e["ramp"] : e["stairs"], lo, hi)) {
+        r.error(where, std::string(ramp ? "ramp" : "stairs") + " must be [x0, y0, z0, x1, y1, z1]");
+        return false;
+    }
+    const Rise rise =
+        e.contains("up") && e["up"].is_string() ? rise_by_name(e["up"].get<std::string>()) : RISE_BAD;
+    if (rise == RISE_BAD) {
+        r.error(where, "\"up\" must say where it rises: east, west, north or south (+x, -x, +z, -z)");
+        return false;
+    }
+    if (ramp) {
+        float low = 1.0f;
+        if (e.contains("low") && !json_float(e["low"], low)) {
+            r.error(where, "low must be a number");
+            return false;
+        }
+        if (!(low >= 0.5f) || low > hi[1] - lo[1]) {
+            r.error(where,
+                    "low (the thickness at the foot of the ramp) must be at least 0.5 and no more than its "
+                    "height");
+            return false;
+        }
+        Block b{};
+        ramp_corners(b, lo, hi, rise, low);
+        made.push_back(b);
+        return true;
+    }
+    long long steps = 0;
+    if (!e.contains("steps") || !json_int(e["steps"], steps) || steps < 1 || steps > MAX_BLOCKS) {
+        r.error(where, "stairs need \"steps\": the number of steps, 1 or more");
+        return false;
+    }
+    stair_steps(lo, hi, rise, steps, made);
+    return true;
+}
+
+// The blocks one source makes: a box, a ramp or a corner list one, stairs one per step.
+bool make_block_shapes(const Json& e, const std::string& where, std::vector<Block>& made, Report& r) {
+    if (e.contains("box")) {
+        float lo[3], hi[3];
+        if (!read_extent(e["box"], lo, hi)) {
+            r.error(where, "box must be [x0, y0, z0, x1, y1, z1]");
+            return false;
+        }
+        Block b{};
+        box_corners(b, lo, hi);
+        made.push_back(b);
+        return true;
+    }
+    if (e.contains("ramp") || e.contains("stairs")) return make_sloped_shape(e, where, made, r);
+    const Json& c = e["corners"];
+    bool good = c.is_array() && c.size() == 8;
+    Block b{};
+    for (int k = 0; good && k < 8; ++k) {
+        float v[3];
+        good = json_vec3(c[static_cast<size_t>(k)], v);
+        if (good) set_corner(b, k, v[0], v[1], v[2]);
+    }
+    if (!good) {
+        r.error(where, "corners must list eight [x, y, z]: 0..3 the top face, 4..7 below them");
+        return false;
+    }
+    made.push_back(b);
+    return true;
+}
+
+// One block source: its blocks are added to `blocks` and their names to `names`.
+void compile_block(const Json& e, int index, const TextureTable& tex, float map_scale,
+                   std::vector<Block>& blocks, std::vector<std::string>& names, Report& r) {
+    std::string where = "block " + std::to_string(index);
+    if (e.is_object() && e.contains("name") && e["name"].is_string())
+        where += " (" + e["name"].get<std::string>() + ")";
+    if (!e.is_object()) {
+        r.error(where, "a block is a JSON object");
+        return;
+    }
+    for (auto it = e.begin(); it != e.end(); ++it) {
+        if (std::find(BLOCK_KEYS.begin(), BLOCK_KEYS.end(), it.key()) == BLOCK_KEYS.end())
+            r.warning(where, "unknown key " + in_quotes(it.key()) + " is ignored");
+    }
+    const int kinds = static_cast<int>(e.contains("box")) + static_cast<int>(e.contains("ramp")) +
+                      static_cast<int>(e.contains("stairs")) + static_cast<int>(e.contains("corners"));
+    if (kinds != 1) {
+        r.error(where, "give exactly one of \"box\", \"ramp\", \"stairs\" or \"corners\"");
+        return;
+    }
+    BlockLook look;
+    if (!read_block_look(e, tex, map_scale, where, look, r)) return;
+    std::vector<Block> made;
+    if (!make_block_shapes(e, where, made, r)) return;
+    for (size_t m = 0; m < made.size(); ++m) {
+        Block& b = made[m];
+        if (e.contains("uv")) {
+            if (made.size() > 1) {
+                r.error(where, "explicit uv cannot be given for stairs");
+                return;
+            }
+            std::string why;
+            if (!read_uv(e["uv"], b, why)) {
+                r.error(where, why);
+                return;
+            }
+        } else {
+            planar_uv(b, look.scale, look.du, look.dv);
+        }
+        std::memcpy(b.face_texture, look.faces, sizeof look.faces);
+        b.in_use = look.in_use;
+        blocks.push_back(b);
+        names.push_back(made.size() > 1 ? where + " step " + std::to_string(m) : where);
+    }
+}
+
 }  // namespace
 
 bool compile_map(const Json& src, CompiledMap& out, Report& r) {
@@ -222,206 +460,16 @@ bool compile_map(const Json& src, CompiledMap& out, Report& r) {
         r.error("map", "the source must be a JSON object with \"textures\" and \"blocks\"");
         return false;
     }
-    for (auto it = src.begin(); it != src.end(); ++it) {
-        if (it.key() != "textures" && it.key() != "blocks" && it.key() != "uv_scale" && it.key() != "note")
-            r.warning("map", "unknown key " + in_quotes(it.key()) + " is ignored");
-    }
-
-    TextureTable tex;
-    if (!src.contains("textures") || !src["textures"].is_array()) {
-        r.error("textures", "a list of up to ten texture files is needed");
-    } else if (src["textures"].size() > BLOCK_TEXTURE_COUNT) {
-        r.error("textures", "at most 10 textures, not " + std::to_string(src["textures"].size()));
-    } else {
-        int slot = 0;
-        for (const Json& t : src["textures"]) {
-            const std::string where = "texture " + std::to_string(slot);
-            std::string file, name;
-            if (t.is_string()) {
-                file = t.get<std::string>();
-                name = stem_of(file);
-            } else if (t.is_object() && t.contains("file") && t["file"].is_string()) {
-                file = t["file"].get<std::string>();
-                name = t.contains("name") && t["name"].is_string() ? t["name"].get<std::string>() : stem_of(file);
-            } else {
-                r.error(where, "a texture is a file name or {\"name\": ..., \"file\": ...}");
-            }
-            if (file.size() > BLOCK_TEXTURE_NAME_SIZE) {
-                r.error(where, in_quotes(file) + " is longer than 31 characters");
-            } else if (file.size() == BLOCK_TEXTURE_NAME_SIZE) {
-                r.warning(where, in_quotes(file) + " fills all 31 bytes and has no terminator");
-            }
-            std::memset(out.map->block_texture_names[slot], 0, BLOCK_TEXTURE_NAME_SIZE);
-            std::memcpy(out.map->block_texture_names[slot], file.data(),
-                        std::min<size_t>(file.size(), BLOCK_TEXTURE_NAME_SIZE));
-            tex.files.push_back(file);
-            if (!name.empty()) {
-                if (tex.by_name.count(name)) tex.ambiguous[name] = slot;
-                else tex.by_name[name] = slot;
-            }
-            ++slot;
-        }
-    }
-
-    float map_scale = DEFAULT_UV_SCALE;
-    if (src.contains("uv_scale") && (!json_float(src["uv_scale"], map_scale) || !(map_scale > 0))) {
-        r.error("uv_scale", "must be a number above 0");
-        map_scale = DEFAULT_UV_SCALE;
-    }
-
+    warn_of_unknown_map_keys(src, r);
+    const TextureTable tex = read_textures(src, *out.map, r);
+    const float map_scale = read_map_uv_scale(src, r);
     if (!src.contains("blocks") || !src["blocks"].is_array()) {
         r.error("blocks", "a list of blocks is needed");
         return false;
     }
     std::vector<Block> blocks;
     int index = 0;
-    for (const Json& e : src["blocks"]) {
-        std::string where = "block " + std::to_string(index);
-        std::string name;
-        if (e.is_object() && e.contains("name") && e["name"].is_string()) {
-            name = e["name"].get<std::string>();
-            where += " (" + name + ")";
-        }
-        ++index;
-        if (!e.is_object()) {
-            r.error(where, "a block is a JSON object");
-            continue;
-        }
-        for (auto it = e.begin(); it != e.end(); ++it) {
-            if (std::find(BLOCK_KEYS.begin(), BLOCK_KEYS.end(), it.key()) == BLOCK_KEYS.end())
-                r.warning(where, "unknown key " + in_quotes(it.key()) + " is ignored");
-        }
-        const int kinds = static_cast<int>(e.contains("box")) + static_cast<int>(e.contains("ramp")) +
-                          static_cast<int>(e.contains("stairs")) + static_cast<int>(e.contains("corners"));
-        if (kinds != 1) {
-            r.error(where, "give exactly one of \"box\", \"ramp\", \"stairs\" or \"corners\"");
-            continue;
-        }
-        int32_t faces[6] = {};
-        std::string why;
-        if (!e.contains("tex")) {
-            r.error(where, "no \"tex\": name a texture for its faces");
-            continue;
-        }
-        if (!read_faces(e["tex"], tex, faces, why)) {
-            r.error(where, why);
-            continue;
-        }
-        float scale = map_scale, du = 0, dv = 0;
-        if (e.contains("uv_scale") && (!json_float(e["uv_scale"], scale) || !(scale > 0))) {
-            r.error(where, "uv_scale must be a number above 0");
-            continue;
-        }
-        if (e.contains("uv_offset")) {
-            const Json& o = e["uv_offset"];
-            if (!o.is_array() || o.size() != 2 || !json_float(o[0], du) || !json_float(o[1], dv)) {
-                r.error(where, "uv_offset must be [du, dv]");
-                continue;
-            }
-        }
-        int32_t in_use = 1;
-        if (e.contains("in_use")) {
-            long long n;
-            if (!json_int(e["in_use"], n) || n < INT32_MIN || n > INT32_MAX) {
-                r.error(where, "in_use must be an integer");
-                continue;
-            }
-            in_use = static_cast<int32_t>(n);
-        }
-
-        std::vector<Block> made;
-        float lo[3], hi[3];
-        if (e.contains("box")) {
-            if (!read_extent(e["box"], lo, hi)) {
-                r.error(where, "box must be [x0, y0, z0, x1, y1, z1]");
-                continue;
-            }
-            Block b{};
-            box_corners(b, lo, hi);
-            made.push_back(b);
-        } else if (e.contains("ramp") || e.contains("stairs")) {
-            const bool ramp = e.contains("ramp");
-            if (!read_extent(ramp ? e["ramp"] : e["stairs"], lo, hi)) {
-                r.error(where, std::string(ramp ? "ramp" : "stairs") + " must be [x0, y0, z0, x1, y1, z1]");
-                continue;
-            }
-            const Rise rise = e.contains("up") && e["up"].is_string() ? rise_by_name(e["up"].get<std::string>()) : RISE_BAD;
-            if (rise == RISE_BAD) {
-                r.error(where, "\"up\" must say where it rises: east, west, north or south (+x, -x, +z, -z)");
-                continue;
-            }
-            if (ramp) {
-                float low = 1.0f;
-                if (e.contains("low") && !json_float(e["low"], low)) {
-                    r.error(where, "low must be a number");
-                    continue;
-                }
-                if (!(low >= 0.5f) || low > hi[1] - lo[1]) {
-                    r.error(where, "low (the thickness at the foot of the ramp) must be at least 0.5 and no more than its height");
-                    continue;
-                }
-                Block b{};
-                ramp_corners(b, lo, hi, rise, low);
-                made.push_back(b);
-            } else {
-                long long steps = 0;
-                if (!e.contains("steps") || !json_int(e["steps"], steps) || steps < 1 || steps > MAX_BLOCKS) {
-                    r.error(where, "stairs need \"steps\": the number of steps, 1 or more");
-                    continue;
-                }
-                const bool along_x = rise == RISE_EAST || rise == RISE_WEST;
-                const float a0 = along_x ? lo[0] : lo[2], a1 = along_x ? hi[0] : hi[2];
-                const float run = (a1 - a0) / static_cast<float>(steps);
-                const float rise_each = (hi[1] - lo[1]) / static_cast<float>(steps);
-                for (long long s = 0; s < steps; ++s) {
-                    // Step s (0 the lowest) is s + 1 rises tall.
-                    const bool forward = rise == RISE_EAST || rise == RISE_NORTH;
-                    const long long pos = forward ? s : steps - 1 - s;
-                    float slo[3] = {lo[0], lo[1], lo[2]}, shi[3] = {hi[0], lo[1] + rise_each * static_cast<float>(s + 1), hi[2]};
-                    if (s == steps - 1) shi[1] = hi[1];
-                    const int axis = along_x ? 0 : 2;
-                    slo[axis] = a0 + run * static_cast<float>(pos);
-                    shi[axis] = pos == steps - 1 ? a1 : a0 + run * static_cast<float>(pos + 1);
-                    Block b{};
-                    box_corners(b, slo, shi);
-                    made.push_back(b);
-                }
-            }
-        } else {
-            const Json& c = e["corners"];
-            bool good = c.is_array() && c.size() == 8;
-            Block b{};
-            for (int k = 0; good && k < 8; ++k) {
-                float v[3];
-                good = json_vec3(c[static_cast<size_t>(k)], v);
-                if (good) set_corner(b, k, v[0], v[1], v[2]);
-            }
-            if (!good) {
-                r.error(where, "corners must list eight [x, y, z]: 0..3 the top face, 4..7 below them");
-                continue;
-            }
-            made.push_back(b);
-        }
-        for (size_t m = 0; m < made.size(); ++m) {
-            Block& b = made[m];
-            if (e.contains("uv")) {
-                if (made.size() > 1) {
-                    r.error(where, "explicit uv cannot be given for stairs");
-                    break;
-                }
-                if (!read_uv(e["uv"], b, why)) {
-                    r.error(where, why);
-                    break;
-                }
-            } else {
-                planar_uv(b, scale, du, dv);
-            }
-            std::memcpy(b.face_texture, faces, sizeof faces);
-            b.in_use = in_use;
-            blocks.push_back(b);
-            out.block_names.push_back(made.size() > 1 ? where + " step " + std::to_string(m) : where);
-        }
-    }
+    for (const Json& e : src["blocks"]) compile_block(e, index++, tex, map_scale, blocks, out.block_names, r);
     if (blocks.size() > static_cast<size_t>(MAX_BLOCKS)) {
         r.error("blocks", std::to_string(blocks.size()) + " blocks: a map holds at most 120");
         return false;
