@@ -27,12 +27,12 @@
 #include "platform/files/ext_settings_file.h"
 #include "platform/gl/game_resources.h"
 #include "platform/gl/gl_renderer.h"
-#include "platform/files/ext_settings_file.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/display_settings.h"
 #include "platform/sdl/keep_libraries.h"
 #include "platform/sdl/pacing.h"
 #include "platform/sdl/run_playback.h"
+#include "platform/sdl/run_summary_file.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/smooth_loop.h"
@@ -208,7 +208,9 @@ struct SmoothShell : LoopShell {
     Shell& shell;
     Screenshots& screenshots;
     RunPlayback& playback;
-    SmoothShell(Shell& s, Screenshots& shots, RunPlayback& play) : shell(s), screenshots(shots), playback(play) {}
+    RunSummary& summary;
+    SmoothShell(Shell& s, Screenshots& shots, RunPlayback& play, RunSummary& sum)
+        : shell(s), screenshots(shots), playback(play), summary(sum) {}
     bool pump() override {
         shell.pump_events();
         return shell.g.running != 0;
@@ -223,6 +225,7 @@ struct SmoothShell : LoopShell {
     // seen down by the first of them only, so each step's look is kept until a picture takes it.
     bool shot_pending = false;
     void after_step() override {
+        summary.after_frame(shell.g);
         playback.frame_done(shell.g);
         if (screenshots.wanted(shell.g)) shot_pending = true;
     }
@@ -351,8 +354,9 @@ int run_korvane(const ShellOptions& options) {
     const bool started = g.running != 0;
     auto list = std::make_unique<DrawList>();
     InputRecord input;
+    RunSummary summary;
     if (shell.display.smooth && started) {
-        SmoothShell loop_shell(shell, screenshots, playback);
+        SmoothShell loop_shell(shell, screenshots, playback, summary);
         SmoothLoopOptions smooth;
         smooth.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
         smooth.start_us = options.start_us;
@@ -375,6 +379,7 @@ int run_korvane(const ShellOptions& options) {
         platform.sample_input(input);
         playback.frame_input(g, input);
         frame_step(g, input, *list);
+        summary.after_frame(g);
         playback.frame_done(g);
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
@@ -390,6 +395,9 @@ int run_korvane(const ShellOptions& options) {
         present_stats.write(frame, start - options.start_us, work_end - start);
         ++frame;
     }
+
+    if (!write_run_summary_file(options.summary, g, summary))
+        std::fprintf(stderr, "korvane: cannot write %s\n", options.summary.c_str());
 
     // A window the player resized keeps its size for the next start (a full-screen one has the
     // desktop's).

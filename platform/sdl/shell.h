@@ -15,6 +15,7 @@ struct ShellOptions {
     std::string pictures_dir;  // where screenshots go; empty = nowhere
     std::string frame_stats;    // file for one line of timings per step; empty = none
     std::string present_stats;  // file for one line of timings per picture shown; empty = none
+    std::string summary;        // file for korvane-sim's summary of the run at its end; empty = none
     int full_screen = -1;     // -1: as config.dat says; 0: a window; 1: full screen
     int64_t start_us = 0;     // monotonic time the process began its work
     // A recorded run to play instead of the opening (korvane --play); the game ends with it.

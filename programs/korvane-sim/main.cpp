@@ -1,10 +1,9 @@
 // korvane-sim: runs the game's frames without window, GPU or sound card, from recorded input or
 // none, and prints a summary that two runs can be compared by.
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +21,7 @@
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
+#include "game/shell/run_summary.h"
 #include "game/shell/world_checksum.h"
 #include "platform/files/regular_file.h"
 #include "platform/system/system_paths.h"
@@ -236,9 +236,7 @@ int main(int argc, char** argv) {
     long won = 0;
     long lost = 0;
     char fault[256] = {};
-    int first_result = 0;
-    long result_frame = 0;
-    int result_mission = -1;
+    RunSummary summary;
     long run = 0;
     int counted_result = 0;  // the result of the current mission run, once counted
     double worst_frame = 0;
@@ -267,13 +265,9 @@ int main(int argc, char** argv) {
             std::chrono::duration<double>(std::chrono::steady_clock::now() - frame_start).count();
         if (frame_time > worst_frame) worst_frame = frame_time;
         ++run;
+        summary.after_frame(g);
         const bool ended = g.game_state == STATE_MISSION &&
                            (g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE);
-        if (first_result == 0 && ended) {
-            first_result = g.mission_result;
-            result_frame = run;
-            result_mission = g.mission_index;
-        }
         if (ended && counted_result == 0) {
             counted_result = g.mission_result;
             (counted_result == RESULT_SUCCESS ? won : lost) += 1;
@@ -293,26 +287,15 @@ int main(int argc, char** argv) {
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (record != nullptr) std::fclose(record);
 
-    std::printf("frames %ld\n", run);
-    std::printf("running %d\n", g.running);
-    std::printf("state %d\n", g.game_state);
-    std::printf("mission %d\n", world_mission(g));
-    if (first_result != 0) {
-        std::printf("result %d mission %d frame %ld\n", first_result, result_mission, result_frame);
-    } else {
-        std::printf("result %d\n", g.mission_result);
+    // The game may end the loop only after a restart's set-up: `running` as it is now.
+    summary.running = g.running;
+    std::string restart_line;
+    if (o.restart) {
+        char line[128];
+        std::snprintf(line, sizeof line, "restarts %ld won %ld lost %ld\n", restarts, won, lost);
+        restart_line = line;
     }
-    std::map<int, std::pair<int, int>> teams;  // team: alive, present
-    for (const Human& h : g.humans) {
-        if (h.state == HUMAN_FREE) continue;
-        auto& t = teams[h.team];
-        t.second += 1;
-        if (human_alive(h)) t.first += 1;
-    }
-    for (const auto& [team, count] : teams)
-        std::printf("team %d alive %d of %d\n", team, count.first, count.second);
-    if (o.restart) std::printf("restarts %ld won %ld lost %ld\n", restarts, won, lost);
-    std::printf("checksum %016llx\n", static_cast<unsigned long long>(world_checksum(g)));
+    std::fputs(format_run_summary(g, summary, restart_line).c_str(), stdout);
     std::fprintf(stderr, "korvane-sim: %ld frames in %.3f s, %.0f frames/s, worst frame %.3f ms\n", run,
                  seconds, seconds > 0 ? static_cast<double>(run) / seconds : 0.0, worst_frame * 1000.0);
     if (fault[0] != '\0') {

@@ -15,7 +15,7 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--present-stats FILE] [--window|--fullscreen]\n"
-    "               [--where] [--play FILE [--mission N] [--seed S]] [--help]\n"
+    "               [--where] [--play FILE [--mission N] [--seed S]] [--summary FILE] [--help]\n"
     "\n"
     "  --dir GAME_DIR      run on the game folder GAME_DIR (holding data/) instead of looking\n"
     "                      for one: the working folder when it holds data/, then\n"
@@ -33,6 +33,9 @@ constexpr const char* USAGE =
     "                      opening, then end; Escape stops it. Its mission comes from the\n"
     "                      name mNN.rec and its seed from runs.tsv beside it, unless\n"
     "                      --mission N and --seed S name them. Prints the result it reached\n"
+    "  --summary FILE      at the end write korvane-sim's summary of the steps run to FILE\n"
+    "                      (frames, state, mission, result, teams, world checksum), so a run in\n"
+    "                      the window can be compared with a headless one of the same input\n"
     "  --help              show this text\n";
 
 }  // namespace
@@ -59,6 +62,8 @@ int main(int argc, char** argv) {
             options.full_screen = 0;
         } else if (std::strcmp(a, "--fullscreen") == 0) {
             options.full_screen = 1;
+        } else if (std::strcmp(a, "--summary") == 0 && i + 1 < argc) {
+            options.summary = argv[++i];
         } else if (std::strcmp(a, "--play") == 0 && i + 1 < argc) {
             options.play_file = argv[++i];
         } else if ((std::strcmp(a, "--mission") == 0 || std::strcmp(a, "--seed") == 0) && i + 1 < argc) {

@@ -1,0 +1,111 @@
+#!/usr/bin/env bash
+# Figures of the display on this machine (not a test: it prints what it measured).
+#
+#   bash tests/platform/korvane/measure_display.sh [BUILD_DIR] [GAME_DIR] [SECONDS]
+#
+# BUILD_DIR defaults to build/release, GAME_DIR to build/game (made by scripts/play, with runs/),
+# SECONDS to 10. For 1280 x 720 and 1920 x 1080, each with the software rasteriser's default
+# thread count and with LP_NUM_THREADS=1, it starts korvane full screen on an Xvfb screen of that
+# size with smooth motion, the wide picture and no frame cap, playing the recorded winning run of
+# the busiest mission (korvane --play runs/mNN.rec), so every configuration draws the same fight.
+# Over SECONDS after a settling time it reads --present-stats and --frame-stats and the process's
+# CPU time (every thread) and prints one row per configuration: pictures shown a second, their
+# p99 interval, game steps a second (33.3 when the game keeps its beat) with the steps that came
+# late (more than 31 ms after the one before), and CPU per picture shown. The machine's load is
+# printed first: the figures are only as good as the cores the game gets.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../../.." && pwd)
+build=${1:-$root/build/release}
+game=${2:-$root/build/game}
+seconds=${3:-10}
+settle=3
+bin=$build/bin
+for tool in Xvfb; do
+  command -v $tool >/dev/null || { echo "measure: $tool is not installed" >&2; exit 1; }
+done
+[ -d "$game/data" ] || { echo "measure: no game folder at $game (bash scripts/play makes it)" >&2; exit 1; }
+runs=$game/runs
+[ -f "$runs/runs.tsv" ] || runs=$root/runs
+
+row=$("$bin/korvane-measure" --dir "$game" --frames 1 --size 64x48 | sed -n 's/^busiest mission: row \([0-9]*\).*/\1/p')
+name=$("$bin/korvane-measure" --dir "$game" --frames 1 --size 64x48 | sed -n 's/^busiest mission: //p')
+nn=$(printf '%02d' "$row")
+[ -f "$runs/m$nn.rec" ] || { echo "measure: no recorded run $runs/m$nn.rec of the busiest mission" >&2; exit 1; }
+run_frames=$(awk -F'\t' -v m="$row" '$1 == m { print $3 }' "$runs/runs.tsv")
+echo "busiest mission: $name; its recorded run: $runs/m$nn.rec ($run_frames steps)"
+echo "load average: $(cut -d' ' -f1-3 /proc/loadavg) on $(nproc) cores"
+if [ -n "$run_frames" ] && [ $(((settle + seconds) * 1000 / 30)) -gt "$run_frames" ]; then
+  echo "note: the run is shorter than ${settle} + ${seconds} s; the figures cover what it played" >&2
+fi
+
+work=$(mktemp -d)
+trap 'rm -rf "$work"; [ -n "${xpid:-}" ] && kill $xpid 2>/dev/null || true' EXIT
+# A folder of its own, so that korvane.cfg and config.dat are this script's: the data linked in.
+mkdir -p "$work/game"
+ln -s "$(cd "$game" && pwd)/data" "$work/game/data"
+[ -f "$game/config.dat" ] && cp "$game/config.dat" "$work/game/config.dat"
+printf 'motion = smooth\naspect = wide\nframe_cap = unlimited\nvsync = off\n' > "$work/game/korvane.cfg"
+ticks=$(getconf CLK_TCK)
+
+# measure WIDTH HEIGHT LP_NUM_THREADS (empty: the default) LABEL
+measure() {
+  local sw=$1 sh=$2 threads=$3 label=$4
+  rm -f "$work/display"
+  Xvfb -displayfd 4 -noreset -nolisten tcp -screen 0 "${sw}x${sh}x24" 4>"$work/display" >/dev/null 2>&1 &
+  xpid=$!
+  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.1; done
+  [ -s "$work/display" ] || { echo "measure: no X server could be started" >&2; exit 1; }
+  rm -f "$work/steps.txt" "$work/pictures.txt"
+  local env=(DISPLAY=":$(cat "$work/display")" SDL_AUDIODRIVER=dummy)
+  [ -n "$threads" ] && env+=(LP_NUM_THREADS="$threads")
+  env "${env[@]}" "$bin/korvane" --dir "$work/game" --fullscreen --play "$runs/m$nn.rec" --mission "$row" \
+    --frame-stats "$work/steps.txt" --present-stats "$work/pictures.txt" >/dev/null 2>"$work/log" &
+  local gpid=$!
+  sleep "$settle"
+  local cpu0 cpu1
+  cpu0=$(awk '{print $14 + $15}' /proc/$gpid/stat 2>/dev/null || echo 0)
+  sleep "$seconds"
+  cpu1=$(awk '{print $14 + $15}' /proc/$gpid/stat 2>/dev/null || echo "$cpu0")
+  # Asked to end, the game ends as after Escape, and its files are complete.
+  kill -TERM $gpid 2>/dev/null || true
+  for _ in $(seq 100); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
+  kill -KILL $gpid 2>/dev/null || true
+  wait $gpid 2>/dev/null || true
+  kill $xpid 2>/dev/null || true
+  wait $xpid 2>/dev/null || true
+  xpid=""
+  if [ ! -s "$work/pictures.txt" ]; then
+    printf '%-10s %-17s  no pictures: %s\n' "${sw}x${sh}" "$label" "$(head -c 200 "$work/log")"
+    return
+  fi
+  # The lines of the SECONDS the CPU was read over: the intervals between their starts (us).
+  local from=$(((settle) * 1000000)) to=$(((settle + seconds) * 1000000))
+  local first
+  first=$(head -1 "$work/pictures.txt" | awk '{print $2}')
+  from=$((first + from)); to=$((first + to))
+  awk -v a="$from" -v b="$to" '$2 >= a && $2 < b { if (n++) print $2 - prev; prev = $2 }' "$work/pictures.txt" | sort -n > "$work/pi"
+  awk -v a="$from" -v b="$to" '$2 >= a && $2 < b { if (n++) print $2 - prev; prev = $2 }' "$work/steps.txt" | sort -n > "$work/si"
+  local pictures steps late p99 span
+  pictures=$(awk -v a="$from" -v b="$to" '$2 >= a && $2 < b' "$work/pictures.txt" | wc -l)
+  steps=$(awk -v a="$from" -v b="$to" '$2 >= a && $2 < b' "$work/steps.txt" | wc -l)
+  late=$(awk '$1 > 31000' "$work/si" | wc -l)
+  p99=$(awk '{ d[NR] = $1 } END { i = int(NR * 0.99); if (i < 1) i = 1; printf "%.2f", d[i] / 1000 }' "$work/pi")
+  # The span the lines really cover (a run that ended early covers less).
+  span=$(awk -v a="$from" -v b="$to" '$2 >= a && $2 < b { if (!n++) f = $2; l = $2 } END { printf "%.3f", (l - f) / 1e6 }' "$work/pictures.txt")
+  awk -v p="$pictures" -v s="$steps" -v sec="$span" -v l="$late" -v p99="$p99" -v c0="$cpu0" -v c1="$cpu1" \
+      -v t="$ticks" -v csec="$seconds" -v size="${sw}x${sh}" -v label="$label" '
+    BEGIN {
+      if (sec <= 0) sec = 1
+      printf "%-10s %-17s %9.1f %10s %9.1f %6d %12.2f %8.0f\n", size, label, (p - 1) / sec, p99,
+             (s - 1) / sec, l, (c1 - c0) * 1000 / t / (p > 0 ? p : 1), (c1 - c0) * 100 / t / csec
+    }'
+}
+
+printf '%-10s %-17s %9s %10s %9s %6s %12s %8s\n' size threads pictures/s "p99 ms" steps/s late "CPU ms/pic" "CPU %"
+for size in 1280x720 1920x1080; do
+  for threads in "" 1; do
+    label="default"
+    [ -n "$threads" ] && label="LP_NUM_THREADS=$threads"
+    measure "${size%x*}" "${size#*x}" "$threads" "$label"
+  done
+done
