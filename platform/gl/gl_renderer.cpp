@@ -390,12 +390,13 @@ void GlRenderer::read_pixels(int w, int h, std::vector<uint8_t>& rgba) const {
 void GlRenderer::State::bind_slot(int slot) {
     const bool valid = slot >= 0 && slot < TEXTURE_SLOT_COUNT && textures[slot].id != 0;
     const int key = valid ? slot : -1;
-    if (key == bound_slot && stage_linear == bound_linear) return;
+    const bool want_linear = stage_linear && !(sharp_screen && sampling_screen);
+    if (key == bound_slot && want_linear == bound_linear) return;
     glActiveTexture(GL_TEXTURE0);
     if (valid) {
         const TextureGpu& t = textures[slot];
         glBindTexture(GL_TEXTURE_2D, t.id);
-        const bool linear = t.linear && stage_linear;
+        const bool linear = t.linear && want_linear;
         glBindSampler(0, t.mipmapped ? (linear ? sampler_linear : sampler_point)
                                      : (linear ? sampler_linear_flat : sampler_point_flat));
     } else {
@@ -403,7 +404,7 @@ void GlRenderer::State::bind_slot(int slot) {
         glBindSampler(0, sampler_point);
     }
     bound_slot = key;
-    bound_linear = stage_linear;
+    bound_linear = want_linear;
 }
 
 void GlRenderer::State::apply_states() {
@@ -439,6 +440,11 @@ bool GlRenderer::State::texture_opaque() const {
 }
 
 void GlRenderer::State::use(bool screen, bool opaque_vertices) {
+    if (screen != sampling_screen) {
+        sampling_screen = screen;
+        // The bound slot's sampler follows the layer (a font text's picture has its own).
+        if (sharp_screen && bound_slot >= 0 && bound_slot < TEXTURE_SLOT_COUNT) bind_slot(bound_slot);
+    }
     const bool textured = texture_bound();
     const bool fogged = !screen && fog_on;
     const int index =
@@ -704,6 +710,8 @@ void GlRenderer::State::begin_frame(const DrawList& list, int drawable_w, int dr
     view = letterbox(drawable_w, drawable_h);
     world_view = world_rect(drawable_w, drawable_h, display.wide);
     reopen_fonts_for_scale(view.scale());
+    sharp_screen = view.w % LOGICAL_WIDTH == 0 && view.w >= 2 * LOGICAL_WIDTH &&
+                   view.w * LOGICAL_HEIGHT == view.h * LOGICAL_WIDTH;
 
     current_program = -1;
     // The gamma pass at the end of the last frame switched blending off behind the cache's back.

@@ -94,6 +94,11 @@ struct GlRenderer::State {
     int bound_slot = -2;  // what is bound to unit 0: a slot, -1 white, -2 unknown, TEXT_TEXTURE
     bool stage_linear = true;
     bool bound_linear = true;
+    // The 2D layer at a whole scale of 2 or more samples its pictures by the nearest texel, so a
+    // texel is a sharp block of whole pixels as in the 640 x 480 picture enlarged; at 1 that is
+    // what filtering gives already, between whole scales filtering keeps the texels even.
+    bool sharp_screen = false;     // this frame's layout scale is whole and 2 or more
+    bool sampling_screen = false;  // the last draw was of the 2D layer
 
     DisplayOptions display;
     ViewRect view;        // the centred 4:3 rectangle

@@ -884,7 +884,9 @@ TEST_F(KorvaneGame, HelpAndUnknownOptions) {
     std::string out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--help"}, {x.env()}, 5000, &out), 0);
     EXPECT_NE(out.find("usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--present-stats FILE] "
-                       "[--window|--fullscreen]\n               [--where] [--play FILE [--mission N] [--seed S]] [--help]"),
+                       "[--window|--fullscreen]\n               [--where] [--play FILE [--mission N] [--seed "
+                       "S]] [--summary FILE] "
+                       "[--help]"),
               std::string::npos)
         << out;
     // A run that cannot be read, or whose mission is not known, ends the game before its window.

@@ -580,6 +580,58 @@ TEST_F(Render, EmptySlotDrawsTheVertexColourAndABadFileIsAMissingOne) {
     EXPECT_TRUE(close_to(logical_pixel(last, 225, 150), 0x80, 0x80, 0x80, 2));
 }
 
+// A 2D picture (a glyph, a briefing picture, a HUD picture) scaled to the window: at a whole
+// scale each of its texels is a block of whole pixels of the texel's own colour, as the 640 x 480
+// picture enlarged; between whole scales it is filtered, so its texels do not come out of uneven
+// widths. The picture: a 16 x 16 checkerboard of single black and white texels, drawn one texel a
+// logical pixel.
+TEST_F(Render, PicturesInTheLayoutAreSharpAtWholeScalesAndFilteredBetween) {
+    Picture checker;
+    checker.w = checker.h = 16;
+    checker.rgba.assign(16 * 16 * 4, 255);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 16; ++x) checker.set(x, y, (x + y) % 2 == 0 ? Rgb{255, 255, 255} : Rgb{0, 0, 0});
+    ASSERT_TRUE(ctx->renderer().set_texture(3, image_of(checker), true));
+    auto list = std::make_unique<DrawList>();
+    begin_scene(*list);
+    list->set_vertex_format(VERTEX_2D);
+    list->set_texture(3);
+    list->draw_rect({100, 100, 116, 116, 0, 0, 1, 1, 0xFFFFFFFF, RECT_PICTURE, 0});
+    struct Case {
+        int w, h;
+        bool sharp;
+    };
+    for (const Case& c : {Case{640, 480, true}, Case{1280, 960, true}, Case{1920, 1440, true},
+                          Case{960, 720, false}, Case{1600, 1200, false}}) {
+        SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
+        last = ctx->draw(*list, c.w, c.h);
+        const int scale_x1000 = c.w * 1000 / 640;
+        int between = 0, wrong = 0, counted = 0;
+        // Every pixel inside the picture (away from its rim).
+        for (int y = 101 * scale_x1000 / 1000; y < 115 * scale_x1000 / 1000; ++y)
+            for (int x = 101 * scale_x1000 / 1000; x < 115 * scale_x1000 / 1000; ++x) {
+                const Pixel p = pixel(last, x, y);
+                ++counted;
+                if (p.r > 12 && p.r < 243) {
+                    ++between;
+                    continue;
+                }
+                // A pure pixel has its texel's colour.
+                const int tx = x * 1000 / scale_x1000 - 100, ty = y * 1000 / scale_x1000 - 100;
+                const bool white = (tx + ty) % 2 == 0;
+                if (white != (p.r >= 243)) ++wrong;
+            }
+        ASSERT_GT(counted, 100);
+        if (c.sharp) {
+            EXPECT_EQ(between, 0) << "of " << counted << " pixels";
+            EXPECT_EQ(wrong, 0) << "of " << counted << " pixels";
+        } else {
+            EXPECT_GT(between * 4, counted) << "filtered: many pixels mix two texels";
+        }
+    }
+    ctx->renderer().release_texture(3);
+}
+
 TEST_F(Render, FontTextIsClippedAtThePictureEdge) {
     ASSERT_TRUE(ctx->renderer().create_font(0, 18)) << "no font face found";
     auto list = std::make_unique<DrawList>();
