@@ -39,6 +39,8 @@ const std::array<ExtSettingDef, EXT_SETTING_COUNT> ext_setting_defs = {{
             "width of the window in pixels (not full screen); 0: 640 times the desktop's scale"),
     int_row("window_height", 0, 0, 16384, DISPLAY,
             "height of the window in pixels (not full screen); 0: 480 times the desktop's scale"),
+    choice_row("full_screen", 0, {"config", "window", "full"}, DISPLAY,
+               "config: as config.dat's full-screen setting; window or full: as Alt+Enter last left it"),
     choice_row("aspect", 0, {"wide", "4:3"}, DISPLAY,
                "wide: the view fills a wide screen; 4:3: the classic picture with bars at the sides"),
     choice_row("hud_anchor", 0, {"centre", "edges"}, DISPLAY,
@@ -59,7 +61,8 @@ const std::array<ExtSettingDef, EXT_SETTING_COUNT> ext_setting_defs = {{
     int_row("master_volume", 100, 0, 100, SOUND, "the volume of every sound, in percent"),
     // play screens
     key_row("map_key", vk_letter('M'), SCREENS, "shows the mission's map while held"),
-    bool_row("hud_mission_line", false, SCREENS, "a heads-up line with the mission's kind and the enemies left"),
+    bool_row("hud_mission_line", false, SCREENS,
+             "a heads-up line with the mission's kind and the enemies left"),
     choice_row("results", 0, {"on", "classic"}, SCREENS,
                "on: a results line after a mission, and ENTER goes on to the next briefing"),
     choice_row("brightness_mode", 0, {"gamma", "classic"}, SCREENS,

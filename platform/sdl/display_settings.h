@@ -16,6 +16,7 @@ struct DisplaySettings {
     int frame_cap = 0;   // the frame_cap choice (display, 30, 60, 120, 144, unlimited)
     int window_w = 0;    // the remembered window size; 0 x 0: as the desktop's scale makes it
     int window_h = 0;
+    int full_screen = -1;  // -1: as config.dat says; 0: a window; 1: full screen (Alt+Enter's last)
 };
 
 DisplaySettings display_settings_from(const ExtSettings& ext);
@@ -26,6 +27,9 @@ constexpr int UNKNOWN_REFRESH_HZ = 60;
 // Pictures a second the cap allows: the display's rate (refresh_hz, or UNKNOWN_REFRESH_HZ when
 // it is 0 or less), a number, or 0 for no cap.
 int frame_cap_hz(int frame_cap_choice, int refresh_hz);
+
+// Stores the full-screen state Alt+Enter chose for the next start; false when it is stored already.
+bool remember_full_screen(ExtSettings& ext, bool full_screen);
 
 // Stores the window's size for the next start; false when it is what is stored already.
 bool remember_window_size(ExtSettings& ext, int w, int h);

@@ -70,14 +70,30 @@ void SdlPlatform::install_event_filter() {
     SDL_SetEventFilter(&SdlPlatform::filter_event, this);
 }
 
+bool SdlPlatform::take_full_screen_toggle() {
+    if (full_screen_toggles_ == 0) return false;
+    --full_screen_toggles_;
+    return true;
+}
+
 int SDLCALL SdlPlatform::filter_event(void* self, SDL_Event* event) {
     auto* p = static_cast<SdlPlatform*>(self);
     switch (event->type) {
-        case SDL_KEYDOWN:
-            if (event->key.repeat == 0)
-                p->key_edges_.went_down(static_cast<size_t>(event->key.keysym.scancode));
+        case SDL_KEYDOWN: {
+            const SDL_Scancode code = event->key.keysym.scancode;
+            const bool enter = code == SDL_SCANCODE_RETURN || code == SDL_SCANCODE_KP_ENTER;
+            if (enter && (event->key.keysym.mod & KMOD_ALT) != 0 && code < SDL_NUM_SCANCODES) {
+                // Alt+Enter switches the window; the game does not see this Enter at all.
+                if (event->key.repeat == 0 && p->held_for_toggle_[code] == 0) p->full_screen_toggles_ += 1;
+                p->held_for_toggle_[code] = 1;
+                return 0;
+            }
+            if (event->key.repeat == 0) p->key_edges_.went_down(static_cast<size_t>(code));
             return 0;
+        }
         case SDL_KEYUP:
+            if (event->key.keysym.scancode < SDL_NUM_SCANCODES)
+                p->held_for_toggle_[event->key.keysym.scancode] = 0;
             p->key_edges_.went_up(static_cast<size_t>(event->key.keysym.scancode));
             return 0;
         case SDL_MOUSEBUTTONDOWN:
@@ -101,7 +117,10 @@ void SdlPlatform::sample_input(InputRecord& input) {
     const uint8_t* state = SDL_GetKeyboardState(&count);
     uint8_t down[SDL_NUM_SCANCODES];
     for (int s = 0; s < SDL_NUM_SCANCODES; ++s)
-        down[s] = key_edges_.report(static_cast<size_t>(s), s < count && state[s] != 0) ? 1 : 0;
+        down[s] =
+            key_edges_.report(static_cast<size_t>(s), s < count && state[s] != 0 && held_for_toggle_[s] == 0)
+                ? 1
+                : 0;
     const uint32_t now = SDL_GetMouseState(nullptr, nullptr);
     uint32_t buttons = 0;
     for (uint32_t b = 0; b < 32; ++b)

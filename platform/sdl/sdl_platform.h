@@ -25,6 +25,9 @@ class SdlPlatform : public Platform {
     // Takes the key and button events out of the event queue as they arrive, keeping only when
     // each key went down and up (KeyEdges), so no press is lost between two snapshots.
     void install_event_filter();
+    // True once for each Alt+Enter since the last call: the player asks to switch between full
+    // screen and a window. The Enter of it never reaches the game's key snapshot.
+    bool take_full_screen_toggle();
     // Whether the cursor is hidden while the game runs (shown again for a message box).
     void set_cursor_hidden(bool hidden);
     // In a mission the mouse is relative: the pointer is held by the window, its movement moves
@@ -60,6 +63,8 @@ class SdlPlatform : public Platform {
     bool cursor_hidden_ = false;
     // What the key and button events said since the last snapshot.
     KeyEdges<SDL_NUM_SCANCODES> key_edges_;
+    int full_screen_toggles_ = 0;
+    uint8_t held_for_toggle_[SDL_NUM_SCANCODES] = {};  // an Enter held down since its Alt+Enter
     KeyEdges<32> button_edges_;
     // The cursor as last sampled or set, logical pixels.
     int cursor_x_ = 320;

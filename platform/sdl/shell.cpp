@@ -196,6 +196,43 @@ struct Shell {
             if (!SDL_PollEvent(&e)) break;
             if (e.type == SDL_QUIT) g.running = 0;
         }
+        while (platform.take_full_screen_toggle()) toggle_full_screen();
+    }
+
+    // Alt+Enter: full screen on the desktop or a window of the size it had, and korvane.cfg keeps
+    // the choice for the next start.
+    bool ext_changed = false;
+    void toggle_full_screen() {
+        const bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN) == 0;
+        if (full) {
+            // The window's size now, for the way back.
+            int w = 0, h = 0;
+            SDL_GetWindowSize(window, &w, &h);
+            if (w > 0 && h > 0) {
+                display.window_w = w;
+                display.window_h = h;
+            }
+            // The desktop's place and size first, so that the window covers it also where no
+            // window manager does that for a full-screen window.
+            SDL_Rect bounds{};
+            const int at = SDL_GetWindowDisplayIndex(window);
+            if (at >= 0 && SDL_GetDisplayBounds(at, &bounds) == 0 && bounds.w > 0 && bounds.h > 0) {
+                SDL_SetWindowPosition(window, bounds.x, bounds.y);
+                SDL_SetWindowSize(window, bounds.w, bounds.h);
+            }
+        }
+        if (SDL_SetWindowFullscreen(window, full ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
+            std::fprintf(stderr, "korvane: cannot switch to %s: %s\n", full ? "full screen" : "a window",
+                         SDL_GetError());
+            return;
+        }
+        if (!full) {
+            // Back in a window: the size the player last gave one, or the desktop's scale.
+            shape = window_shape(false, display);
+            SDL_SetWindowSize(window, shape.w, shape.h);
+            SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+        }
+        if (remember_full_screen(g.ext_settings, full)) ext_changed = true;
     }
 
     bool has_focus() const {
@@ -316,6 +353,9 @@ int run_korvane(const ShellOptions& options) {
 
     Shell shell{g, platform, renderer, sound, nullptr, nullptr, {}, display_settings_from(g.ext_settings)};
     renderer.set_display({shell.display.wide, shell.display.anchor_hud});
+    // Where Alt+Enter last left it, unless this start says (--window, --fullscreen).
+    if (options.full_screen < 0 && shell.display.full_screen >= 0)
+        g.settings.full_screen = static_cast<uint8_t>(shell.display.full_screen);
     shell.shape = window_shape(g.settings.full_screen != 0, shell.display);
     set_context_attributes(context_attempts[0]);
     shell.window = open_window(shell.shape, true);
@@ -404,7 +444,10 @@ int run_korvane(const ShellOptions& options) {
     int last_w = 0, last_h = 0;
     SDL_GetWindowSize(shell.window, &last_w, &last_h);
     if ((SDL_GetWindowFlags(shell.window) & SDL_WINDOW_FULLSCREEN) == 0 &&
-        (last_w != shell.shape.w || last_h != shell.shape.h) && remember_window_size(g.ext_settings, last_w, last_h)) {
+        (last_w != shell.shape.w || last_h != shell.shape.h) &&
+        remember_window_size(g.ext_settings, last_w, last_h))
+        shell.ext_changed = true;
+    if (shell.ext_changed) {
         char reason[256] = {};
         if (!save_ext_settings_file(ext_path.c_str(), g.ext_settings, reason, sizeof reason))
             std::fprintf(stderr, "korvane: %s: %s\n", ext_path.c_str(), reason);

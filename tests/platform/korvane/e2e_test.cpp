@@ -90,8 +90,10 @@ class KorvaneGame : public ::testing::Test {
         std::vector<std::string> env = {x.env(), "SDL_MOUSE_RELATIVE_MODE_WARP=1", "SDL_AUDIODRIVER=disk",
                                         "SDL_DISKAUDIOFILE=" + audio, "SDL_DISKAUDIODELAY=20"};
         env.insert(env.end(), more_env.begin(), more_env.end());
-        ASSERT_TRUE(
-            game.start({KORVANE_PROGRAM, "--dir", dir.path(), "--frame-stats", stats, mode}, env, log));
+        // An empty mode: as config.dat and korvane.cfg say.
+        std::vector<std::string> argv = {KORVANE_PROGRAM, "--dir", dir.path(), "--frame-stats", stats};
+        if (!mode.empty()) argv.push_back(mode);
+        ASSERT_TRUE(game.start(argv, env, log));
     }
     // Into the menu, faded in, with the pointer over the first row (the training).
     void to_menu_hovering_the_first_row() {
@@ -471,6 +473,74 @@ TEST_F(KorvaneGame, AResizedWindowKeepsThePictureAndTheCursor) {
     ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
     press("Escape");
     ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
+// Alt+Enter switches between a window and full screen on the desktop, the game never sees its
+// Enter (in the menu that would start the hovered mission), korvane.cfg keeps the choice for the
+// next start, and config.dat stays as it was.
+TEST_F(KorvaneGame, AltEnterSwitchesFullScreenAndTheNextStartKeepsIt) {
+    write_game({});
+    const std::string config_before = read_text(dir.path() + "/config.dat");
+    ASSERT_EQ(config_before.size(), 45u);
+    auto alt_enter = [&] {
+        x.xdotool({"keydown", "alt"});
+        press("Return");
+        x.xdotool({"keyup", "alt"});
+    };
+    // Waits until the window has the size (the switch is the window manager's business).
+    auto wait_for_size = [&](int w, int h) {
+        for (int i = 0; i < 200; ++i) {
+            if (x.window_rect(window, wx, wy, ww, wh) && ww == w && wh == h) return true;
+            sleep_ms(50);
+        }
+        return false;
+    };
+    start_game();
+    find_game_window();
+    const int window_w = ww, window_h = wh;
+    ASSERT_LT(window_w, 1280);
+    to_menu_hovering_the_first_row();
+    alt_enter();
+    ASSERT_TRUE(wait_for_size(1280, 1024))
+        << "full screen on the desktop; the window is " << ww << " x " << wh;
+    // Frames run on after the switch, and the menu is still there: the Enter did not start the
+    // hovered mission's briefing.
+    const long frames_at_switch = count_lines(stats);
+    for (int i = 0; i < 400 && count_lines(stats) < frames_at_switch + 40; ++i) sleep_ms(50);
+    ASSERT_GE(count_lines(stats), frames_at_switch + 40) << "frames after the switch";
+    EXPECT_TRUE(wait_for("the menu in full screen", [&](const Shot& sh) { return menu(sh); }));
+    EXPECT_FALSE(briefing(shot()));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+    std::string cfg = read_text(dir.path() + "/korvane.cfg");
+    EXPECT_NE(cfg.find("full_screen = full"), std::string::npos) << cfg;
+
+    // The next start is full screen; Alt+Enter brings the window back at its size.
+    start_game("");
+    find_game_window();
+    EXPECT_EQ(ww, 1280);
+    EXPECT_EQ(wh, 1024);
+    ASSERT_TRUE(wait_for("the opening", [&](const Shot& sh) { return opening(sh, *this); }));
+    alt_enter();
+    EXPECT_TRUE(wait_for_size(window_w, window_h)) << "the window is " << ww << " x " << wh;
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& sh) { return menu(sh); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+    cfg = read_text(dir.path() + "/korvane.cfg");
+    EXPECT_NE(cfg.find("full_screen = window"), std::string::npos) << cfg;
+    EXPECT_EQ(read_text(dir.path() + "/config.dat"), config_before) << "config.dat is never written";
+
+    // --fullscreen still decides for one start.
+    start_game("--fullscreen");
+    find_game_window();
+    EXPECT_EQ(ww, 1280);
+    EXPECT_EQ(wh, 1024);
+    ASSERT_TRUE(wait_for("the opening", [&](const Shot& sh) { return opening(sh, *this); }));
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& sh) { return menu(sh); }));
     press("Escape");
     EXPECT_EQ(exit_status(5000), 0);
 }
