@@ -2,6 +2,8 @@
 
 #include <epoxy/gl.h>
 
+#include <cmath>
+
 #include "platform/gl/gl_program.h"
 
 namespace korvane {
@@ -16,14 +18,16 @@ void main() {
 }
 )";
 
+// The curve is a table of the 256 levels a channel has: a look-up a pixel, where three powers a
+// pixel are most of the pass's time on a software rasteriser.
 constexpr const char* FRAGMENT = R"(
 uniform sampler2D u_picture;
-uniform float u_exponent;
+uniform float u_curve[256];
 uniform ivec2 u_origin;
 out vec4 o_color;
 void main() {
-    vec4 c = texelFetch(u_picture, ivec2(gl_FragCoord.xy) - u_origin, 0);
-    o_color = vec4(pow(c.rgb, vec3(u_exponent)), 1.0);
+    ivec3 c = ivec3(texelFetch(u_picture, ivec2(gl_FragCoord.xy) - u_origin, 0).rgb * 255.0 + 0.5);
+    o_color = vec4(u_curve[c.r], u_curve[c.g], u_curve[c.b], 1.0);
 }
 )";
 
@@ -34,7 +38,8 @@ bool GammaPass::init() {
     const GLuint p = link_program(VERTEX, FRAGMENT, "");
     if (p == 0) return false;
     program_ = p;
-    u_exponent_ = glGetUniformLocation(p, "u_exponent");
+    u_curve_ = glGetUniformLocation(p, "u_curve");
+    curve_exponent_ = 0;
     u_origin_ = glGetUniformLocation(p, "u_origin");
     glUseProgram(p);
     glUniform1i(glGetUniformLocation(p, "u_picture"), 1);
@@ -75,7 +80,14 @@ void GammaPass::apply(int x, int y, int w, int h, float exponent) {
     glDisable(GL_CULL_FACE);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(program_);
-    glUniform1f(u_exponent_, exponent);
+    if (exponent != curve_exponent_) {
+        // The levels as the power of each, in the picture's own 8-bit steps.
+        float curve[256];
+        for (int i = 0; i < 256; ++i)
+            curve[i] = std::round(std::pow(static_cast<float>(i) / 255.0f, exponent) * 255.0f) / 255.0f;
+        glUniform1fv(u_curve_, 256, curve);
+        curve_exponent_ = exponent;
+    }
     glUniform2i(u_origin_, x, y);
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);

@@ -22,7 +22,8 @@ class GammaPass {
 
    private:
     uint32_t program_ = 0;
-    int u_exponent_ = -1;
+    int u_curve_ = -1;
+    float curve_exponent_ = 0;  // the exponent the program's table holds
     int u_origin_ = -1;
     uint32_t texture_ = 0;
     uint32_t vao_ = 0;
