@@ -39,7 +39,7 @@ const std::array<ExtSettingDef, EXT_SETTING_COUNT> ext_setting_defs = {{
             "width of the window in pixels (not full screen); 0: 640 times the desktop's scale"),
     int_row("window_height", 0, 0, 16384, DISPLAY,
             "height of the window in pixels (not full screen); 0: 480 times the desktop's scale"),
-    choice_row("full_screen", 0, {"config", "window", "full"}, DISPLAY,
+    choice_row("window_mode", 0, {"config", "window", "full"}, DISPLAY,
                "config: as config.dat's full-screen setting; window or full: as Alt+Enter last left it"),
     choice_row("aspect", 0, {"wide", "4:3"}, DISPLAY,
                "wide: the view fills a wide screen; 4:3: the classic picture with bars at the sides"),

@@ -27,7 +27,7 @@ enum ExtSettingId : int {
     // window and display
     EXT_WINDOW_WIDTH,
     EXT_WINDOW_HEIGHT,
-    EXT_FULL_SCREEN,
+    EXT_WINDOW_MODE,
     EXT_ASPECT,
     EXT_HUD_ANCHOR,
     EXT_MOTION,

@@ -17,7 +17,7 @@ DisplaySettings display_settings_from(const ExtSettings& ext) {
     d.smooth = ext.get(EXT_MOTION) == 0;
     d.vsync = ext.on(EXT_VSYNC);
     d.frame_cap = ext.get(EXT_FRAME_CAP);
-    d.full_screen = ext.get(EXT_FULL_SCREEN) - 1;
+    d.full_screen = ext.get(EXT_WINDOW_MODE) - 1;
     // 0 (never set): the window follows the desktop's scale, as a first start does.
     if (ext.get(EXT_WINDOW_WIDTH) > 0 && ext.get(EXT_WINDOW_HEIGHT) > 0) {
         d.window_w = ext.get(EXT_WINDOW_WIDTH);
@@ -34,8 +34,8 @@ int frame_cap_hz(int frame_cap_choice, int refresh_hz) {
 
 bool remember_full_screen(ExtSettings& ext, bool full_screen) {
     const int choice = full_screen ? 2 : 1;
-    if (ext.get(EXT_FULL_SCREEN) == choice) return false;
-    ext.set(EXT_FULL_SCREEN, choice);
+    if (ext.get(EXT_WINDOW_MODE) == choice) return false;
+    ext.set(EXT_WINDOW_MODE, choice);
     return true;
 }
 

@@ -515,7 +515,7 @@ TEST_F(KorvaneGame, AltEnterSwitchesFullScreenAndTheNextStartKeepsIt) {
     press("Escape");
     EXPECT_EQ(exit_status(5000), 0);
     std::string cfg = read_text(dir.path() + "/korvane.cfg");
-    EXPECT_NE(cfg.find("full_screen = full"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("window_mode = full"), std::string::npos) << cfg;
 
     // The next start is full screen; Alt+Enter brings the window back at its size.
     start_game("");
@@ -530,7 +530,7 @@ TEST_F(KorvaneGame, AltEnterSwitchesFullScreenAndTheNextStartKeepsIt) {
     press("Escape");
     EXPECT_EQ(exit_status(5000), 0);
     cfg = read_text(dir.path() + "/korvane.cfg");
-    EXPECT_NE(cfg.find("full_screen = window"), std::string::npos) << cfg;
+    EXPECT_NE(cfg.find("window_mode = window"), std::string::npos) << cfg;
     EXPECT_EQ(read_text(dir.path() + "/config.dat"), config_before) << "config.dat is never written";
 
     // --fullscreen still decides for one start.
