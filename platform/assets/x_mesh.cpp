@@ -347,6 +347,46 @@ private:
         }
     }
 
+    // What next_child found between the children of the object being read.
+    enum class Next { CHILD, REFERENCE, CLOSED, FAILED };
+
+    // Reads on to the next child of the object being read: a named one (CHILD, its token in `t`),
+    // with `references` a {reference} just opened (REFERENCE), or the object's } (CLOSED).
+    // Templates, stray values and, without `references`, {references} are passed over: an object
+    // named elsewhere is not followed. `inside` names the object for the file ending first.
+    Next next_child(Token& t, const char* inside, bool references = false) {
+        for (;;) {
+            t = lex_.next();
+            switch (t.kind) {
+                case Tok::CBrace:
+                    return Next::CLOSED;
+                case Tok::End:
+                    failed(std::string("file ends inside a ") + inside);
+                    return Next::FAILED;
+                case Tok::Error:
+                    lexer_failed();
+                    return Next::FAILED;
+                case Tok::Template:
+                    if (!skip_template()) return Next::FAILED;
+                    break;
+                case Tok::OBrace:
+                    if (references) return Next::REFERENCE;
+                    if (!skip_block()) return Next::FAILED;
+                    break;
+                case Tok::Name:
+                    return Next::CHILD;
+                default:
+                    break;
+            }
+        }
+    }
+
+    // A named child's header, within the nesting the loader accepts.
+    bool open_child(std::string_view type, int depth, std::string_view* name = nullptr) {
+        if (depth + 1 > MAX_X_NESTING) return failed("objects nested too deep");
+        return open_object(type, name);
+    }
+
     // The part of an object before its data: [name] [GUID] {
     bool open_object(const std::string_view type, std::string_view* name = nullptr) {
         Token t = lex_.next();
@@ -424,31 +464,20 @@ private:
         const int me = static_cast<int>(frames.size());
         frames.push_back(FrameNode{Matrix{}, parent});
         for (;;) {
-            const Token t = lex_.next();
-            switch (t.kind) {
-                case Tok::CBrace: return true;
-                case Tok::End: return failed("file ends inside a Frame");
-                case Tok::Error: return lexer_failed();
-                case Tok::Template:
-                    if (!skip_template()) return false;
-                    break;
-                case Tok::OBrace:  // a reference to an object elsewhere: not followed
-                    if (!skip_block()) return false;
-                    break;
-                case Tok::Name:
-                    if (iequals(t.text, "FrameTransformMatrix")) {
-                        if (!open_object(t.text)) return false;
-                        Matrix m;
-                        for (float& v : m.m) {
-                            if (!read_float(v, "a matrix value")) return false;
-                        }
-                        frames[static_cast<size_t>(me)].local = m;
-                        if (!skip_block()) return false;
-                    } else if (!parse_object(t.text, me, depth + 1)) {
-                        return false;
-                    }
-                    break;
-                default: break;
+            Token t;
+            const Next next = next_child(t, "Frame");
+            if (next == Next::CLOSED) return true;
+            if (next == Next::FAILED) return false;
+            if (iequals(t.text, "FrameTransformMatrix")) {
+                if (!open_object(t.text)) return false;
+                Matrix m;
+                for (float& v : m.m) {
+                    if (!read_float(v, "a matrix value")) return false;
+                }
+                frames[static_cast<size_t>(me)].local = m;
+                if (!skip_block()) return false;
+            } else if (!parse_object(t.text, me, depth + 1)) {
+                return false;
             }
         }
     }
@@ -491,21 +520,11 @@ private:
         if (!read_faces(face_count, vertex_count, m.face_sizes, m.face_indices, "mesh")) return false;
 
         for (;;) {
-            const Token t = lex_.next();
-            if (t.kind == Tok::CBrace) break;
-            if (t.kind == Tok::End) return failed("file ends inside a Mesh");
-            if (t.kind == Tok::Error) return lexer_failed();
-            if (t.kind == Tok::OBrace) {
-                if (!skip_block()) return false;
-                continue;
-            }
-            if (t.kind == Tok::Template) {
-                if (!skip_template()) return false;
-                continue;
-            }
-            if (t.kind != Tok::Name) continue;
-            if (depth + 1 > MAX_X_NESTING) return failed("objects nested too deep");
-            if (!open_object(t.text)) return false;
+            Token t;
+            const Next next = next_child(t, "Mesh");
+            if (next == Next::CLOSED) break;
+            if (next == Next::FAILED) return false;
+            if (!open_child(t.text, depth)) return false;
             bool ok = true;
             if (iequals(t.text, "MeshNormals")) {
                 ok = parse_normals(m, face_count);
@@ -571,11 +590,11 @@ private:
         }
         std::vector<MeshMaterial> materials;
         for (;;) {
-            const Token t = lex_.next();
-            if (t.kind == Tok::CBrace) break;
-            if (t.kind == Tok::End) return failed("file ends inside a MeshMaterialList");
-            if (t.kind == Tok::Error) return lexer_failed();
-            if (t.kind == Tok::OBrace) {  // a reference to a Material defined before
+            Token t;
+            const Next next = next_child(t, "MeshMaterialList", true);
+            if (next == Next::CLOSED) break;
+            if (next == Next::FAILED) return false;
+            if (next == Next::REFERENCE) {  // a reference to a Material defined before
                 std::string_view name;
                 const Token r = lex_.next();
                 if (r.kind == Tok::Name) name = r.text;
@@ -585,14 +604,8 @@ private:
                 materials.push_back(found != named_materials_.end() ? found->second : MeshMaterial{});
                 continue;
             }
-            if (t.kind == Tok::Template) {
-                if (!skip_template()) return false;
-                continue;
-            }
-            if (t.kind != Tok::Name) continue;
-            if (depth + 1 > MAX_X_NESTING) return failed("objects nested too deep");
             std::string_view name;
-            if (!open_object(t.text, &name)) return false;
+            if (!open_child(t.text, depth, &name)) return false;
             if (iequals(t.text, "Material")) {
                 MeshMaterial mat;
                 if (!parse_material(mat, depth + 1)) return false;
@@ -640,8 +653,7 @@ private:
                 continue;
             }
             if (t.kind != Tok::Name) continue;
-            if (depth + 1 > MAX_X_NESTING) return failed("objects nested too deep");
-            if (!open_object(t.text)) return false;
+            if (!open_child(t.text, depth)) return false;
             if (iequals(t.text, "TextureFilename")) {
                 const Token s = lex_.next();
                 if (s.kind == Tok::Error) return lexer_failed();

@@ -69,15 +69,6 @@ std::vector<Point> busy_points() {
     return p;
 }
 
-bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::filesystem::path target = path;
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 InputRecord idle() {
     return InputRecord{};
 }
@@ -100,13 +91,13 @@ bool write_sim_fixture(const std::string& dir) {
         for (const auto& [relative, bytes] :
              {std::pair{map_dir + "temp.bd1", blocks}, std::pair{stem + ".pd1", points}}) {
             const std::string path = dir + "/" + relative;
-            if (!write_bytes(path, bytes)) return false;
+            if (!write_file_bytes(path, bytes)) return false;
         }
     }
     const std::string briefing =
         std::string(missions[SIM_FIXTURE_MISSION].map_dir) + missions[SIM_FIXTURE_MISSION].file_stem + ".txt";
     const std::string text = "yard\r\nhall\r\n2\r\nTwenty in the yard.\r\n";
-    return write_bytes(dir + "/" + briefing, std::vector<uint8_t>(text.begin(), text.end()));
+    return write_file_bytes(dir + "/" + briefing, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
 std::vector<InputRecord> mission_script(int frames) {

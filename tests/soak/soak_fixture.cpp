@@ -327,15 +327,6 @@ std::vector<Point> build_mission(int row, const MapPlan& plan) {
     return m.points;
 }
 
-bool write_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
-    const std::filesystem::path target = path;
-    std::error_code ec;
-    std::filesystem::create_directories(target.parent_path(), ec);
-    std::ofstream out(target, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out);
-}
-
 int map_number(const char* map_dir) {
     int n = 0;
     for (const char* c = map_dir; *c != '\0'; ++c) {
@@ -352,7 +343,7 @@ bool write_soak_fixture(const std::string& dir) {
     for (int k = 1; k <= MAP_COUNT; ++k) {
         plans[k] = build_map(k, *map);
         const std::string path = dir + "/data/map" + std::to_string(k) + "/temp.bd1";
-        if (!write_bytes(path, block_file_bytes(*map))) return false;
+        if (!write_file_bytes(path, block_file_bytes(*map))) return false;
     }
     for (int row = 0; row < MISSION_COUNT; ++row) {
         const int k = map_number(missions[row].map_dir);
@@ -366,12 +357,13 @@ bool write_soak_fixture(const std::string& dir) {
         bytes.resize(
             write_point_bytes(points.data(), static_cast<int>(points.size()), bytes.data(), bytes.size()));
         const std::string stem = dir + "/" + missions[row].map_dir + missions[row].file_stem;
-        if (!write_bytes(stem + ".pd1", bytes)) return false;
+        if (!write_file_bytes(stem + ".pd1", bytes)) return false;
         // The menu's missions have briefings, which choose the sky.
         if (row < PLAYABLE_MISSION_COUNT) {
             const std::string text = std::string("soak\r\n!\r\n") + static_cast<char>('0' + row % 5) +
                                      "\r\nA stand-in mission for soak runs.\r\n";
-            if (!write_bytes(stem + ".txt", std::vector<uint8_t>(text.begin(), text.end()))) return false;
+            if (!write_file_bytes(stem + ".txt", std::vector<uint8_t>(text.begin(), text.end())))
+                return false;
         }
     }
     return true;

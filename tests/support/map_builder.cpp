@@ -136,15 +136,19 @@ void TempGameDir::use_for(Game& g) const {
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", path_.c_str());
 }
 
-bool TempGameDir::write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-    if (path_.empty()) return false;
-    const std::filesystem::path target = file(relative);
+bool write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes) {
+    const std::filesystem::path target = path;
     std::error_code ec;
     std::filesystem::create_directories(target.parent_path(), ec);
     std::ofstream out(target, std::ios::binary | std::ios::trunc);
     if (!out) return false;
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(out);
+}
+
+bool TempGameDir::write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+    if (path_.empty()) return false;
+    return write_file_bytes(file(relative), bytes);
 }
 
 bool TempGameDir::write_map(const std::string& relative, const MapState& map, int count) const {

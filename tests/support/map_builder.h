@@ -55,6 +55,9 @@ int used_slot_count(const MapState& map);
 // The .bd1 bytes of slots 0 .. count - 1 (count -1: used_slot_count).
 std::vector<uint8_t> block_file_bytes(const MapState& map, int count = -1);
 
+// Writes a file at `path` (folders made as needed); false when it cannot be written.
+bool write_file_bytes(const std::string& path, const std::vector<uint8_t>& bytes);
+
 // A fresh folder under the system's temporary folder, removed with all it holds when the object
 // goes; path() has no trailing slash.
 class TempGameDir {

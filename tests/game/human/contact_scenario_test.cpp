@@ -9,6 +9,7 @@
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
 #include "game/world/ground_weapons.h"
+#include "tests/support/human_placing.h"
 #include "tests/support/map_builder.h"
 
 namespace korvane {
@@ -33,26 +34,10 @@ struct World {
         test::finish_map(*g);
     }
     Human& add(int i, float x, float z, int type, int team) {
-        Human& h = g->humans[i];
-        h = Human{};
-        h.pos = Vec3{x, 0.02f, z};
-        h.state = HUMAN_READY;
-        h.type = static_cast<uint8_t>(type);
-        h.team = static_cast<uint8_t>(team);
-        h.hp = human_types[type].max_hp;
-        h.slot = 1;
-        return h;
+        return test::place_ready_human(*g, i, Vec3{x, 0.02f, z}, type, team);
     }
-    int count_effects() const {
-        int n = 0;
-        for (const Effect& e : g->effects) n += e.lifetime != 0;
-        return n;
-    }
-    int count_events() const {
-        int n = 0;
-        for (const SoundEvent& e : g->sound_events) n += e.team_tag != 0;
-        return n;
-    }
+    int count_effects() const { return test::live_effects(*g); }
+    int count_events() const { return test::live_sound_events(*g); }
 };
 
 float distance(const Human& a, const Human& b) {

@@ -9,6 +9,7 @@
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
 #include "game/sound/sound.h"
+#include "tests/support/human_placing.h"
 
 namespace korvane {
 namespace {
@@ -29,31 +30,11 @@ struct Fixture {
         g->rng.seed(1234);
     }
     Human& add(int i, float x, float y, float z, int type, int team) {
-        Human& h = g->humans[i];
-        h = Human{};
-        h.pos = Vec3{x, y, z};
-        h.state = HUMAN_READY;
-        h.type = static_cast<uint8_t>(type);
-        h.team = static_cast<uint8_t>(team);
-        h.hp = human_types[type].max_hp;
-        h.slot = 1;
-        return h;
+        return test::place_ready_human(*g, i, Vec3{x, y, z}, type, team);
     }
-    int effects() const {
-        int n = 0;
-        for (const Effect& e : g->effects) n += e.lifetime != 0;
-        return n;
-    }
-    int events() const {
-        int n = 0;
-        for (const SoundEvent& e : g->sound_events) n += e.team_tag != 0;
-        return n;
-    }
-    int ground() const {
-        int n = 0;
-        for (const GroundWeapon& w : g->ground_weapons) n += w.weapon != 0;
-        return n;
-    }
+    int effects() const { return test::live_effects(*g); }
+    int events() const { return test::live_sound_events(*g); }
+    int ground() const { return test::weapons_on_the_ground(*g); }
 };
 
 TEST(Contacts, OverlappingHumansArePushedApart) {

@@ -9,6 +9,7 @@
 #include "game/map/collision.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
+#include "tests/support/human_placing.h"
 #include "tests/support/map_builder.h"
 
 namespace korvane {
@@ -34,16 +35,9 @@ struct World {
     void block(const Vec3& min, const Vec3& max) { test::add_box_block(*g, min, max); }
     void finish() { test::finish_map(*g); }
     Human& add(int i, float x, float y, float z, float yaw = 0.0f, int type = SOLDIER, int team = 1) {
-        Human& h = g->humans[i];
-        h = Human{};
-        h.pos = Vec3{x, y, z};
+        Human& h = test::place_ready_human(*g, i, Vec3{x, y, z}, type, team);
         h.yaw = yaw;
         h.body_yaw = yaw;
-        h.state = HUMAN_READY;
-        h.type = static_cast<uint8_t>(type);
-        h.team = static_cast<uint8_t>(team);
-        h.hp = human_types[type].max_hp;
-        h.slot = 1;
         return h;
     }
     // One frame of the humans; the AI that would empty the noises between frames is not here.
