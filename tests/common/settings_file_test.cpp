@@ -123,6 +123,16 @@ protected:
         }
         std::fclose(f);
     }
+    // Nothing readable at the path: the game's reading leaves its copy as it was, the tool's
+    // takes the defaults.
+    void expect_read_as_no_file() {
+        Settings s = filled(0x3C);
+        EXPECT_FALSE(read_settings_file(path_.c_str(), s));
+        EXPECT_EQ(bytes_of(s), Bytes(SETTINGS_FILE_SIZE, 0x3C));
+        Settings t{};
+        EXPECT_FALSE(read_settings_or_defaults(path_.c_str(), t));
+        EXPECT_EQ(bytes_of(t), kDefaultFile);
+    }
     std::string path_;
 };
 
@@ -151,13 +161,7 @@ TEST_F(SettingsFileOnDisk, ReadsUpToFortyFiveBytes) {
 }
 
 TEST_F(SettingsFileOnDisk, MissingFileLeavesTheCopyOrGivesTheToolItsDefaults) {
-    Settings s = filled(0x3C);
-    EXPECT_FALSE(read_settings_file(path_.c_str(), s));
-    EXPECT_EQ(bytes_of(s), Bytes(SETTINGS_FILE_SIZE, 0x3C));
-
-    Settings t{};
-    EXPECT_FALSE(read_settings_or_defaults(path_.c_str(), t));
-    EXPECT_EQ(bytes_of(t), kDefaultFile);
+    expect_read_as_no_file();
 }
 
 TEST_F(SettingsFileOnDisk, ToolReadsTheFileWhenItIsThereEvenOutOfRange) {
@@ -173,12 +177,7 @@ TEST_F(SettingsFileOnDisk, ToolReadsTheFileWhenItIsThereEvenOutOfRange) {
 
 TEST_F(SettingsFileOnDisk, AFolderOfThatNameCountsAsNoFile) {
     ASSERT_EQ(std::system(("mkdir -p '" + path_ + "'").c_str()), 0);
-    Settings s = filled(0x3C);
-    EXPECT_FALSE(read_settings_file(path_.c_str(), s));
-    EXPECT_EQ(bytes_of(s), Bytes(SETTINGS_FILE_SIZE, 0x3C));
-    Settings t{};
-    EXPECT_FALSE(read_settings_or_defaults(path_.c_str(), t));
-    EXPECT_EQ(bytes_of(t), kDefaultFile);
+    expect_read_as_no_file();
     std::system(("rmdir '" + path_ + "'").c_str());
 }
 

@@ -214,6 +214,13 @@ class KorvaneGame : public ::testing::Test {
                !blackish(t.pixel(s, 320, 240));
     }
     bool menu(const Shot& s) const { return yellowish(pixel(s, 100, 60)) && cyanish(pixel(s, 400, 60)); }
+    // Escape from a mission goes back to the menu, and Escape there ends the game cleanly.
+    void escape_to_the_menu_and_quit() {
+        press("Escape");
+        ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
+        press("Escape");
+        EXPECT_EQ(exit_status(5000), 0);
+    }
     bool briefing(const Shot& s) const {
         const Rgb8 heading = pixel(s, 110, 50);
         const Rgb8 click_line = pixel(s, 259, 432);
@@ -317,10 +324,7 @@ TEST_F(KorvaneGame, PlayAMission) {
     EXPECT_EQ(loud_before, 0u) << "the training is quiet before the shot";
     EXPECT_GT(loud_after, 1000u) << "firing played a sound";
 
-    press("Escape");
-    ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
-    press("Escape");
-    EXPECT_EQ(exit_status(5000), 0);
+    escape_to_the_menu_and_quit();
 }
 
 TEST_F(KorvaneGame, NoFramesWithoutTheFocus) {
@@ -839,10 +843,7 @@ TEST_F(KorvaneGame, TheStartClickDoesNotShoot) {
     x.xdotool({"mouseup", "1"});
     sleep_ms(500);
     EXPECT_GT(heard_since(audio, then).left, 0) << "a fresh click fires";
-    press("Escape");
-    ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
-    press("Escape");
-    EXPECT_EQ(exit_status(5000), 0);
+    escape_to_the_menu_and_quit();
 }
 
 // Brightness 8 as gamma (the default) lifts the title's dark blue and leaves the opening's black
@@ -906,10 +907,7 @@ TEST_F(KorvaneGame, MenuAndBriefingByKeys) {
     press("Return");
     ASSERT_TRUE(wait_for(
         "the mission", [&](const Shot& s) { return mission(s); }, 20000));
-    press("Escape");
-    ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
-    press("Escape");
-    EXPECT_EQ(exit_status(5000), 0);
+    escape_to_the_menu_and_quit();
 }
 
 // M held shows the mission's map over the game: its dark ground, the room's floor and the
@@ -944,10 +942,7 @@ TEST_F(KorvaneGame, TheMapKeyShowsTheMap) {
     x.xdotool({"keyup", "m"});
     EXPECT_TRUE(wait_for("the view again", [&](const Shot& s) { return marks_in_room(s) < 5; }));
     EXPECT_TRUE(mission(shot()));
-    press("Escape");
-    ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
-    press("Escape");
-    EXPECT_EQ(exit_status(5000), 0);
+    escape_to_the_menu_and_quit();
 }
 
 TEST_F(KorvaneGame, HelpAndUnknownOptions) {
