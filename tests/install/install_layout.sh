@@ -6,15 +6,8 @@ build=$1
 work=$2
 prefix=/opt/korvane-test
 rm -rf "$work"
-# The build folder's install_manifest.txt lists what the player's own install put where; the
-# test's installs must not replace it.
-manifest="$build/install_manifest.txt"
-if [ -f "$manifest" ]; then
-  cp -p "$manifest" "$work.manifest"
-  trap 'mv -f "$work.manifest" "$manifest"' EXIT
-else
-  trap 'rm -f "$manifest"' EXIT
-fi
+source "$(dirname "$0")/keep_manifest.sh"
+keep_install_manifest "$build" "$work"
 mkdir -p "$work"
 DESTDIR="$work/root" cmake --install "$build" --prefix "$prefix" >"$work/install.log"
 root="$work/root$prefix"
