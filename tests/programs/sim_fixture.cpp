@@ -10,20 +10,10 @@
 #include "game/mission/missions.h"
 #include "game/mission/point_file.h"
 #include "tests/support/map_builder.h"
+#include "tests/support/point_builder.h"
 
 namespace korvane::test {
 namespace {
-
-Point point(float x, float y, float z, float angle, int type, int p1, int p2, int id) {
-    Point p{};
-    p.pos = {x * 10.0f, y * 10.0f, z * 10.0f};  // world units in, map units in the file
-    p.angle = angle;
-    p.point_type = static_cast<uint8_t>(type);
-    p.param1 = static_cast<int8_t>(p1);
-    p.param2 = static_cast<int8_t>(p2);
-    p.point_id = static_cast<uint8_t>(id);
-    return p;
-}
 
 std::vector<uint8_t> map_bytes() {
     auto map = std::make_unique<MapState>();
@@ -44,28 +34,30 @@ std::vector<uint8_t> map_bytes() {
 // end (team 2). Each runs between two path points of its own.
 std::vector<Point> busy_points() {
     std::vector<Point> p;
-    p.push_back(point(0, 0, 0, 0, 4, 0, 1, 100));  // the player's type and team
-    p.push_back(point(0, 0, 0, 0, 4, 2, 1, 101));  // friends: M92F and MAC10
-    p.push_back(point(0, 0, 0, 0, 4, 3, 2, 102));  // enemies: M92F and AK47
+    p.push_back(world_point(0, 0, 0, 0, 4, 0, 1, 100));  // the player's type and team
+    p.push_back(world_point(0, 0, 0, 0, 4, 2, 1, 101));  // friends: M92F and MAC10
+    p.push_back(world_point(0, 0, 0, 0, 4, 3, 2, 102));  // enemies: M92F and AK47
     for (int i = 0; i < 20; ++i) {
         const bool enemy = i >= 10;
         const float x = -13.5f + 3.0f * static_cast<float>(i % 10);
         const float z = enemy ? 18.0f : -18.0f;
         const int params = i == 0 ? 100 : (enemy ? 102 : 101);
         const int path = 10 + 2 * i;
-        p.push_back(point(x, 0, z, enemy ? 3.141592f : 0.0f, POINT_HUMAN, params, path, i == 0 ? 0 : 60 + i));
-        p.push_back(point(x, 0, enemy ? 6.0f : -6.0f, 0, POINT_PATH, PATH_RUN, path + 1, path));
-        p.push_back(point(x + 1.5f, 0, z, 0, POINT_PATH, i % 3 == 0 ? PATH_WALK : PATH_RUN, path, path + 1));
+        p.push_back(
+            world_point(x, 0, z, enemy ? 3.141592f : 0.0f, POINT_HUMAN, params, path, i == 0 ? 0 : 60 + i));
+        p.push_back(world_point(x, 0, enemy ? 6.0f : -6.0f, 0, POINT_PATH, PATH_RUN, path + 1, path));
+        p.push_back(
+            world_point(x + 1.5f, 0, z, 0, POINT_PATH, i % 3 == 0 ? PATH_WALK : PATH_RUN, path, path + 1));
     }
     for (int i = 0; i < 5; ++i) {
-        p.push_back(
-            point(-8.0f + 4.0f * static_cast<float>(i), 0.3f, 0, 0, POINT_GROUND_WEAPON, 1 + i * 2, 45, 0));
-        p.push_back(
-            point(-8.0f + 4.0f * static_cast<float>(i), 0.5f, 2, 0.5f, POINT_SMALL_OBJECT, i, 1, 50 + i));
+        p.push_back(world_point(-8.0f + 4.0f * static_cast<float>(i), 0.3f, 0, 0, POINT_GROUND_WEAPON,
+                                1 + i * 2, 45, 0));
+        p.push_back(world_point(-8.0f + 4.0f * static_cast<float>(i), 0.5f, 2, 0.5f, POINT_SMALL_OBJECT, i, 1,
+                                50 + i));
     }
     // Chain 0: the last enemy dead, then success.
-    p.push_back(point(0, 0, 0, 0, POINT_STEP_TARGET_DEAD, 79, 90, 156));
-    p.push_back(point(0, 0, 0, 0, POINT_STEP_SUCCESS, 0, 0, 90));
+    p.push_back(world_point(0, 0, 0, 0, POINT_STEP_TARGET_DEAD, 79, 90, 156));
+    p.push_back(world_point(0, 0, 0, 0, POINT_STEP_SUCCESS, 0, 0, 90));
     return p;
 }
 

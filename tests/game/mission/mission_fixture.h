@@ -16,20 +16,9 @@
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
 #include "tests/support/map_builder.h"
+#include "tests/support/point_builder.h"
 
 namespace korvane::test {
-
-// A point as the file holds it: map units, references as point ids.
-inline Point file_point(float x, float y, float z, float angle, int type, int param1, int param2, int id) {
-    Point p{};
-    p.pos = {x, y, z};
-    p.angle = angle;
-    p.point_type = static_cast<uint8_t>(type);
-    p.param1 = static_cast<int8_t>(param1);
-    p.param2 = static_cast<int8_t>(param2);
-    p.point_id = static_cast<uint8_t>(id);
-    return p;
-}
 
 inline std::vector<uint8_t> point_file_bytes(const std::vector<Point>& points) {
     std::vector<uint8_t> out(POINT_FILE_MAX_SIZE);

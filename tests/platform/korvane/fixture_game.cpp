@@ -13,6 +13,7 @@
 #include "game/render/resources.h"
 #include "game/sound/sound.h"
 #include "tests/support/map_builder.h"
+#include "tests/support/point_builder.h"
 
 namespace korvane::test {
 
@@ -90,17 +91,6 @@ MapState room_map() {
     return m;
 }
 
-Point point(float x, float y, float z, float angle, int type, int p1, int p2, int id) {
-    Point p{};
-    p.pos = {x * 10.0f, y * 10.0f, z * 10.0f};  // map units in the file
-    p.angle = angle;
-    p.point_type = static_cast<uint8_t>(type);
-    p.param1 = static_cast<int8_t>(p1);
-    p.param2 = static_cast<int8_t>(p2);
-    p.point_id = static_cast<uint8_t>(id);
-    return p;
-}
-
 // A mission's points: the player (soldier type 2, team 0) at (0, 0, -5) looking along +z and
 // two enemies (team 1) across the room looking back; the training has the player alone, so it is
 // quiet until the player fires; the demos and the opening get two teams of three that fight each
@@ -108,20 +98,20 @@ Point point(float x, float y, float z, float angle, int type, int p1, int p2, in
 std::vector<uint8_t> points_bytes(bool demo, bool alone) {
     std::vector<Point> pts;
     constexpr float PI = 3.141592f;
-    pts.push_back(point(0, 0, 0, 0, 0, 2, 0, 100));  // parameters: type 2, team 0
-    pts.push_back(point(0, 0, 0, 0, 0, 2, 1, 101));  // type 2, team 1
-    pts.push_back(point(0, 0, -5, 0, 1, 100, 120, 0));
+    pts.push_back(world_point(0, 0, 0, 0, 0, 2, 0, 100));  // parameters: type 2, team 0
+    pts.push_back(world_point(0, 0, 0, 0, 0, 2, 1, 101));  // type 2, team 1
+    pts.push_back(world_point(0, 0, -5, 0, 1, 100, 120, 0));
     if (!alone) {
-        pts.push_back(point(-3, 0, 6, PI, 1, 101, 120, 1));
-        pts.push_back(point(3, 0, 6, PI, 1, 101, 120, 2));
+        pts.push_back(world_point(-3, 0, 6, PI, 1, 101, 120, 1));
+        pts.push_back(world_point(3, 0, 6, PI, 1, 101, 120, 2));
     }
     if (demo) {
-        pts.push_back(point(-4, 0, -6, 0, 1, 100, 120, 3));
-        pts.push_back(point(4, 0, -6, 0, 1, 100, 120, 4));
-        pts.push_back(point(0, 0, 7, PI, 1, 101, 120, 5));
+        pts.push_back(world_point(-4, 0, -6, 0, 1, 100, 120, 3));
+        pts.push_back(world_point(4, 0, -6, 0, 1, 100, 120, 4));
+        pts.push_back(world_point(0, 0, 7, PI, 1, 101, 120, 5));
     }
-    pts.push_back(point(5, 0, 0, 0, 2, 9, 60, 6));  // an M4 on the floor
-    pts.push_back(point(-6, 0, 2, 0, 5, 0, 1, 7));  // a can
+    pts.push_back(world_point(5, 0, 0, 0, 2, 9, 60, 6));  // an M4 on the floor
+    pts.push_back(world_point(-6, 0, 2, 0, 5, 0, 1, 7));  // a can
     std::vector<uint8_t> out(POINT_FILE_MAX_SIZE);
     out.resize(write_point_bytes(pts.data(), static_cast<int>(pts.size()), out.data(), out.size()));
     return out;
