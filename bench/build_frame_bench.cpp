@@ -5,9 +5,9 @@
 #include <memory>
 
 #include "game/human/human_tables.h"
+#include "game/mission/message_table.h"
 #include "game/render/build_frame.h"
 #include "game/render/draw_list.h"
-#include "game/render/messages.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
 

@@ -7,7 +7,7 @@
 
 #include "game/human/human_steps.h"
 #include "game/map/collision.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/shell/game.h"
 #include "game/world/sound_events.h"
 

@@ -6,8 +6,6 @@
 #include "common/virtual_keys.h"
 #include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
-#include "game/mission/mission_setup.h"
-#include "game/shell/cursor.h"
 #include "game/shell/game.h"
 
 namespace korvane {
@@ -62,7 +60,7 @@ void command_bits(Game& g, Human& h) {
 
 }  // namespace
 
-void player_control(Game& g) {
+PlayerRequest player_keys(Game& g) {
     if (!binding_down(g, ACTION_FIRE)) g.fire_released = 1;
     if (g.player_index >= 0 && g.player_index < MAX_HUMANS) command_bits(g, g.humans[g.player_index]);
     if (binding_pressed(g, ACTION_ZOOM)) g.zoomed = 1 - g.zoomed;
@@ -72,8 +70,10 @@ void player_control(Game& g) {
         g.hud_mode += 1;
         if (g.hud_mode == 3) g.hud_mode = 0;
     }
-    if (key_pressed(g, VK_F12)) start_mission(g);  // restart at once
+    return key_pressed(g, VK_F12) ? PLAYER_RESTART_MISSION : PLAYER_NO_REQUEST;
+}
 
+void player_mouse(Game& g) {
     const int x = g.cursor_x, y = g.cursor_y;
     g.mouse_dx = clamp_step(CURSOR_CENTRE_X - x);
     g.mouse_dy = clamp_step(g.settings.invert_mouse == 1 ? y - CURSOR_CENTRE_Y : CURSOR_CENTRE_Y - y);

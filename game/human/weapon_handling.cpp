@@ -4,12 +4,12 @@
 #include "game/human/human_tables.h"
 #include "game/human/humans.h"
 #include "game/shell/game.h"
-#include "game/shell/mission_tally.h"
 #include "game/sound/sound.h"
 #include "game/world/bullets.h"
 #include "game/world/effects.h"
 #include "game/world/grenades.h"
 #include "game/world/ground_weapons.h"
+#include "game/world/mission_tally.h"
 #include "game/world/sound_events.h"
 
 namespace korvane {

@@ -8,13 +8,8 @@
 
 namespace korvane {
 
-struct Game;
-
-// Reads directory + file_name, loads the ten textures and prepares the blocks; on a missing file
-// shows "block data open failed" and clears running.
-void load_block_file(Game& g, const char* directory, const char* file_name);
-void load_block_textures(Game& g, const char* directory);
-void release_block_resources(Game& g);
+// The derived tables of the blocks in use: face normals, centres and planes, quadrants, and the
+// vertices of each block texture's faces.
 void prepare_blocks(MapState& map);
 
 // The file format alone, for tools and tests: parse .bd1 bytes into a map (slots past the count

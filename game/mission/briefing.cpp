@@ -3,10 +3,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "game/mission/game_files.h"
+#include "game/mission/mission_tables.h"
 #include "game/mission/mission_textures.h"
-#include "game/mission/missions.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
 
 namespace korvane {
 

@@ -4,15 +4,14 @@
 
 #include "game/ai/ai.h"
 #include "game/human/human_tables.h"
-#include "game/map/blocks.h"
+#include "game/mission/game_files.h"
+#include "game/mission/map_loading.h"
+#include "game/mission/mission_tables.h"
 #include "game/mission/mission_textures.h"
-#include "game/mission/missions.h"
 #include "game/mission/point_file.h"
-#include "game/shell/cursor.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
-#include "game/shell/mission_tally.h"
 #include "game/world/ground_weapons.h"
+#include "game/world/mission_tally.h"
 #include "game/world/small_objects.h"
 
 namespace korvane {

@@ -1,7 +1,7 @@
 // The texture slots a mission fills and how it loads them, from the renderer's slot table.
 #pragma once
 
-#include "game/render/resources.h"
+#include "game/render/resource_tables.h"
 
 namespace korvane {
 

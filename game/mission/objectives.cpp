@@ -1,7 +1,7 @@
 #include "game/mission/objectives.h"
 
 #include "game/math/vec3.h"
-#include "game/render/messages.h"
+#include "game/mission/message_table.h"
 #include "game/shell/game.h"
 
 namespace korvane {

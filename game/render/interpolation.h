@@ -8,7 +8,7 @@
 
 #include <cstdint>
 
-#include "game/human/human.h"
+#include "game/human/human_state.h"
 #include "game/math/vec3.h"
 #include "game/world/bullets.h"
 #include "game/world/effects.h"

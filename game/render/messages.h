@@ -1,4 +1,5 @@
-// Timed on-screen messages.
+// Timed on-screen messages: their ageing and drawing (the table is filled by
+// game/mission/message_table.h).
 #pragma once
 
 #include "game/render/render_state.h"
@@ -8,10 +9,6 @@ namespace korvane {
 struct Game;
 struct DrawList;
 
-// Frees every entry.
-void clear_messages(Game& g);
-// Takes the first free entry (the text cut to 63 characters); a full table drops the message.
-void add_message(Game& g, int x, int y, int w, int h, const char* text, int r, int green, int b);
 // Ages every message by one frame and notes the age it is drawn at in the screen overlay; an
 // entry is freed after its 127th frame (and still drawn in that one).
 void age_messages(Game& g);

@@ -6,12 +6,12 @@
 
 #include "common/ext_settings.h"
 #include "game/math/vec3.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/draw_2d.h"
 #include "game/render/draw_list.h"
 #include "game/render/resources.h"
 #include "game/shell/game.h"
-#include "game/shell/mission_tally.h"
+#include "game/world/mission_tally.h"
 
 namespace korvane {
 

@@ -1,7 +1,7 @@
 #include "game/render/resources.h"
 
+#include "game/mission/game_files.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
 
 namespace korvane {
 

@@ -5,16 +5,16 @@
 
 #include "game/human/held_weapon.h"
 #include "game/human/human_tables.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/camera.h"
 #include "game/render/draw_2d.h"
 #include "game/render/draw_list.h"
+#include "game/render/menu_layout.h"
 #include "game/render/messages.h"
 #include "game/render/mission_extras.h"
 #include "game/render/resources.h"
 #include "game/render/world_draw.h"
 #include "game/shell/game.h"
-#include "game/shell/menu_layout.h"
 
 namespace korvane {
 

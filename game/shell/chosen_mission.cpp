@@ -3,11 +3,11 @@
 #include <cstdio>
 
 #include "game/mission/briefing.h"
+#include "game/mission/game_files.h"
+#include "game/mission/message_table.h"
 #include "game/mission/mission_setup.h"
-#include "game/mission/missions.h"
-#include "game/render/messages.h"
+#include "game/mission/mission_tables.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
 
 namespace korvane {
 

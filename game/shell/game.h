@@ -7,7 +7,7 @@
 #include "common/ext_settings.h"
 #include "common/settings.h"
 #include "game/ai/ai_state.h"
-#include "game/human/human.h"
+#include "game/human/human_state.h"
 #include "game/map/map_state.h"
 #include "game/math/random.h"
 #include "game/mission/mission_state.h"
@@ -48,5 +48,14 @@ struct Game : ShellState,
     // the files it replaces. Empty for none.
     char player_dir[256] = {};
 };
+
+// Where the game puts the cursor. The frame reads the cursor from its InputRecord into the Game;
+// from where the game puts it, the rest of the frame reads it there, and the platform moves the
+// pointer so that the next record starts from it too.
+inline void put_cursor(Game& g, int x, int y) {
+    g.cursor_x = x;
+    g.cursor_y = y;
+    g.platform->set_cursor(x, y);
+}
 
 }  // namespace korvane

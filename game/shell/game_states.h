@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "game/shell/menu_layout.h"
+#include "game/render/menu_layout.h"
 
 namespace korvane {
 

@@ -1,5 +1,6 @@
 #include "game/shell/screen_step.h"
 
+#include "game/mission/message_table.h"
 #include "game/render/messages.h"
 #include "game/shell/game.h"
 

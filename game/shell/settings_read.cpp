@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "common/settings_file.h"
+#include "game/mission/game_files.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
 
 namespace korvane {
 

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 
 namespace korvane {
 
@@ -54,7 +54,7 @@ inline int world_mission(const ShellState& s) {
 
 // This frame's input as the frame's InputRecord gave it: the key snapshot of this frame and the
 // previous one, indexed by Windows virtual-key code, and the cursor in the 640 x 480 layout, the
-// record's until the game puts it elsewhere (put_cursor, game/shell/cursor.h).
+// record's until the game puts it elsewhere (put_cursor, game/shell/game.h).
 struct InputState {
     uint8_t key_now[256] = {};
     uint8_t key_before[256] = {};

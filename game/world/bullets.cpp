@@ -5,9 +5,9 @@
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/shell/game.h"
-#include "game/shell/mission_tally.h"
 #include "game/sound/sound.h"
 #include "game/world/effects.h"
+#include "game/world/mission_tally.h"
 #include "game/world/small_objects.h"
 #include "game/world/sound_events.h"
 

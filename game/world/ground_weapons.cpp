@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "game/human/held_weapon.h"
+#include "game/human/human_state.h"
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/shell/game.h"

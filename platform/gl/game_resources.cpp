@@ -1,8 +1,8 @@
 #include "platform/gl/game_resources.h"
 
+#include "game/mission/game_files.h"
 #include "game/render/resources.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
 #include "platform/gl/gl_renderer.h"
 
 namespace korvane {

@@ -8,8 +8,8 @@
 
 #include "common/settings_file.h"
 #include "common/virtual_keys.h"
-#include "game/map/blocks.h"
-#include "game/mission/missions.h"
+#include "game/mission/map_loading.h"
+#include "game/mission/mission_tables.h"
 #include "game/shell/chosen_mission.h"
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"

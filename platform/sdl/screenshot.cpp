@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/draw_list.h"
 #include "game/shell/game.h"
 #include "platform/system/system_paths.h"

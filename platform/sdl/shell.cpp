@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "common/ext_settings.h"
-#include "game/map/blocks.h"
+#include "game/mission/game_files.h"
+#include "game/mission/map_loading.h"
 #include "game/render/draw_list.h"
 #include "game/render/resources.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/settings_read.h"

@@ -11,14 +11,14 @@
 #include "game/map/blocks.h"
 #include "game/map/map_state.h"
 #include "game/mission/briefing.h"
-#include "game/shell/game_files.h"
-#include "tools/rules/data_rules.h"
+#include "game/mission/game_files.h"
 #include "game/mission/mission_state.h"
 #include "game/mission/point_file.h"
 #include "platform/assets/image.h"
 #include "platform/assets/mesh.h"
 #include "platform/assets/sound.h"
 #include "platform/assets/text.h"
+#include "tools/rules/data_rules.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "game/ai/ai.h"
 #include "game/human/human_tables.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/resources.h"
 #include "game/shell/game.h"
 

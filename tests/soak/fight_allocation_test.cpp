@@ -3,8 +3,6 @@
 // a mission up (the game going back to the menu and its demo) may read files and are left out.
 #include <gtest/gtest.h>
 
-#include "tests/programs/counting_new.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -14,14 +12,15 @@
 
 #include "common/settings_file.h"
 #include "game/mission/briefing.h"
+#include "game/mission/message_table.h"
 #include "game/mission/mission_setup.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/draw_list.h"
-#include "game/render/messages.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
+#include "tests/programs/counting_new.h"
 #include "tests/soak/soak_fixture.h"
 
 using korvane::test::allocations;

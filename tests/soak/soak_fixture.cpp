@@ -12,7 +12,7 @@
 #include "game/map/map_state.h"
 #include "game/math/random.h"
 #include "game/mission/mission_state.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/mission/point_file.h"
 #include "tests/support/map_builder.h"
 

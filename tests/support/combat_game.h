@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "game/human/human.h"
+#include "game/human/human_state.h"
 #include "game/human/human_tables.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"

@@ -13,8 +13,8 @@
 #include <set>
 #include <sstream>
 
-#include "game/mission/missions.h"
-#include "game/shell/game_files.h"
+#include "game/mission/game_files.h"
+#include "game/mission/mission_tables.h"
 #include "tools/mapc/mapc.h"
 #include "tools/rules/data_rules.h"
 

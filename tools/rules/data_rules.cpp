@@ -3,7 +3,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/resources.h"
 #include "game/sound/sound.h"
 #include "platform/assets/text.h"

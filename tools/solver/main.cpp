@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "common/settings_file.h"
-#include "game/mission/missions.h"
-#include "game/shell/input_record.h"
 #include "game/human/human_tables.h"
+#include "game/mission/mission_tables.h"
 #include "game/shell/game.h"
+#include "game/shell/input_record.h"
 #include "tools/solver/search.h"
 #include "tools/solver/session.h"
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "common/settings_file.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/shell/chosen_mission.h"
 #include "game/shell/frame.h"
 

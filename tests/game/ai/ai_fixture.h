@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "game/ai/ai.h"
-#include "game/human/human.h"
+#include "game/human/human_state.h"
 #include "game/human/human_tables.h"
 #include "game/human/humans.h"
 #include "game/shell/game.h"

@@ -6,7 +6,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "game/human/human.h"
+#include "game/human/human_state.h"
 
 namespace korvane {
 namespace {

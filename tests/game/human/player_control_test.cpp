@@ -1,5 +1,3 @@
-#include "game/human/player_control.h"
-
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,11 +6,12 @@
 #include "common/settings.h"
 #include "common/virtual_keys.h"
 #include "game/human/human_tables.h"
-#include "game/shell/game.h"
 #include "game/shell/frame.h"
+#include "game/shell/game.h"
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
+#include "game/shell/player_step.h"
 #include "tests/game/mission/mission_fixture.h"
 
 namespace korvane {

@@ -6,10 +6,10 @@
 
 #include <cstring>
 
-#include "game/human/human_tables.h"
 #include "game/human/human_steps.h"
+#include "game/human/human_tables.h"
 #include "game/human/humans.h"
-#include "game/human/player_control.h"
+#include "game/shell/player_step.h"
 #include "game/world/bullets.h"
 #include "game/world/ground_weapons.h"
 #include "tests/support/combat_game.h"

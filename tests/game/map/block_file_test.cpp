@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "game/map/blocks.h"
+#include "game/mission/map_loading.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"
 #include "tests/support/map_builder.h"

@@ -11,7 +11,7 @@
 
 #include "common/settings_file.h"
 #include "game/mission/mission_setup.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/mission/point_file.h"
 #include "game/shell/game.h"
 #include "game/shell/null_platform.h"

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "game/human/player_control.h"
+#include "game/shell/player_step.h"
 #include "render_test_util.h"
 #include "tests/support/map_builder.h"
 

@@ -7,7 +7,7 @@
 #include <cctype>
 #include <string>
 
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/build_frame.h"
 #include "tests/game/render/render_test_util.h"
 

@@ -4,17 +4,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-
 #include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "game/human/human_tables.h"
-#include "game/mission/missions.h"
+#include "game/mission/message_table.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/build_frame.h"
 #include "game/render/camera.h"
-#include "game/render/messages.h"
 #include "game/render/world_draw.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_states.h"

@@ -7,14 +7,14 @@
 
 #include "common/virtual_keys.h"
 #include "game/human/humans.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/menu_keys.h"
-#include "game/shell/mission_tally.h"
 #include "game/world/bullets.h"
+#include "game/world/mission_tally.h"
 #include "tests/game/mission/mission_fixture.h"
 #include "tests/support/combat_game.h"
 

@@ -10,10 +10,11 @@
 
 #include "game/map/blocks.h"
 #include "game/mission/briefing.h"
+#include "game/mission/game_files.h"
+#include "game/mission/map_loading.h"
 #include "game/mission/mission_setup.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
 #include "game/shell/null_platform.h"
 #include "game/shell/settings_read.h"
 #include "tests/support/map_builder.h"

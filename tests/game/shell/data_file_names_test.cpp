@@ -8,8 +8,9 @@
 #include <string>
 
 #include "game/map/blocks.h"
+#include "game/mission/game_files.h"
+#include "game/mission/map_loading.h"
 #include "game/shell/game.h"
-#include "game/shell/game_files.h"
 #include "game/shell/null_platform.h"
 
 namespace korvane {

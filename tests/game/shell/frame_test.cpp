@@ -8,10 +8,10 @@
 #include <memory>
 #include <vector>
 
-#include "game/mission/missions.h"
+#include "game/mission/message_table.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/build_frame.h"
 #include "game/render/draw_list.h"
-#include "game/render/messages.h"
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/world_checksum.h"

@@ -9,7 +9,7 @@
 
 #include "common/virtual_keys.h"
 #include "game/human/human_tables.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/draw_list.h"
 #include "game/shell/frame.h"
 #include "tests/game/mission/mission_fixture.h"

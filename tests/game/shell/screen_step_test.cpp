@@ -6,6 +6,7 @@
 
 #include <cstring>
 
+#include "game/mission/message_table.h"
 #include "game/render/build_frame.h"
 #include "game/render/messages.h"
 #include "tests/game/render/render_test_util.h"

@@ -8,7 +8,7 @@
 
 #include "common/settings_file.h"
 #include "game/map/map_state.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/mission/point_file.h"
 #include "game/render/resources.h"
 #include "game/sound/sound.h"

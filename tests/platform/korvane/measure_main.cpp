@@ -18,11 +18,11 @@
 #include <vector>
 
 #include "game/mission/briefing.h"
+#include "game/mission/game_files.h"
 #include "game/mission/mission_setup.h"
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 #include "game/render/resources.h"
 #include "game/shell/frame.h"
-#include "game/shell/game_files.h"
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/settings_read.h"

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "game/mission/game_files.h"
 #include "game/render/resources.h"
 #include "game/shell/frame.h"
-#include "game/shell/game_files.h"
 #include "game/shell/game_states.h"
 #include "game/shell/settings_read.h"
 #include "platform/gl/game_resources.h"

@@ -1,4 +1,4 @@
-#include "game/shell/mission_tally.h"
+#include "game/world/mission_tally.h"
 
 #include <cstdio>
 

@@ -1,4 +1,4 @@
-#include "game/mission/missions.h"
+#include "game/mission/mission_tables.h"
 
 namespace korvane {
 

@@ -1,4 +1,4 @@
-#include "game/shell/game_files.h"
+#include "game/mission/game_files.h"
 
 #include <cerrno>
 #include <cstring>
