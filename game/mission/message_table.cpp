@@ -1,15 +1,15 @@
 #include "game/mission/message_table.h"
 
-#include "game/shell/game.h"
+#include "game/render/render_state.h"
 
 namespace korvane {
 
-void clear_messages(Game& g) {
-    for (ScreenMessage& m : g.screen_messages) m.age = -1;
+void clear_messages(RenderState& screen) {
+    for (ScreenMessage& m : screen.screen_messages) m.age = -1;
 }
 
-void add_message(Game& g, int x, int y, int w, int h, const char* text, int r, int green, int b) {
-    for (ScreenMessage& m : g.screen_messages) {
+void add_message(RenderState& screen, int x, int y, int w, int h, const char* text, int r, int green, int b) {
+    for (ScreenMessage& m : screen.screen_messages) {
         if (m.age != -1) continue;
         m.x = static_cast<float>(x);
         m.y = static_cast<float>(y);

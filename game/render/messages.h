@@ -6,14 +6,13 @@
 
 namespace korvane {
 
-struct Game;
 struct DrawList;
 
 // Ages every message by one frame and notes the age it is drawn at in the screen overlay; an
 // entry is freed after its 127th frame (and still drawn in that one).
-void age_messages(Game& g);
+void age_messages(RenderState& screen);
 // Draws the messages at the ages age_messages noted.
-void draw_messages(const Game& g, DrawList& list);
+void draw_messages(const RenderState& screen, DrawList& list);
 // Alpha of a message in its n-th drawn frame: fades in over 31 frames, stays, fades out.
 int message_alpha(int n);
 

@@ -9,10 +9,10 @@
 
 namespace korvane {
 
-int add_ground_weapon(Game& g, float x, float y, float z, float draw_yaw, int weapon, int rounds, int spare,
-                      float direction, float speed, float vy) {
+int add_ground_weapon(GroundWeaponState& ground, float x, float y, float z, float draw_yaw, int weapon,
+                      int rounds, int spare, float direction, float speed, float vy) {
     for (int i = 0; i < MAX_GROUND_WEAPONS; ++i) {
-        GroundWeapon& w = g.ground_weapons[i];
+        GroundWeapon& w = ground.ground_weapons[i];
         if (w.weapon != 0) continue;
         w.pos = Vec3{x, y, z};
         w.draw_yaw = draw_yaw;

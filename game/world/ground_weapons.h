@@ -26,8 +26,8 @@ struct GroundWeaponState {
 };
 
 // Returns the slot used, or -1 when the table is full.
-int add_ground_weapon(Game& g, float x, float y, float z, float draw_yaw, int weapon, int rounds, int spare,
-                      float direction, float speed, float vy);
+int add_ground_weapon(GroundWeaponState& ground, float x, float y, float z, float draw_yaw, int weapon,
+                      int rounds, int spare, float direction, float speed, float vy);
 void update_ground_weapons(Game& g);
 
 }  // namespace korvane

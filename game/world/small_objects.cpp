@@ -41,8 +41,8 @@ int add_small_object(Game& g, float x, float y, float z, float angle, int type, 
     return index;
 }
 
-void update_small_objects(Game& g) {
-    for (SmallObject& o : g.small_objects) {
+void update_small_objects(SmallObjectState& objects) {
+    for (SmallObject& o : objects.small_objects) {
         if (o.hp >= 0) continue;
         o.pos.x += static_cast<float>(o.vel[0]) * 0.01f;
         o.pos.y += static_cast<float>(o.vel[1]) * 0.01f;

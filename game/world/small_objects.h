@@ -59,6 +59,6 @@ struct SmallObjectState {
 // Returns the index of the object placed, or -1 when the table is full or the type names no row
 // of small_object_types.
 int add_small_object(Game& g, float x, float y, float z, float angle, int type, int on_floor);
-void update_small_objects(Game& g);
+void update_small_objects(SmallObjectState& objects);
 
 }  // namespace korvane
