@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The pure core and common/ must not reach outside: no platform headers, no clocks, no threads,
-# and the core library links no platform library.
+# and the core library links no platform library. Every include follows the layers
+# (tests/include_rules.sh).
 set -u
 root=$1
 build=$2
@@ -17,5 +18,6 @@ if [ -z "$link" ]; then
 elif echo "$link" | grep -q -i -E 'sdl|epoxy|fltk|squish|libGL|-lGL |asound|pulse|X11'; then
   echo "the core links a platform library:"; echo "$link"; status=1
 fi
-[ $status -eq 0 ] && echo "pure core: no platform headers or libraries"
+if ! bash "$(dirname "$0")/include_rules.sh" "$root"; then status=1; fi
+[ $status -eq 0 ] && echo "pure core: no platform headers or libraries; every include follows the layers"
 exit $status
