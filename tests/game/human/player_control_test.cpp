@@ -1,3 +1,5 @@
+#include "game/human/player_control.h"
+
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -325,6 +327,30 @@ TEST_F(StartClick, TheHeldClickDoesNotShootUntilLetGo) {
     EXPECT_TRUE(fired()) << "a fresh press fires";
     frame();
     EXPECT_TRUE(fired()) << "and holding it keeps firing";
+}
+
+// The human layer only asks for the restart: player_keys answers the request and leaves the
+// mission as it is, for the shell's player_control to act on.
+TEST(PlayerControlRestart, F12IsARequestThatTheKeysStepDoesNotCarryOut) {
+    test::MissionFixture f;
+    f.write_mission(3, {
+                           test::file_point(10, 0, 10, 0, POINT_HUMAN, 100, 100, 0),
+                           test::file_point(0, 0, 0, 0, 4, 2, 1, 100),
+                       });
+    f.start(3);
+    Game& g = f.g();
+    ASSERT_GE(g.player_index, 0);
+    const int player = g.player_index;
+    g.humans[player].pos = Vec3{7, 7, 7};
+    g.state_counter = 300;
+    EXPECT_EQ(player_keys(g), PLAYER_NO_REQUEST);
+    g.key_now[0x7B] = 0x80;
+    EXPECT_EQ(player_keys(g), PLAYER_RESTART_MISSION);
+    EXPECT_EQ(g.state_counter, 300);
+    EXPECT_FLOAT_EQ(g.humans[player].pos.x, 7.0f);
+    // Held from the frame before, it asks nothing.
+    g.key_before[0x7B] = 0x80;
+    EXPECT_EQ(player_keys(g), PLAYER_NO_REQUEST);
 }
 
 TEST_F(StartClick, UpInTheFirstFrameCountsAsReleased) {
