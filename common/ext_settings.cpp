@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "common/settings.h"
 #include "common/virtual_keys.h"
 
 namespace korvane {
@@ -24,6 +25,15 @@ constexpr ExtSettingDef choice_row(const char* name, int def, std::array<const c
 constexpr ExtSettingDef key_row(const char* name, uint8_t def, const char* group, const char* help) {
     return {name, ExtKind::KEY, def, 0, 255, NO_CHOICES, group, help};
 }
+
+// A config.dat action, or none: the choices of a mouse button or the wheel; the value is the
+// action's slot + 1.
+constexpr std::array<const char*, EXT_CHOICE_MAX> ACTION_CHOICES = {
+    "none",      "turn up",       "turn down", "turn left", "turn right", "move forward", "move back",
+    "move left", "move right",    "walk",      "jump",      "reload",     "drop weapon",  "zoom",
+    "fire mode", "switch weapon", "weapon 1",  "weapon 2",  "fire",
+};
+static_assert(ACTION_COUNT == 18, "one choice per action and none");
 
 constexpr const char* DISPLAY = "Window and display";
 constexpr const char* CONTROLS = "Controls";
@@ -55,6 +65,23 @@ const std::array<ExtSettingDef, EXT_SETTING_COUNT> ext_setting_defs = {{
     key_row("pause_key_2", VK_PAUSE, CONTROLS, "a second key that pauses and resumes the game"),
     choice_row("escape", 0, {"ask", "classic"}, CONTROLS,
                "ask: ESC in a mission pauses and asks before leaving; classic: ESC leaves at once"),
+    choice_row("mouse_carry", 0, {"carry", "classic"}, CONTROLS,
+               "carry: a fast flick turns as far as the same counts made slowly; classic: beyond 127 "
+               "counts a frame is cut"),
+    int_row("mouse_scale", 100, 1, 100, CONTROLS,
+            "percent of the mouse's counts that turn the view, on top of config.dat's sensitivity; "
+            "lower it for a high-resolution mouse"),
+    choice_row("mouse_button_3", 0, ACTION_CHOICES, CONTROLS, "the action of the middle mouse button"),
+    choice_row("mouse_button_4", 0, ACTION_CHOICES, CONTROLS,
+               "the action of the first side button of the mouse"),
+    choice_row("mouse_button_5", 0, ACTION_CHOICES, CONTROLS,
+               "the action of the second side button of the mouse"),
+    choice_row("wheel_up", 1 + ACTION_WEAPON_1, ACTION_CHOICES, CONTROLS, "the action of a wheel notch up"),
+    choice_row("wheel_down", 1 + ACTION_WEAPON_2, ACTION_CHOICES, CONTROLS,
+               "the action of a wheel notch down"),
+    bool_row("gamepad", true, CONTROLS, "play with a game controller: sticks move and look, buttons act"),
+    int_row("gamepad_look_speed", 180, 30, 720, CONTROLS,
+            "degrees a second the controller's right stick turns the view at full tilt"),
     // sound
     choice_row("sound_pan", 0, {"stereo", "mono"}, SOUND, "stereo: sounds come from their direction"),
     choice_row("sound_limiter", 0, {"on", "classic"}, SOUND, "on: loud fights are held below clipping"),

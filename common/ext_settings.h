@@ -37,6 +37,15 @@ enum ExtSettingId : int {
     EXT_PAUSE_KEY,
     EXT_PAUSE_KEY_2,
     EXT_ESCAPE,
+    EXT_MOUSE_CARRY,
+    EXT_MOUSE_SCALE,
+    EXT_MOUSE_BUTTON_3,
+    EXT_MOUSE_BUTTON_4,
+    EXT_MOUSE_BUTTON_5,
+    EXT_WHEEL_UP,
+    EXT_WHEEL_DOWN,
+    EXT_GAMEPAD,
+    EXT_GAMEPAD_LOOK_SPEED,
     // sound
     EXT_SOUND_PAN,
     EXT_SOUND_LIMITER,
@@ -58,7 +67,8 @@ enum class ExtKind : uint8_t {
     KEY,     // a key by its name in ext_key_names; the value is its virtual-key code
 };
 
-constexpr int EXT_CHOICE_MAX = 8;
+// Enough for an action of config.dat or none (the mouse's extra buttons and the wheel).
+constexpr int EXT_CHOICE_MAX = 20;
 
 struct ExtSettingDef {
     const char* name;

@@ -105,6 +105,8 @@ void draw_objective(const Game& g, DrawList& list, const MapFrame& f, const Poin
     }
 }
 
+}  // namespace
+
 void draw_mission_map(const Game& g, DrawList& list) {
     const MapFrame f = mission_map_frame(g);
     fill_rect(list, f.x0 - 8, f.y0 - 8, f.x0 + f.size + 8, f.y0 + f.size + 8, 18, 20, 24, 245);
@@ -163,8 +165,6 @@ void draw_mission_map(const Game& g, DrawList& list) {
     }
     draw_text_centred(list, "MAP", TEX_GLYPHS, 0, 640, f.y0 - 4 - 16 < 0 ? 0 : f.y0 - 24, 14, 16, WHITE);
 }
-
-}  // namespace
 
 float MapFrame::screen_x(float x) const {
     return x0 + (x - min_x) * scale;

@@ -15,6 +15,8 @@ struct DrawList;
 
 // Over the finished mission screen.
 void draw_mission_extras(const Game& g, DrawList& list);
+// The mission map alone (2D drawing set), also over a paused game's still picture.
+void draw_mission_map(const Game& g, DrawList& list);
 
 // The mission's kind as its title names it ("extermination", "kill the target", ...): the title
 // after its upper-case place name, without a trailing number; "" for none.

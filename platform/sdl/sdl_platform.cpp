@@ -102,8 +102,10 @@ int SDLCALL SdlPlatform::filter_event(void* self, SDL_Event* event) {
         case SDL_MOUSEBUTTONUP:
             if (event->button.button >= 1) p->button_edges_.went_up(event->button.button - 1u);
             return 0;
-        case SDL_MOUSEMOTION:
         case SDL_MOUSEWHEEL:
+            p->wheel_ += event->wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event->wheel.y : event->wheel.y;
+            return 0;
+        case SDL_MOUSEMOTION:
         case SDL_TEXTINPUT:
         case SDL_TEXTEDITING:
             return 0;
@@ -112,7 +114,7 @@ int SDLCALL SdlPlatform::filter_event(void* self, SDL_Event* event) {
     }
 }
 
-void SdlPlatform::sample_input(InputRecord& input) {
+void SdlPlatform::sample_devices(RawInput& raw) {
     int count = 0;
     const uint8_t* state = SDL_GetKeyboardState(&count);
     uint8_t down[SDL_NUM_SCANCODES];
@@ -125,27 +127,33 @@ void SdlPlatform::sample_input(InputRecord& input) {
     uint32_t buttons = 0;
     for (uint32_t b = 0; b < 32; ++b)
         if (button_edges_.report(b, (now >> b) & 1u)) buttons |= 1u << b;
-    fill_key_snapshot(down, SDL_NUM_SCANCODES, buttons, SDL_GetKeyFromScancode, input.keys);
+    fill_key_snapshot(down, SDL_NUM_SCANCODES, buttons, SDL_GetKeyFromScancode, raw.keys);
+    raw.wheel = wheel_;
+    wheel_ = 0;
 
+    raw.relative = relative_;
+    raw.mouse_dx = raw.mouse_dy = 0;
+    raw.cursor_x = cursor_x_;
+    raw.cursor_y = cursor_y_;
     if (relative_) {
-        int dx = 0, dy = 0;
-        SDL_GetRelativeMouseState(&dx, &dy);
-        dx += pending_dx_;
-        dy += pending_dy_;
+        // Counts of the mouse: one is one pixel of the 640 x 480 screen, as on the full screen
+        // the game was made for. What a picture between two steps already read is taken too.
+        SDL_GetRelativeMouseState(&raw.mouse_dx, &raw.mouse_dy);
+        raw.mouse_dx += pending_dx_;
+        raw.mouse_dy += pending_dy_;
         pending_dx_ = pending_dy_ = 0;
-        // One count of the mouse is one pixel of the 640 x 480 screen, as on the full screen
-        // the game was made for; the cursor stops at the screen's edge as a real one does.
-        cursor_x_ = std::clamp(cursor_x_ + dx, 0, LOGICAL_WIDTH - 1);
-        cursor_y_ = std::clamp(cursor_y_ + dy, 0, LOGICAL_HEIGHT - 1);
     } else if (window_ != nullptr) {
         int wx = 0, wy = 0;
         SDL_GetMouseState(&wx, &wy);
         int ww, wh, dw, dh;
         window_geometry(ww, wh, dw, dh);
-        window_to_logical(letterbox(dw, dh), ww, wh, dw, dh, wx, wy, cursor_x_, cursor_y_);
+        window_to_logical(letterbox(dw, dh), ww, wh, dw, dh, wx, wy, raw.cursor_x, raw.cursor_y);
     }
-    input.cursor_x = static_cast<int16_t>(cursor_x_);
-    input.cursor_y = static_cast<int16_t>(cursor_y_);
+}
+
+void SdlPlatform::use_record(const InputRecord& record) {
+    cursor_x_ = record.cursor_x;
+    cursor_y_ = record.cursor_y;
 }
 
 void SdlPlatform::mouse_since_sample(int& dx, int& dy) {

@@ -10,6 +10,7 @@
 #include "game/shell/input_record.h"
 #include "game/shell/platform.h"
 #include "platform/files/regular_file.h"
+#include "platform/sdl/input_pipeline.h"
 #include "platform/sdl/key_edges.h"
 
 namespace korvane {
@@ -34,12 +35,16 @@ class SdlPlatform : public Platform {
     // a virtual cursor that the game re-centres every frame, so turning never stops at an edge.
     void set_relative_mouse(bool on);
 
-    // This frame's input, read once a loop pass: the 256-byte key snapshot indexed by Windows
-    // virtual-key code (bit 0x80 = down, 1 and 2 the mouse buttons, byte 0 never down) and the
-    // cursor. In a mission it takes the relative motion since the last sample.
-    void sample_input(InputRecord& input);
-    // In a mission: the mouse's movement since the last sample_input, which the next one takes
-    // (so between two steps the view can turn by it already).
+    // What the devices did since the last call: the key snapshot (every press kept), the wheel,
+    // and in a mission the mouse's counts, elsewhere the cursor.
+    void sample_devices(RawInput& raw);
+    // The cursor as the game last set it or the last record left it: a mission's steps start here.
+    int cursor_x() const { return cursor_x_; }
+    int cursor_y() const { return cursor_y_; }
+    // The record a frame runs on: its cursor is where the next one starts.
+    void use_record(const InputRecord& record);
+    // In a mission: the mouse's counts since the last sample_devices, which the next one takes
+    // (so between two steps the view can turn by them already).
     void mouse_since_sample(int& dx, int& dy);
 
     void show_error(const char* caption, const char* text) override;
@@ -66,10 +71,11 @@ class SdlPlatform : public Platform {
     int full_screen_toggles_ = 0;
     uint8_t held_for_toggle_[SDL_NUM_SCANCODES] = {};  // an Enter held down since its Alt+Enter
     KeyEdges<32> button_edges_;
+    int wheel_ = 0;  // notches since the last sample, positive away from the player
     // The cursor as last sampled or set, logical pixels.
     int cursor_x_ = 320;
     int cursor_y_ = 240;
-    // Movement read by mouse_since_sample and not yet taken by sample_input.
+    // Counts read by mouse_since_sample and not yet taken by sample_devices.
     int pending_dx_ = 0;
     int pending_dy_ = 0;
 };

@@ -31,6 +31,7 @@
 #include "platform/sdl/display_settings.h"
 #include "platform/sdl/keep_libraries.h"
 #include "platform/sdl/pacing.h"
+#include "platform/sdl/player_input.h"
 #include "platform/sdl/run_playback.h"
 #include "platform/sdl/run_summary_file.h"
 #include "platform/sdl/screenshot.h"
@@ -246,17 +247,21 @@ struct SmoothShell : LoopShell {
     Screenshots& screenshots;
     RunPlayback& playback;
     RunSummary& summary;
-    SmoothShell(Shell& s, Screenshots& shots, RunPlayback& play, RunSummary& sum)
-        : shell(s), screenshots(shots), playback(play), summary(sum) {}
+    PlayerInput& player_input;
+    DrawList& paused;
+    SmoothShell(Shell& s, Screenshots& shots, RunPlayback& play, RunSummary& sum, PlayerInput& hands,
+                DrawList& still)
+        : shell(s), screenshots(shots), playback(play), summary(sum), player_input(hands), paused(still) {}
     bool pump() override {
         shell.pump_events();
         return shell.g.running != 0;
     }
     bool focused() override { return shell.has_focus(); }
-    void sample(InputRecord& input) override {
+    bool sample(InputRecord& input) override {
         shell.platform.set_relative_mouse(shell.g.game_state == STATE_MISSION);
-        shell.platform.sample_input(input);
+        if (!player_input.sample(shell.g, input, playback.active())) return false;
         playback.frame_input(shell.g, input);
+        return true;
     }
     // Several steps may run before the next picture (catching up after a slow one); the key is
     // seen down by the first of them only, so each step's look is kept until a picture takes it.
@@ -266,7 +271,7 @@ struct SmoothShell : LoopShell {
         playback.frame_done(shell.g);
         if (screenshots.wanted(shell.g)) shot_pending = true;
     }
-    void look(int& dx, int& dy) override { shell.platform.mouse_since_sample(dx, dy); }
+    void look(int& dx, int& dy) override { player_input.look(dx, dy); }
     void show(DrawList& list, bool after_step) override {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
@@ -277,6 +282,13 @@ struct SmoothShell : LoopShell {
         if (!shot) screenshots.add_message(list, now_ms);
         shell.renderer.draw(list, dw, dh);
         if (shot) screenshots.save(shell.g, dw, dh, now_ms);
+        SDL_GL_SwapWindow(shell.window);
+    }
+    void show_still(const DrawList& still) override {
+        player_input.paused_picture(shell.g, still, paused);
+        int dw = 0, dh = 0;
+        SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
+        shell.renderer.draw(paused, dw, dh);
         SDL_GL_SwapWindow(shell.window);
     }
 };
@@ -350,6 +362,8 @@ int run_korvane(const ShellOptions& options) {
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StopTextInput();
     platform.install_event_filter();
+    PlayerInput player_input(platform);
+    player_input.start(g.ext_settings);
 
     Shell shell{g, platform, renderer, sound, nullptr, nullptr, {}, display_settings_from(g.ext_settings)};
     renderer.set_display({shell.display.wide, shell.display.anchor_hud});
@@ -393,10 +407,11 @@ int run_korvane(const ShellOptions& options) {
     // `running`: the game ends there instead of playing an empty opening.
     const bool started = g.running != 0;
     auto list = std::make_unique<DrawList>();
+    auto paused = std::make_unique<DrawList>();
     InputRecord input;
     RunSummary summary;
     if (shell.display.smooth && started) {
-        SmoothShell loop_shell(shell, screenshots, playback, summary);
+        SmoothShell loop_shell(shell, screenshots, playback, summary, player_input, *paused);
         SmoothLoopOptions smooth;
         smooth.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
         smooth.start_us = options.start_us;
@@ -416,12 +431,20 @@ int run_korvane(const ShellOptions& options) {
         }
         const int64_t start = monotonic_us();
         platform.set_relative_mouse(g.game_state == STATE_MISSION);
-        platform.sample_input(input);
+        int dw = 0, dh = 0;
+        if (!player_input.sample(g, input, playback.active())) {
+            // Paused: the last picture again, with the pause's words over it; no frame runs.
+            player_input.paused_picture(g, *list, *paused);
+            SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
+            renderer.draw(*paused, dw, dh);
+            SDL_GL_SwapWindow(shell.window);
+            pacer.wait_frame();
+            continue;
+        }
         playback.frame_input(g, input);
         frame_step(g, input, *list);
         summary.after_frame(g);
         playback.frame_done(g);
-        int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
         // The shot is the game's frame alone; the line saying where it went comes after it.
         const bool shot = screenshots.wanted(g);
@@ -457,6 +480,7 @@ int run_korvane(const ShellOptions& options) {
     if (old_slack > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(old_slack), 0, 0, 0);
     platform.set_relative_mouse(false);
     platform.set_cursor_hidden(false);
+    player_input.stop();
     if (g.settings.sound != 0) sound.end();
     renderer.release_meshes();
     release_block_resources(g);

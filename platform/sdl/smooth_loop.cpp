@@ -69,6 +69,9 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
     InputRecord input;
     long step = 0, picture = 0;
     bool stepped = false;
+    // Paused: no step runs and the picture is the last step's own, with no mixing or look
+    // ahead, so nothing moves on; the first step after it starts from that very picture.
+    bool still = false;
     // The step line waits for the next step's start: its wait is the time until then.
     int64_t step_start = -1, step_work = 0, step_end = 0;
     auto write_step = [&](int64_t next_start) {
@@ -87,8 +90,13 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
         }
         int64_t now = monotonic_us();
         while (g.running && clock.take_step(now)) {
+            if (!shell.sample(input)) {
+                if (!still) build_frame(view->at(g, 1.0f, 0, 0), *list);
+                still = true;
+                break;
+            }
+            still = false;
             write_step(now);
-            shell.sample(input);
             game_step(g, input);
             shell.after_step();
             view->after_step(g);
@@ -101,7 +109,9 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
         }
         if (!g.running) break;
         now = monotonic_us();
-        if (pace.take_present(now)) {
+        if (still) {
+            if (pace.take_present(now)) shell.show_still(*list);
+        } else if (pace.take_present(now)) {
             int dx = 0, dy = 0;
             shell.look(dx, dy);
             build_frame(view->at(g, clock.fraction(now), dx, dy), *list);
@@ -111,8 +121,12 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
                 options.pictures->write(picture, now - options.start_us, monotonic_us() - now);
             ++picture;
         }
-        // Without a cap the next picture starts at once.
-        if (pace.interval_us > 0) wait_until(std::min(clock.next_step, pace.next));
+        // Without a cap the next picture starts at once; a still one waits for the next look at
+        // the keys, on the step's beat.
+        if (still)
+            wait_until(clock.next_step);
+        else if (pace.interval_us > 0)
+            wait_until(std::min(clock.next_step, pace.next));
     }
     write_step(step_end);
 }

@@ -38,8 +38,9 @@ class LoopShell {
     // Takes the window's events; false when the game is to end.
     virtual bool pump() = 0;
     virtual bool focused() = 0;
-    // The input of a step (the mouse held by the window in a mission).
-    virtual void sample(InputRecord& input) = 0;
+    // The input of a step (the mouse held by the window in a mission); false while the game
+    // stands still (paused), when no step runs.
+    virtual bool sample(InputRecord& input) = 0;
     // After each step.
     virtual void after_step() {}
     // The mouse's movement not yet taken by a step.
@@ -47,6 +48,9 @@ class LoopShell {
     // Draws the list and shows it (it may add to it first); `after_step` says it is the first
     // picture since a step ran.
     virtual void show(DrawList& list, bool after_step) = 0;
+    // While the game stands still: `still`, the game as its last step left it, with what the
+    // shell puts over it.
+    virtual void show_still(const DrawList& still) = 0;
 };
 
 struct SmoothLoopOptions {

@@ -76,8 +76,8 @@ elif grep -q '^played' "$work/out"; then
   echo "the run of mission $long reached a result before Escape: $(cat "$work/out")"
   failed=1
 fi
-# From the menu: P over mission 1's row plays GAME_DIR/runs/m01.rec, and the game goes back to
-# the menu after it (Escape there ends the game).
+# From the menu: P over mission 1's row plays GAME_DIR/runs/m01.rec (P again while it plays does
+# not pause it), and the game goes back to the menu after it (Escape there ends the game).
 mkdir -p "$work/game/runs"
 cp "$runs/m01.rec" "$runs/runs.tsv" "$work/game/runs/"
 cat >"$work/menu.sh" <<'INNER'
@@ -96,6 +96,8 @@ wait_steps "$3.steps" 96 || { echo "the game ended in the opening"; exit 1; }   
 at 300 215                          # mission 1's row
 wait_steps "$3.steps" 32
 hold keydown p
+wait_steps "$3.steps" 64 || { echo "the run did not play"; exit 1; }
+hold keydown p                      # the pause key: a run plays on, never paused
 for i in $(seq 1 600); do grep -q '^played' "$3" && break; kill -0 $pid 2>/dev/null || break; sleep 0.5; done
 wait_steps "$3.steps" 224           # the mission's end, then the menu
 if ! escape_until_gone; then kill $pid; echo "still running after Escape in the menu"; exit 1; fi

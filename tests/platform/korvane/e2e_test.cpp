@@ -214,9 +214,11 @@ class KorvaneGame : public ::testing::Test {
                !blackish(t.pixel(s, 320, 240));
     }
     bool menu(const Shot& s) const { return yellowish(pixel(s, 100, 60)) && cyanish(pixel(s, 400, 60)); }
-    // Escape from a mission goes back to the menu, and Escape there ends the game cleanly.
+    // Escape in a mission asks, a second Escape goes back to the menu, and Escape there ends the
+    // game cleanly.
     void escape_to_the_menu_and_quit() {
-        press("Escape");
+        press("Escape");  // the question
+        press("Escape");  // the menu
         ASSERT_TRUE(wait_for("the menu again", [&](const Shot& s) { return menu(s); }));
         press("Escape");
         EXPECT_EQ(exit_status(5000), 0);
@@ -656,6 +658,8 @@ TEST_F(KorvaneGame, TheDefaultDataPackPlays) {
     sleep_ms(400);
     x.xdotool({"mouseup", "1"});
     press("Escape");
+    sleep_ms(300);
+    press("Escape");
     ASSERT_TRUE(wait_for("the menu again",
                          [&](const Shot& s) { return count(s, 280, 200, 500, 225, magenta) > 300; }));
     press("Escape");
@@ -762,8 +766,9 @@ class PlacedSound : public KorvaneGame {
         const size_t from = read_text(audio).size();
         sleep_ms(2500);
         const Heard h = heard_since(audio, from);
-        press("Escape");
-        press("Escape");
+        press("Escape");  // the question
+        press("Escape");  // the menu
+        press("Escape");  // the end
         return h;
     }
 };
@@ -792,8 +797,9 @@ TEST_F(PlacedSound, ImpactsAreHeardFromTheirSide) {
     EXPECT_LT((a - 1) * (b - 1), 0) << "the balance swaps sides: " << a << " then " << b;
     EXPECT_GT(std::max(a / b, b / a), 1.2) << "and clearly: " << a << " then " << b;
     EXPECT_EQ(one_side.full_scale + other_side.full_scale, 0);
-    press("Escape");
-    press("Escape");
+    press("Escape");  // the question
+    press("Escape");  // the menu
+    press("Escape");  // the end
     EXPECT_EQ(exit_status(5000), 0);
 }
 
@@ -910,6 +916,149 @@ TEST_F(KorvaneGame, MenuAndBriefingByKeys) {
     escape_to_the_menu_and_quit();
 }
 
+// ---- Comfort in play: pause, the question before leaving, the mouse's flick, the wheel.
+
+class Comfort : public KorvaneGame {
+   protected:
+    void write_cfg(const std::string& cfg) { write_ext_settings(cfg); }
+    // The training, faded in: the player alone in the room, nothing moves but the held weapon.
+    void into_the_training(const std::vector<std::string>& env = {}) {
+        write_game({});
+        start_game("--window", env);
+        find_game_window();
+        to_menu_hovering_the_first_row();
+        click();
+        ASSERT_TRUE(wait_for("the briefing", [&](const Shot& s) { return briefing(s); }));
+        click();
+        ASSERT_TRUE(wait_for(
+            "the mission", [&](const Shot& s) { return mission(s); }, 20000));
+        sleep_ms(2500);
+    }
+    // The word PAUSED: six white glyph blocks across the middle.
+    bool paused_shown(const Shot& s) const {
+        for (int i = 0; i < 6; ++i) {
+            const Rgb8 c = pixel(s, 220 + 40 * i, 229);
+            if (c.r < 200 || c.g < 200 || c.b < 200) return false;
+        }
+        return true;
+    }
+    // The question's yellow line under it, first glyph and last.
+    bool question_shown(const Shot& s) const {
+        return yellowish(pixel(s, 34, 277)) && yellowish(pixel(s, 606, 277));
+    }
+    // How much of the world's part of the picture differs (the held weapon, which turns, and the
+    // HUD left out): samples that changed by more than a little.
+    int view_difference(const Shot& a, const Shot& b, int bottom = 300) const {
+        int changed = 0;
+        for (int ly = 20; ly < bottom; ly += 8)
+            for (int lx = 0; lx < 640; lx += 8) {
+                const Rgb8 p = pixel(a, lx, ly), q = pixel(b, lx, ly);
+                changed += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b) > 60;
+            }
+        return changed;
+    }
+    // The glyph blocks of the held weapon's name in the HUD.
+    int weapon_name_length(const Shot& s) const {
+        int runs = 0;
+        bool in = false;
+        for (int lx = 390; lx < 640; ++lx) {
+            const Rgb8 c = pixel(s, lx, 396);
+            const bool white = c.r > 200 && c.g > 200 && c.b > 200;
+            runs += white && !in;
+            in = white;
+        }
+        return runs;
+    }
+    // The pointer to the window's centre plus (dx, dy) screen pixels: with the mouse held by the
+    // window, a move of that many counts, after which SDL puts the pointer back in the centre.
+    void flick(int dx, int dy) {
+        const int cx = wx + ww / 2, cy = wy + wh / 2;
+        x.xdotool({"mousemove", std::to_string(cx + dx), std::to_string(cy + dy)});
+        // The move is taken once SDL has put the pointer back in the centre; the next move may
+        // not come before, or it would start from where this one ended. A busy machine can take
+        // its time.
+        for (int i = 0; i < 60 && (dx != 0 || dy != 0); ++i) {
+            sleep_ms(50);
+            std::string where;
+            run_program({"/usr/bin/xdotool", "getmouselocation", "--shell"}, {x.env()}, 2000, &where);
+            if (where.find("X=" + std::to_string(cx) + "\n") != std::string::npos &&
+                where.find("Y=" + std::to_string(cy) + "\n") != std::string::npos)
+                break;
+        }
+        sleep_ms(100);
+    }
+    // When the window takes hold of the mouse, SDL takes the first move after it as the pointer's
+    // place, not as a movement: a move there and back uses it up before anything is measured,
+    // leaving the view turned by -`counts` (or not at all, were the first move not lost).
+    void settle_the_pointer(int counts = 8) {
+        flick(counts, 0);
+        flick(-counts, 0);
+        sleep_ms(300);
+    }
+};
+
+TEST_F(Comfort, ThePauseKeyFreezesTheMissionUnderTheWordPaused) {
+    into_the_training();
+    ASSERT_FALSE(paused_shown(shot()));
+    press("p");
+    ASSERT_TRUE(wait_for("PAUSED", [&](const Shot& s) { return paused_shown(s); }));
+    sleep_ms(300);
+    const long frozen_at = count_lines(stats);
+    const Shot a = shot();
+    sleep_ms(1500);
+    const Shot b = shot();
+    // The stats are written out about once a second: at most the lines still in the buffer.
+    EXPECT_LE(count_lines(stats) - frozen_at, 32) << "no frames run while paused";
+    int moved = 0;
+    for (int ly = 0; ly < 480; ly += 4)
+        for (int lx = 0; lx < 640; lx += 4) {
+            const Rgb8 p = pixel(a, lx, ly), q = pixel(b, lx, ly);
+            moved += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    EXPECT_EQ(moved, 0) << "the picture is frozen, the held weapon too";
+    const Rgb8 panel = pixel(b, 18, 378);
+    EXPECT_TRUE(panel.r > 120 && panel.g > 120 && panel.b > 120) << "the mission's HUD under the word";
+
+    press("w", 400);  // no other key goes on
+    EXPECT_TRUE(paused_shown(shot()));
+    press("Pause");
+    ASSERT_TRUE(
+        wait_for("the mission going on", [&](const Shot& s) { return !paused_shown(s) && mission(s); }));
+    const long going_on = count_lines(stats);
+    sleep_ms(1500);
+    EXPECT_GT(count_lines(stats), going_on + 20) << "frames run again";
+    press("p");
+    ASSERT_TRUE(wait_for("PAUSED again", [&](const Shot& s) { return paused_shown(s); }));
+    press("p");
+    ASSERT_TRUE(wait_for("the mission again", [&](const Shot& s) { return !paused_shown(s); }));
+}
+
+TEST_F(Comfort, EscapeInAMissionAsksAndOnlyASecondEscapeLeaves) {
+    into_the_training();
+    press("Escape");
+    ASSERT_TRUE(
+        wait_for("the question", [&](const Shot& s) { return question_shown(s) && paused_shown(s); }));
+    sleep_ms(300);
+    const long asked_at = count_lines(stats);
+    sleep_ms(1200);
+    EXPECT_LE(count_lines(stats) - asked_at, 32) << "no frames run while asking";
+
+    press("w");  // any other key goes on
+    ASSERT_TRUE(
+        wait_for("the mission going on", [&](const Shot& s) { return !question_shown(s) && mission(s); }));
+    sleep_ms(500);
+    EXPECT_TRUE(mission(shot())) << "still in the mission";
+
+    press("Escape");
+    ASSERT_TRUE(wait_for("the question again", [&](const Shot& s) { return question_shown(s); }));
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    // Escape in the menu is as it was: the game ends.
+    sleep_ms(300);
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
+}
+
 // M held shows the mission's map over the game: its dark ground, the room's floor and the
 // player's white mark where he stands (the room's south end); let go, the view is back.
 TEST_F(KorvaneGame, TheMapKeyShowsTheMap) {
@@ -943,6 +1092,113 @@ TEST_F(KorvaneGame, TheMapKeyShowsTheMap) {
     EXPECT_TRUE(wait_for("the view again", [&](const Shot& s) { return marks_in_room(s) < 5; }));
     EXPECT_TRUE(mission(shot()));
     escape_to_the_menu_and_quit();
+}
+
+TEST_F(Comfort, ClassicEscapeLeavesTheMissionAtOnce) {
+    write_cfg("escape = classic\n");
+    into_the_training();
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    EXPECT_EQ(read_text(log), "");
+}
+
+// A flick of 480 counts in one frame, then the same counts back in four moves of 120: carried,
+// the view comes back to where it was; cut at 127 as the classic setting does, it turns 353
+// counts past it.
+class Flick : public Comfort {
+   protected:
+    void SetUp() override {
+        Comfort::SetUp();
+        if (IsSkipped()) return;
+        // Twice the pixels: a 1280 x 960 window, so one move of 480 stays inside it.
+        x.set_resources("Xft.dpi:\t192\n");
+    }
+    // The view before, after the flick, and after the moves back.
+    void flick_and_back(Shot& start, Shot& flicked, Shot& back) {
+        ASSERT_GE(ww, 1280) << "a window wide enough for the flick";
+        settle_the_pointer();
+        start = shot();
+        flick(480, 0);
+        sleep_ms(400);
+        flicked = shot();
+        for (int i = 0; i < 4; ++i) flick(-120, 0);
+        sleep_ms(400);
+        back = shot();
+    }
+};
+
+TEST_F(Flick, AFastFlickTurnsAsFarAsTheSameCountsMadeSlowly) {
+    into_the_training();
+    Shot start, flicked, back;
+    flick_and_back(start, flicked, back);
+    EXPECT_GT(view_difference(start, flicked), 300) << "the flick turned the view";
+    EXPECT_LT(view_difference(start, back), 20) << "the moves back undid it";
+    if (HasFailure()) {
+        start.save_png(std::string(KORVANE_FAILED_FRAMES_DIR) + "/flick-start.png");
+        back.save_png(std::string(KORVANE_FAILED_FRAMES_DIR) + "/flick-back.png");
+    }
+}
+
+TEST_F(Flick, ClassicCutsTheFlick) {
+    write_cfg("mouse_carry = classic\n");
+    into_the_training();
+    Shot start, flicked, back;
+    flick_and_back(start, flicked, back);
+    EXPECT_GT(view_difference(start, flicked), 300);
+    EXPECT_GT(view_difference(start, back), 300) << "the flick was cut: the moves back overshoot";
+}
+
+TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCounts) {
+    // A quarter of the counts: 480 of them turn as far as 120 at the full scale. Two runs of the
+    // game start a couple of centimetres apart (the start's jitter), which shows on the floor
+    // near the player: the views are compared on the walls, above the floor.
+    constexpr int WALLS = 150;
+    write_cfg("mouse_scale = 25\n");
+    into_the_training();
+    settle_the_pointer(32);  // the 8 counts of the other run
+    const Shot start = shot();
+    flick(480, 0);
+    sleep_ms(400);
+    const Shot quarter = shot();
+    const int turn = view_difference(start, quarter, WALLS);
+    EXPECT_GT(turn, 150) << "it turned";
+    game.kill_now();
+    for (int i = 0; i < 100 && x.window_exists("Korvane"); ++i) sleep_ms(50);
+
+    write_cfg("");
+    into_the_training();
+    settle_the_pointer();
+    EXPECT_LT(8 * view_difference(start, shot(), WALLS), turn) << "both runs start alike";
+    flick(120, 0);
+    sleep_ms(400);
+    const int same = view_difference(quarter, shot(), WALLS);
+    flick(360, 0);
+    sleep_ms(400);
+    const int further = view_difference(quarter, shot(), WALLS);
+    EXPECT_LT(4 * same, turn) << "a quarter of 480 counts turns as far as 120";
+    EXPECT_LT(4 * same, further) << "and 480 at the full scale turns much further";
+}
+
+TEST_F(Comfort, TheWheelAndASideButtonChangeWeapon) {
+    write_cfg("mouse_button_4 = switch weapon\n");
+    into_the_training();
+    const int first = weapon_name_length(shot());
+    ASSERT_GT(first, 0) << "the held weapon's name in the HUD";
+    // Down selects the second slot, up the first: one of them is a change.
+    x.xdotool({"click", "5"});
+    sleep_ms(1500);
+    const int after_down = weapon_name_length(shot());
+    x.xdotool({"click", "4"});
+    sleep_ms(1500);
+    const int after_up = weapon_name_length(shot());
+    EXPECT_NE(after_down, after_up) << "the two slots hold weapons of different names";
+    x.xdotool({"click", "5"});
+    sleep_ms(1500);
+    EXPECT_EQ(weapon_name_length(shot()), after_down) << "down again selects the second slot again";
+    // The first side button (X button 8) is bound to SWITCH WEAPON here.
+    x.xdotool({"click", "8"});
+    sleep_ms(1500);
+    EXPECT_EQ(weapon_name_length(shot()), after_up) << "the side button switched";
 }
 
 TEST_F(KorvaneGame, HelpAndUnknownOptions) {
