@@ -987,9 +987,68 @@ class Comfort : public KorvaneGame {
         }
         sleep_ms(100);
     }
+    void pause_and_go_on();
+    // The mission map's marks in the training's room (the room's floor at the map's bottom, the
+    // player's white mark on it), and the map itself: its dark ground, the room's light wall.
+    int map_marks_in_room(const Shot& s) const {
+        int n = 0;
+        for (int ly = 372; ly < 454; ++ly)
+            for (int lx = 280; lx < 360; ++lx) {
+                const Rgb8 c = pixel(s, lx, ly);
+                n += c.r > 230 && c.g > 230 && c.b > 230;
+            }
+        return n;
+    }
+    bool map_shown(const Shot& s) const {
+        const Rgb8 ground = pixel(s, 105, 25), wall = pixel(s, 274, 410);
+        return map_marks_in_room(s) >= 20 && ground.r < 50 && ground.g < 50 && ground.b < 50 && wall.r > 80 &&
+               wall.g > 80;
+    }
+    // Pixels of the whole picture that differ at all.
+    int changed_pixels(const Shot& a, const Shot& b) const {
+        int moved = 0;
+        for (int ly = 0; ly < 480; ly += 2)
+            for (int lx = 0; lx < 640; lx += 2) {
+                const Rgb8 p = pixel(a, lx, ly), q = pixel(b, lx, ly);
+                moved += p.r != q.r || p.g != q.g || p.b != q.b;
+            }
+        return moved;
+    }
+    // The menu's page: the glyph blocks of each of its eight rows' titles (magenta, the highlighted
+    // one red). The cursor's thin red lines are no glyphs.
+    std::vector<int> row_lengths(const Shot& s) const {
+        std::vector<int> rows;
+        for (int r = 0; r < 8; ++r) {
+            const int ly = 182 + 30 * r;
+            int blocks = 0, width = 0;
+            for (int lx = 270; lx <= 640; ++lx) {
+                const Rgb8 c = lx < 640 ? pixel(s, lx, ly) : Rgb8{};
+                if (c.r > 180 && c.g < 90) {
+                    ++width;
+                } else {
+                    blocks += width >= 8;
+                    width = 0;
+                }
+            }
+            rows.push_back(blocks);
+        }
+        return rows;
+    }
     // When the window takes hold of the mouse, SDL takes the first move after it as the pointer's
     // place, not as a movement: a move there and back uses it up before anything is measured,
     // leaving the view turned by -`counts` (or not at all, were the first move not lost).
+    // The picture once the view has stopped turning: two pictures a little apart that agree on
+    // the world above `bottom` (a busy machine takes its time to step the move).
+    Shot still_view(int bottom) {
+        Shot a = shot();
+        for (int i = 0; i < 100; ++i) {
+            sleep_ms(100);
+            Shot b = shot();
+            if (view_difference(a, b, bottom) == 0) return b;
+            a = b;
+        }
+        return a;
+    }
     void settle_the_pointer(int counts = 8) {
         flick(counts, 0);
         flick(-counts, 0);
@@ -997,7 +1056,9 @@ class Comfort : public KorvaneGame {
     }
 };
 
-TEST_F(Comfort, ThePauseKeyFreezesTheMissionUnderTheWordPaused) {
+// P pauses under the word PAUSED: no frame runs and the picture stands still; only P or PAUSE
+// goes on. In both motions: smooth motion mixes nothing forward while paused.
+void Comfort::pause_and_go_on() {
     into_the_training();
     ASSERT_FALSE(paused_shown(shot()));
     press("p");
@@ -1031,6 +1092,91 @@ TEST_F(Comfort, ThePauseKeyFreezesTheMissionUnderTheWordPaused) {
     ASSERT_TRUE(wait_for("PAUSED again", [&](const Shot& s) { return paused_shown(s); }));
     press("p");
     ASSERT_TRUE(wait_for("the mission again", [&](const Shot& s) { return !paused_shown(s); }));
+}
+
+TEST_F(Comfort, ThePauseKeyFreezesTheMissionUnderTheWordPaused) {
+    pause_and_go_on();
+}
+
+TEST_F(Comfort, ThePauseKeyFreezesTheMissionInClassicMotionToo) {
+    write_cfg("motion = classic\n");
+    pause_and_go_on();
+}
+
+// M held while paused: the mission's map over the still game, and no frame runs for it; let go,
+// the word PAUSED is back.
+TEST_F(Comfort, TheMapKeyShowsTheMapOverThePausedGame) {
+    into_the_training();
+    press("p");
+    ASSERT_TRUE(wait_for("PAUSED", [&](const Shot& s) { return paused_shown(s); }));
+    EXPECT_LT(map_marks_in_room(shot()), 5) << "no map before its key";
+    sleep_ms(300);
+    const long frozen_at = count_lines(stats);
+    x.xdotool({"keydown", "m"});
+    EXPECT_TRUE(wait_for("the map over the paused game", [&](const Shot& s) { return map_shown(s); }));
+    const Shot a = shot();
+    sleep_ms(1000);
+    const Shot b = shot();
+    EXPECT_EQ(changed_pixels(a, b), 0) << "the map over a game that stands still";
+    x.xdotool({"keyup", "m"});
+    EXPECT_TRUE(wait_for("PAUSED without the map",
+                         [&](const Shot& s) { return paused_shown(s) && map_marks_in_room(s) < 5; }));
+    EXPECT_LE(count_lines(stats) - frozen_at, 32) << "no frames run for the map";
+    press("p");
+    ASSERT_TRUE(
+        wait_for("the mission going on", [&](const Shot& s) { return !paused_shown(s) && mission(s); }));
+    escape_to_the_menu_and_quit();
+}
+
+// The mission menu by the wheel: a notch down shows the list a row further on, three more rows
+// after three notches, and notches up bring the first rows back; Home comes back from any scroll
+// with the first row highlighted, and End shows the last missions.
+TEST_F(Comfort, TheWheelScrollsTheMissionMenu) {
+    write_game({});
+    start_game();
+    find_game_window();
+    ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
+    press("Return");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    move_to(5, 470);  // the pointer and its lines out of the rows' way
+    // The rows faded in: every one of the page shows its title.
+    std::vector<int> top;
+    ASSERT_TRUE(wait_for("the menu's rows", [&](const Shot& s) {
+        top = row_lengths(s);
+        for (int n : top)
+            if (n == 0) return false;
+        return true;
+    }));
+    // Titles of different lengths, so a scroll shows.
+    bool differ = false;
+    for (size_t i = 1; i < top.size(); ++i) differ = differ || top[i] != top[i - 1];
+    ASSERT_TRUE(differ) << "the page's titles are alike: the test cannot see a scroll";
+    auto shifted = [&](int by) {
+        return [&, by](const Shot& s) {
+            const std::vector<int> now = row_lengths(s);
+            for (size_t i = 0; i + by < now.size(); ++i)
+                if (now[i] != top[i + by]) return false;
+            return true;
+        };
+    };
+    x.xdotool({"click", "5"});
+    EXPECT_TRUE(wait_for("the list a row on", shifted(1)));
+    // Notches faster than the frames wait their turn, a few of them.
+    for (int i = 0; i < 3; ++i) x.xdotool({"click", "5"});
+    EXPECT_TRUE(wait_for("the list four rows on", shifted(4)));
+    const std::vector<int> four_on = row_lengths(shot());
+    EXPECT_NE(four_on, top) << "scrolled";
+    for (int i = 0; i < 4; ++i) x.xdotool({"click", "4"});
+    EXPECT_TRUE(wait_for("the first rows again", [&](const Shot& s) { return row_lengths(s) == top; }));
+
+    press("End");
+    EXPECT_TRUE(wait_for("the last missions", [&](const Shot& s) { return row_lengths(s) != top; }));
+    press("Home");
+    EXPECT_TRUE(wait_for("the first row, highlighted", [&](const Shot& s) {
+        return row_lengths(s) == top && reddish(pixel(s, 290, 177));
+    }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 0);
 }
 
 TEST_F(Comfort, EscapeInAMissionAsksAndOnlyASecondEscapeLeaves) {
@@ -1156,10 +1302,9 @@ TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCounts) {
     write_cfg("mouse_scale = 25\n");
     into_the_training();
     settle_the_pointer(32);  // the 8 counts of the other run
-    const Shot start = shot();
+    const Shot start = still_view(WALLS);
     flick(480, 0);
-    sleep_ms(400);
-    const Shot quarter = shot();
+    const Shot quarter = still_view(WALLS);
     const int turn = view_difference(start, quarter, WALLS);
     EXPECT_GT(turn, 150) << "it turned";
     game.kill_now();
@@ -1168,13 +1313,16 @@ TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCounts) {
     write_cfg("");
     into_the_training();
     settle_the_pointer();
-    EXPECT_LT(8 * view_difference(start, shot(), WALLS), turn) << "both runs start alike";
+    // Each run's settling turned it by 8 counts back or by nothing (whether SDL took the first
+    // move as a movement): the two starts are the same or 8 counts apart. Found by looking.
+    auto alike = [&](const Shot& s) { return 8 * view_difference(start, s, WALLS) < turn; };
+    if (!alike(still_view(WALLS))) flick(8, 0);
+    if (!alike(still_view(WALLS))) flick(-16, 0);
+    EXPECT_TRUE(alike(still_view(WALLS))) << "both runs start alike";
     flick(120, 0);
-    sleep_ms(400);
-    const int same = view_difference(quarter, shot(), WALLS);
+    const int same = view_difference(quarter, still_view(WALLS), WALLS);
     flick(360, 0);
-    sleep_ms(400);
-    const int further = view_difference(quarter, shot(), WALLS);
+    const int further = view_difference(quarter, still_view(WALLS), WALLS);
     EXPECT_LT(4 * same, turn) << "a quarter of 480 counts turns as far as 120";
     EXPECT_LT(4 * same, further) << "and 480 at the full scale turns much further";
 }
