@@ -12,7 +12,8 @@ namespace {
 
 constexpr std::array<const char*, EXT_CHOICE_MAX> NO_CHOICES{};
 
-constexpr ExtSettingDef int_row(const char* name, int def, int lo, int hi, const char* group, const char* help) {
+constexpr ExtSettingDef int_row(const char* name, int def, int lo, int hi, const char* group,
+                                const char* help) {
     return {name, ExtKind::INT, def, lo, hi, NO_CHOICES, group, help};
 }
 constexpr ExtSettingDef bool_row(const char* name, bool def, const char* group, const char* help) {
@@ -114,10 +115,14 @@ int ext_setting_min(ExtSettingId id) {
 int ext_setting_max(ExtSettingId id) {
     const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(id)];
     switch (def.kind) {
-        case ExtKind::INT: return def.max_value;
-        case ExtKind::BOOL: return 1;
-        case ExtKind::CHOICE: return ext_choice_count(id) - 1;
-        case ExtKind::KEY: return 255;
+        case ExtKind::INT:
+            return def.max_value;
+        case ExtKind::BOOL:
+            return 1;
+        case ExtKind::CHOICE:
+            return ext_choice_count(id) - 1;
+        case ExtKind::KEY:
+            return 255;
     }
     return 0;
 }
@@ -145,7 +150,8 @@ namespace {
 bool same_ignoring_case(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i) {
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) {
+        if (std::tolower(static_cast<unsigned char>(a[i])) !=
+            std::tolower(static_cast<unsigned char>(b[i]))) {
             return false;
         }
     }
@@ -219,7 +225,8 @@ bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value,
         case ExtKind::INT: {
             long long number = 0;
             if (!parse_int(text, number)) {
-                set_error(error, std::string(def.name) + " takes a whole number, not \"" + std::string(text) + "\"");
+                set_error(error,
+                          std::string(def.name) + " takes a whole number, not \"" + std::string(text) + "\"");
                 return false;
             }
             value = static_cast<int>(std::clamp<long long>(number, def.min_value, def.max_value));
@@ -250,13 +257,15 @@ bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value,
                 }
                 names += (c == 0 ? "" : ", ") + std::string(choice);
             }
-            set_error(error, std::string(def.name) + " takes one of " + names + ", not \"" + std::string(text) + "\"");
+            set_error(error, std::string(def.name) + " takes one of " + names + ", not \"" +
+                                 std::string(text) + "\"");
             return false;
         }
         case ExtKind::KEY: {
             const int code = ext_key_code(std::string(text).c_str());
             if (code < 0) {
-                set_error(error, std::string(def.name) + " takes a key name (such as P, F10, PAUSE or NONE), not \"" +
+                set_error(error, std::string(def.name) +
+                                     " takes a key name (such as P, F10, PAUSE or NONE), not \"" +
                                      std::string(text) + "\"");
                 return false;
             }
@@ -270,8 +279,10 @@ bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value,
 std::string ext_setting_value_text(ExtSettingId id, int value) {
     const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(id)];
     switch (def.kind) {
-        case ExtKind::INT: return std::to_string(value);
-        case ExtKind::BOOL: return value != 0 ? "on" : "off";
+        case ExtKind::INT:
+            return std::to_string(value);
+        case ExtKind::BOOL:
+            return value != 0 ? "on" : "off";
         case ExtKind::CHOICE:
             if (value >= 0 && value < ext_choice_count(id)) return def.choices[static_cast<size_t>(value)];
             return def.choices[0];
@@ -287,7 +298,8 @@ bool set_ext_setting_from_text(ExtSettings& settings, std::string_view name, std
                                std::string* error) {
     const int id = find_ext_setting(trim(name));
     if (id < 0) {
-        set_error(error, "there is no setting named \"" + std::string(trim(name)) + "\" in " + EXT_SETTINGS_FILE_NAME);
+        set_error(error, "there is no setting named \"" + std::string(trim(name)) + "\" in " +
+                             EXT_SETTINGS_FILE_NAME);
         return false;
     }
     int parsed = 0;
@@ -296,7 +308,8 @@ bool set_ext_setting_from_text(ExtSettings& settings, std::string_view name, std
     return true;
 }
 
-void ext_settings_from_text(std::string_view text, ExtSettings& settings, std::vector<std::string>* warnings) {
+void ext_settings_from_text(std::string_view text, ExtSettings& settings,
+                            std::vector<std::string>* warnings) {
     set_default_ext_settings(settings);
     size_t line_number = 0;
     while (!text.empty()) {
@@ -322,7 +335,8 @@ void ext_settings_from_text(std::string_view text, ExtSettings& settings, std::v
         if (parse_ext_setting_value(static_cast<ExtSettingId>(id), parts.value, value, &error)) {
             settings.set(static_cast<ExtSettingId>(id), value);
         } else if (warnings != nullptr) {
-            warnings->push_back("line " + std::to_string(line_number) + ": " + error + " (the default stays)");
+            warnings->push_back("line " + std::to_string(line_number) + ": " + error +
+                                " (the default stays)");
         }
     }
 }
@@ -355,30 +369,31 @@ std::string ext_settings_to_text(const ExtSettings& settings) {
             group = def.group;
         }
         out += "# " + std::string(def.help) + "\n";
-        out += std::string(def.name) + " = " + ext_setting_value_text(settings, static_cast<ExtSettingId>(i)) + "\n";
+        out += std::string(def.name) + " = " +
+               ext_setting_value_text(settings, static_cast<ExtSettingId>(i)) + "\n";
     }
     return out;
 }
 
-void ext_settings_from_file_bytes(std::string_view bytes, bool longer, const char* path, ExtSettings& settings,
-                                  std::vector<std::string>* warnings) {
+void ext_settings_from_file_bytes(std::string_view bytes, bool longer, const char* path,
+                                  ExtSettings& settings, std::vector<std::string>* warnings) {
     if (longer) {
         // Drop the cut line too: half a line could read as a different value.
         const size_t last = bytes.rfind('\n');
         bytes = last == std::string_view::npos ? std::string_view{} : bytes.substr(0, last + 1);
         if (warnings != nullptr) {
-            warnings->push_back(std::string(path) + " is longer than " + std::to_string(EXT_SETTINGS_MAX_FILE_SIZE) +
-                                " bytes: the rest is ignored");
+            warnings->push_back(std::string(path) + " is longer than " +
+                                std::to_string(EXT_SETTINGS_MAX_FILE_SIZE) + " bytes: the rest is ignored");
         }
     }
     ext_settings_from_text(bytes, settings, warnings);
 }
 
-bool write_ext_settings_file(SettingsFiles& files, const char* path, const ExtSettings& settings, char* reason,
-                             size_t reason_size) {
+bool write_ext_settings_file(SettingsFiles& files, const char* path, const ExtSettings& settings,
+                             char* reason, size_t reason_size) {
     const std::string text = ext_settings_to_text(settings);
-    return write_file_atomically(files, path, reinterpret_cast<const uint8_t*>(text.data()), text.size(), reason,
-                                 reason_size);
+    return write_file_atomically(files, path, reinterpret_cast<const uint8_t*>(text.data()), text.size(),
+                                 reason, reason_size);
 }
 
 std::string ext_settings_path_beside(const std::string& config_dat_path) {

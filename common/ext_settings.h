@@ -128,13 +128,13 @@ void ext_settings_from_text(std::string_view text, ExtSettings& settings, std::v
 std::string ext_settings_to_text(const ExtSettings& settings);
 
 // Writes the file the way config.dat is written: a temporary file, synced, renamed over it.
-bool write_ext_settings_file(SettingsFiles& files, const char* path, const ExtSettings& settings, char* reason,
-                             size_t reason_size);
+bool write_ext_settings_file(SettingsFiles& files, const char* path, const ExtSettings& settings,
+                             char* reason, size_t reason_size);
 
 // Applies a file's first bytes, as read by the platform (at most EXT_SETTINGS_MAX_FILE_SIZE);
 // `longer` says the file went on past them: the cut line is dropped and a warning names `path`.
-void ext_settings_from_file_bytes(std::string_view bytes, bool longer, const char* path, ExtSettings& settings,
-                                  std::vector<std::string>* warnings);
+void ext_settings_from_file_bytes(std::string_view bytes, bool longer, const char* path,
+                                  ExtSettings& settings, std::vector<std::string>* warnings);
 
 // The path of korvane.cfg beside a config.dat path (same folder).
 std::string ext_settings_path_beside(const std::string& config_dat_path);

@@ -31,7 +31,7 @@ enum KeyAction : int {
     ACTION_COUNT
 };
 
-constexpr int SETTINGS_NAME_SIZE = 21;       // 20 characters and the terminating zero
+constexpr int SETTINGS_NAME_SIZE = 21;  // 20 characters and the terminating zero
 constexpr size_t SETTINGS_FILE_SIZE = 45;
 
 // All fields are bytes, so the record has no padding and its memory is the file image.

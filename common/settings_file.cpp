@@ -49,13 +49,20 @@ static_assert(OFFSET_PLAYER_NAME + SETTINGS_NAME_SIZE == SETTINGS_FILE_SIZE);
 uint8_t byte_at(const Settings& s, size_t offset) {
     if (offset < OFFSET_SENSITIVITY) return s.keys[offset];
     switch (offset) {
-        case OFFSET_SENSITIVITY: return s.sensitivity;
-        case OFFSET_FULL_SCREEN: return s.full_screen;
-        case OFFSET_SOUND: return s.sound;
-        case OFFSET_BLOOD: return s.blood;
-        case OFFSET_BRIGHTNESS: return s.brightness;
-        case OFFSET_INVERT_MOUSE: return s.invert_mouse;
-        default: return static_cast<uint8_t>(s.player_name[offset - OFFSET_PLAYER_NAME]);
+        case OFFSET_SENSITIVITY:
+            return s.sensitivity;
+        case OFFSET_FULL_SCREEN:
+            return s.full_screen;
+        case OFFSET_SOUND:
+            return s.sound;
+        case OFFSET_BLOOD:
+            return s.blood;
+        case OFFSET_BRIGHTNESS:
+            return s.brightness;
+        case OFFSET_INVERT_MOUSE:
+            return s.invert_mouse;
+        default:
+            return static_cast<uint8_t>(s.player_name[offset - OFFSET_PLAYER_NAME]);
     }
 }
 
@@ -65,13 +72,27 @@ void store_byte(Settings& s, size_t offset, uint8_t value) {
         return;
     }
     switch (offset) {
-        case OFFSET_SENSITIVITY: s.sensitivity = value; break;
-        case OFFSET_FULL_SCREEN: s.full_screen = value; break;
-        case OFFSET_SOUND: s.sound = value; break;
-        case OFFSET_BLOOD: s.blood = value; break;
-        case OFFSET_BRIGHTNESS: s.brightness = value; break;
-        case OFFSET_INVERT_MOUSE: s.invert_mouse = value; break;
-        default: s.player_name[offset - OFFSET_PLAYER_NAME] = static_cast<char>(value); break;
+        case OFFSET_SENSITIVITY:
+            s.sensitivity = value;
+            break;
+        case OFFSET_FULL_SCREEN:
+            s.full_screen = value;
+            break;
+        case OFFSET_SOUND:
+            s.sound = value;
+            break;
+        case OFFSET_BLOOD:
+            s.blood = value;
+            break;
+        case OFFSET_BRIGHTNESS:
+            s.brightness = value;
+            break;
+        case OFFSET_INVERT_MOUSE:
+            s.invert_mouse = value;
+            break;
+        default:
+            s.player_name[offset - OFFSET_PLAYER_NAME] = static_cast<char>(value);
+            break;
     }
 }
 
@@ -100,7 +121,9 @@ size_t read_settings_stream(std::FILE* file, Settings& settings) {
     return count;
 }
 
-bool settings_stream_unreadable(std::FILE* file, size_t count) { return count == 0 && std::ferror(file) != 0; }
+bool settings_stream_unreadable(std::FILE* file, size_t count) {
+    return count == 0 && std::ferror(file) != 0;
+}
 
 std::FILE* open_file_for_reading(const char* path, const char** why) {
     std::FILE* file = std::fopen(path, "rb");
@@ -164,7 +187,8 @@ bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t
         std::snprintf(temp, sizeof temp, "%s.%u-%d.tmp", path, tag, attempt);
         const CreateResult result = files.create_new(temp);
         if (result == CreateResult::FAILED) {
-            set_reason(reason, reason_size, "cannot create a file in ", shown_folder, ": ", files.error_text());
+            set_reason(reason, reason_size, "cannot create a file in ", shown_folder, ": ",
+                       files.error_text());
             return false;
         }
         created = result == CreateResult::CREATED;
@@ -195,8 +219,8 @@ bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t
     return true;
 }
 
-bool write_settings_file(SettingsFiles& files, const char* path, const Settings& settings,
-                         char* reason, size_t reason_size) {
+bool write_settings_file(SettingsFiles& files, const char* path, const Settings& settings, char* reason,
+                         size_t reason_size) {
     uint8_t bytes[SETTINGS_FILE_SIZE];
     settings_to_bytes(settings, bytes);
     return write_file_atomically(files, path, bytes, sizeof bytes, reason, reason_size);

@@ -58,7 +58,7 @@ enum class CreateResult { CREATED, EXISTS, FAILED };
 // The few file operations the writer needs. The settings tool provides them with POSIX calls;
 // tests with a recording fake that can fail at any step.
 class SettingsFiles {
-public:
+   public:
     virtual ~SettingsFiles() = default;
     // A number that differs between processes writing at the same time (the process id).
     virtual unsigned unique_tag() = 0;
@@ -90,7 +90,7 @@ bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t
 // Writes the 45 bytes to a temporary file beside `path`, syncs it and renames it over `path`.
 // On any failure nothing is left behind (the old file, if any, is untouched), `reason` says
 // what went wrong and the result is false.
-bool write_settings_file(SettingsFiles& files, const char* path, const Settings& settings,
-                         char* reason, size_t reason_size);
+bool write_settings_file(SettingsFiles& files, const char* path, const Settings& settings, char* reason,
+                         size_t reason_size);
 
 }  // namespace korvane

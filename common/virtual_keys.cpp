@@ -2,9 +2,9 @@
 
 #include <cctype>
 
-
 namespace korvane {
 
+// clang-format off
 const std::array<NamedKey, EXT_KEY_NAME_COUNT> ext_key_names = {{
     {"NONE", VK_NONE},
     // config.dat's bindable keys, named as the settings tool names them.
@@ -31,6 +31,7 @@ const std::array<NamedKey, EXT_KEY_NAME_COUNT> ext_key_names = {{
     {"MOUSE M", VK_MBUTTON}, {"MOUSE X1", VK_XBUTTON1}, {"MOUSE X2", VK_XBUTTON2},
     {"WHEEL UP", VK_WHEEL_UP}, {"WHEEL DOWN", VK_WHEEL_DOWN},
 }};
+// clang-format on
 
 const char* ext_key_name(uint8_t code) {
     for (const NamedKey& key : ext_key_names) {

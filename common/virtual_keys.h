@@ -37,8 +37,8 @@ constexpr uint8_t VK_RIGHT = 0x27;
 constexpr uint8_t VK_DOWN = 0x28;
 constexpr uint8_t VK_INSERT = 0x2D;
 constexpr uint8_t VK_DELETE = 0x2E;
-constexpr uint8_t VK_0 = 0x30;  // '0'..'9' are 0x30..0x39
-constexpr uint8_t VK_A = 0x41;  // 'A'..'Z' are 0x41..0x5A
+constexpr uint8_t VK_0 = 0x30;        // '0'..'9' are 0x30..0x39
+constexpr uint8_t VK_A = 0x41;        // 'A'..'Z' are 0x41..0x5A
 constexpr uint8_t VK_NUMPAD0 = 0x60;  // keypad 0..9 are 0x60..0x69
 constexpr uint8_t VK_MULTIPLY = 0x6A;
 constexpr uint8_t VK_ADD = 0x6B;
@@ -57,9 +57,15 @@ constexpr uint8_t VK_RCONTROL = 0xA3;
 constexpr uint8_t VK_LMENU = 0xA4;
 constexpr uint8_t VK_RMENU = 0xA5;
 
-constexpr uint8_t vk_digit(int d) { return static_cast<uint8_t>(VK_0 + d); }
-constexpr uint8_t vk_letter(char upper) { return static_cast<uint8_t>(VK_A + (upper - 'A')); }
-constexpr uint8_t vk_function(int n) { return static_cast<uint8_t>(VK_F1 + (n - 1)); }
+constexpr uint8_t vk_digit(int d) {
+    return static_cast<uint8_t>(VK_0 + d);
+}
+constexpr uint8_t vk_letter(char upper) {
+    return static_cast<uint8_t>(VK_A + (upper - 'A'));
+}
+constexpr uint8_t vk_function(int n) {
+    return static_cast<uint8_t>(VK_F1 + (n - 1));
+}
 
 // A key as korvane.cfg names it.
 struct NamedKey {

@@ -77,7 +77,9 @@ extern const std::array<const char*, WEAPON_COUNT> weapon_names;
 
 // A weapon id outside the table acts as the empty slot wherever a weapon is looked at: it does
 // not fire, reload or get thrown away, and reads the empty slot's row.
-constexpr bool weapon_slot_empty(int weapon) { return weapon <= WEAPON_NONE || weapon >= WEAPON_COUNT; }
+constexpr bool weapon_slot_empty(int weapon) {
+    return weapon <= WEAPON_NONE || weapon >= WEAPON_COUNT;
+}
 inline const WeaponSpec& weapon_spec(int weapon) {
     return weapon_specs[static_cast<std::size_t>(weapon_slot_empty(weapon) ? WEAPON_NONE : weapon)];
 }

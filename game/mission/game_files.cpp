@@ -41,7 +41,8 @@ char* game_path(const Game& g, const char* relative, char* out, size_t out_size)
     return out;
 }
 
-bool resolve_data_file(const char* game_dir, const char* relative, char* out, size_t out_size, const char** why) {
+bool resolve_data_file(const char* game_dir, const char* relative, char* out, size_t out_size,
+                       const char** why) {
     const char* refusal = nullptr;
     if (relative[0] == '/') refusal = "an absolute path, outside the game folder";
     // Walks the names between slashes: "." stays, ".." goes up one, and going up from the game
@@ -90,7 +91,8 @@ std::FILE* open_game_file(const Game& g, const char* relative, const char** why)
 
 std::FILE* open_data_file(const Game& g, const char* path, const char** why) {
     const char* reason = nullptr;
-    std::FILE* file = g.platform != nullptr ? g.platform->open_data_file(path, &reason) : std::fopen(path, "rb");
+    std::FILE* file =
+        g.platform != nullptr ? g.platform->open_data_file(path, &reason) : std::fopen(path, "rb");
     if (file == nullptr) {
         if (why != nullptr) *why = reason != nullptr ? reason : std::strerror(errno);
         return nullptr;

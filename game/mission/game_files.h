@@ -25,7 +25,8 @@ std::FILE* open_data_file(const Game& g, const char* path, const char** why = nu
 // ("./data/map1/" + the name): written into out as game_path() does, or refused (false, the
 // reason in *why) when it would leave the game folder — an absolute name, or ".." climbing above
 // the folder. One function for every such name, so that more roots can be added in one place.
-bool resolve_data_file(const char* game_dir, const char* relative, char* out, size_t out_size, const char** why);
+bool resolve_data_file(const char* game_dir, const char* relative, char* out, size_t out_size,
+                       const char** why);
 bool resolve_data_file(const Game& g, const char* relative, char* out, size_t out_size, const char** why);
 
 // The end of a data file the game cannot go on without: the game's own message in the box, the

@@ -91,8 +91,8 @@ void draw_humans(const Game& g, DrawList& list) {
 
         if (weapon != WEAPON_NONE) {
             const Vec3 at = weapon_point(h, ws.hand_offset, h.pitch + h.weapon_kick);
-            draw_mesh(list, at.x, at.y, at.z, aim, turned, 0.0f,
-                      static_cast<float>(ws.weapon_scale) * 0.01f, ws.weapon_texture, ws.weapon_mesh);
+            draw_mesh(list, at.x, at.y, at.z, aim, turned, 0.0f, static_cast<float>(ws.weapon_scale) * 0.01f,
+                      ws.weapon_texture, ws.weapon_mesh);
         }
     }
 }

@@ -29,7 +29,9 @@ void NullPlatform::release_texture(int slot) {
     }
 }
 
-void NullPlatform::release_block_buffers() { ++block_buffer_releases; }
+void NullPlatform::release_block_buffers() {
+    ++block_buffer_releases;
+}
 
 void NullPlatform::play_sound(int id, int volume, int pan) {
     ++sound_count;

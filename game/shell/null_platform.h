@@ -12,7 +12,7 @@
 namespace korvane {
 
 class NullPlatform : public Platform {
-public:
+   public:
     struct SoundCall {
         int id;
         int volume;

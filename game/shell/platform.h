@@ -20,7 +20,7 @@ struct TextureParams {
 };
 
 class Platform {
-public:
+   public:
     virtual ~Platform() = default;
 
     // A modal notice with a caption and a text, acknowledged by the player.

@@ -1,4 +1,5 @@
-// The world's moving tables. Each kind of record has its own header and base record in this folder; WorldState gathers them for the Game record.
+// The world's moving tables. Each kind of record has its own header and base record in this folder;
+// WorldState gathers them for the Game record.
 #pragma once
 
 #include "game/world/bullets.h"
@@ -10,7 +11,11 @@
 
 namespace korvane {
 
-struct WorldState : BulletState, GrenadeState, GroundWeaponState, SmallObjectState, EffectState, SoundEventState {
-};
+struct WorldState : BulletState,
+                    GrenadeState,
+                    GroundWeaponState,
+                    SmallObjectState,
+                    EffectState,
+                    SoundEventState {};
 
 }  // namespace korvane

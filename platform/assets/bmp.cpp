@@ -32,7 +32,9 @@ struct Header {
     bool os2 = false;  // OS/2 headers: 3-byte palette entries (1.x) and other compression codes (2.x)
 };
 
-DecodeResult fail(const std::string& why) { return DecodeResult::failure("BMP: " + why); }
+DecodeResult fail(const std::string& why) {
+    return DecodeResult::failure("BMP: " + why);
+}
 
 // Paletted pixels to RGBA through the palette; indices past its end are black.
 struct Palette {
@@ -57,7 +59,8 @@ DecodeResult read_header(ByteReader& in, Header& h) {
     const uint32_t hs = h.header_size;
     if (hs == 12) {
         uint16_t w = 0, hgt = 0, planes = 0, bits = 0;
-        if (!in.u16(w) || !in.u16(hgt) || !in.u16(planes) || !in.u16(bits)) return fail("file ends inside the header");
+        if (!in.u16(w) || !in.u16(hgt) || !in.u16(planes) || !in.u16(bits))
+            return fail("file ends inside the header");
         h.width = w;
         h.height = static_cast<int16_t>(hgt);
         h.planes = planes;
@@ -134,7 +137,8 @@ DecodeResult decode_rle(ByteReader& in, int width, int height, bool four_bit, st
             y += dy;
         } else {  // absolute run of `value` pixels, padded to a 16-bit boundary
             const int pixels = value;
-            const size_t bytes = four_bit ? (static_cast<size_t>(pixels) + 1) / 2 : static_cast<size_t>(pixels);
+            const size_t bytes =
+                four_bit ? (static_cast<size_t>(pixels) + 1) / 2 : static_cast<size_t>(pixels);
             if (in.remaining() < bytes) return fail("RLE data ends inside an absolute run");
             const uint8_t* run = in.here();
             for (int i = 0; i < pixels; ++i) {
@@ -155,7 +159,8 @@ DecodeResult decode_bmp(const uint8_t* data, size_t size, Image& out) {
     uint8_t b = 0, m = 0;
     if (!in.u8(b) || !in.u8(m) || b != 'B' || m != 'M') return fail("no \"BM\" signature");
     uint32_t file_size = 0, reserved = 0, pixel_offset = 0;
-    if (!in.u32(file_size) || !in.u32(reserved) || !in.u32(pixel_offset)) return fail("file ends inside the file header");
+    if (!in.u32(file_size) || !in.u32(reserved) || !in.u32(pixel_offset))
+        return fail("file ends inside the file header");
 
     Header h;
     if (DecodeResult r = read_header(in, h); !r) return r;
@@ -165,7 +170,8 @@ DecodeResult decode_bmp(const uint8_t* data, size_t size, Image& out) {
     const bool top_down = h.height < 0;
     const int64_t height64 = top_down ? -h.height : h.height;
     if (h.width > MAX_IMAGE_SIDE || height64 > MAX_IMAGE_SIDE || h.width * height64 > MAX_IMAGE_PIXELS) {
-        return fail(std::to_string(h.width) + " x " + std::to_string(height64) + " is larger than the loader accepts");
+        return fail(std::to_string(h.width) + " x " + std::to_string(height64) +
+                    " is larger than the loader accepts");
     }
     const int width = static_cast<int>(h.width);
     const int height = static_cast<int>(height64);
@@ -193,7 +199,8 @@ DecodeResult decode_bmp(const uint8_t* data, size_t size, Image& out) {
 
     // Bit masks that follow a 40-byte header.
     if ((compression == BI_BITFIELDS || compression == BI_ALPHABITFIELDS) && !h.has_masks) {
-        if (!in.u32(h.masks[0]) || !in.u32(h.masks[1]) || !in.u32(h.masks[2])) return fail("file ends inside the bit masks");
+        if (!in.u32(h.masks[0]) || !in.u32(h.masks[1]) || !in.u32(h.masks[2]))
+            return fail("file ends inside the bit masks");
         if (compression == BI_ALPHABITFIELDS) {
             if (!in.u32(h.masks[3])) return fail("file ends inside the bit masks");
             h.has_alpha_mask = true;
@@ -259,8 +266,8 @@ DecodeResult decode_bmp(const uint8_t* data, size_t size, Image& out) {
     const uint64_t last_row = (row_bits + 7) / 8;  // the last row may lack its padding
     if (row_size * (height - 1) + last_row > in.remaining()) {
         out = Image{};
-        return fail("pixel data is shorter than " + std::to_string(width) + " x " + std::to_string(height) + " at " +
-                    std::to_string(bits) + " bits");
+        return fail("pixel data is shorter than " + std::to_string(width) + " x " + std::to_string(height) +
+                    " at " + std::to_string(bits) + " bits");
     }
 
     PixelMasks masks;

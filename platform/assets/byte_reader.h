@@ -9,7 +9,7 @@
 namespace korvane {
 
 class ByteReader {
-public:
+   public:
     ByteReader(const uint8_t* data, size_t size) : data_(data), size_(data ? size : 0) {}
 
     size_t pos() const { return pos_; }
@@ -78,14 +78,16 @@ public:
         return true;
     }
 
-private:
+   private:
     const uint8_t* data_;
     size_t size_;
     size_t pos_ = 0;
 };
 
 // Little-endian values at a known offset of a buffer the caller has already measured.
-inline uint16_t load_u16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+inline uint16_t load_u16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
 inline uint32_t load_u32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);

@@ -28,12 +28,15 @@ constexpr uint32_t DDSCAPS2_CUBEMAP = 0x200;
 constexpr uint32_t DDSCAPS2_VOLUME = 0x200000;
 
 constexpr uint32_t fourcc(char a, char b, char c, char d) {
-    return static_cast<uint32_t>(static_cast<uint8_t>(a)) | (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
+    return static_cast<uint32_t>(static_cast<uint8_t>(a)) |
+           (static_cast<uint32_t>(static_cast<uint8_t>(b)) << 8) |
            (static_cast<uint32_t>(static_cast<uint8_t>(c)) << 16) |
            (static_cast<uint32_t>(static_cast<uint8_t>(d)) << 24);
 }
 
-DecodeResult fail(const std::string& why) { return DecodeResult::failure("DDS: " + why); }
+DecodeResult fail(const std::string& why) {
+    return DecodeResult::failure("DDS: " + why);
+}
 
 std::string fourcc_text(uint32_t cc) {
     std::string s;
@@ -103,6 +106,7 @@ bool set_masked(Layout& l, int bits, uint32_t r, uint32_t g, uint32_t b, uint32_
 }
 
 // Some writers put the Direct3D format number in the FourCC field instead of masks.
+// clang-format off
 bool d3d_format_layout(uint32_t cc, Layout& l) {
     switch (cc) {
         case 20: return set_masked(l, 24, 0xFF0000, 0xFF00, 0xFF, 0, "R8G8B8");
@@ -124,26 +128,44 @@ bool d3d_format_layout(uint32_t cc, Layout& l) {
         default: return false;
     }
 }
+// clang-format on
 
 DecodeResult dx10_layout(uint32_t dxgi, uint32_t dimension, uint32_t array_size, Layout& l) {
     if (dimension != 3) return fail("DX10 header: only 2D textures are supported");
     if (array_size > 1) return fail("DX10 header: texture arrays are not supported");
     switch (dxgi) {
         case 71:
-        case 72: compressed_layout(fourcc('D', 'X', 'T', '1'), l); break;
+        case 72:
+            compressed_layout(fourcc('D', 'X', 'T', '1'), l);
+            break;
         case 74:
-        case 75: compressed_layout(fourcc('D', 'X', 'T', '3'), l); break;
+        case 75:
+            compressed_layout(fourcc('D', 'X', 'T', '3'), l);
+            break;
         case 77:
-        case 78: compressed_layout(fourcc('D', 'X', 'T', '5'), l); break;
-        case 80: compressed_layout(fourcc('A', 'T', 'I', '1'), l); break;
-        case 83: compressed_layout(fourcc('A', 'T', 'I', '2'), l); break;
+        case 78:
+            compressed_layout(fourcc('D', 'X', 'T', '5'), l);
+            break;
+        case 80:
+            compressed_layout(fourcc('A', 'T', 'I', '1'), l);
+            break;
+        case 83:
+            compressed_layout(fourcc('A', 'T', 'I', '2'), l);
+            break;
         case 28:
-        case 29: set_masked(l, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, "R8G8B8A8"); break;
+        case 29:
+            set_masked(l, 32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, "R8G8B8A8");
+            break;
         case 87:
-        case 91: set_masked(l, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, "B8G8R8A8"); break;
+        case 91:
+            set_masked(l, 32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, "B8G8R8A8");
+            break;
         case 88:
-        case 93: set_masked(l, 32, 0xFF0000, 0xFF00, 0xFF, 0, "B8G8R8X8"); break;
-        default: return fail("DX10 header: DXGI format " + std::to_string(dxgi) + " is not supported");
+        case 93:
+            set_masked(l, 32, 0xFF0000, 0xFF00, 0xFF, 0, "B8G8R8X8");
+            break;
+        default:
+            return fail("DX10 header: DXGI format " + std::to_string(dxgi) + " is not supported");
     }
     l.name = "DX10 " + l.name;
     return DecodeResult::success();
@@ -157,15 +179,20 @@ std::string masked_name(const Layout& l, uint32_t pf_flags) {
         const char* name;
     };
     static const Known known[] = {
-        {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, "A8R8G8B8"}, {32, 0xFF0000, 0xFF00, 0xFF, 0, "X8R8G8B8"},
-        {32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, "A8B8G8R8"}, {32, 0xFF, 0xFF00, 0xFF0000, 0, "X8B8G8R8"},
-        {24, 0xFF0000, 0xFF00, 0xFF, 0, "R8G8B8"},            {16, 0xF800, 0x07E0, 0x001F, 0, "R5G6B5"},
-        {16, 0x7C00, 0x03E0, 0x001F, 0, "X1R5G5B5"},          {16, 0x7C00, 0x03E0, 0x001F, 0x8000, "A1R5G5B5"},
+        {32, 0xFF0000, 0xFF00, 0xFF, 0xFF000000, "A8R8G8B8"},
+        {32, 0xFF0000, 0xFF00, 0xFF, 0, "X8R8G8B8"},
+        {32, 0xFF, 0xFF00, 0xFF0000, 0xFF000000, "A8B8G8R8"},
+        {32, 0xFF, 0xFF00, 0xFF0000, 0, "X8B8G8R8"},
+        {24, 0xFF0000, 0xFF00, 0xFF, 0, "R8G8B8"},
+        {16, 0xF800, 0x07E0, 0x001F, 0, "R5G6B5"},
+        {16, 0x7C00, 0x03E0, 0x001F, 0, "X1R5G5B5"},
+        {16, 0x7C00, 0x03E0, 0x001F, 0x8000, "A1R5G5B5"},
         {16, 0x0F00, 0x00F0, 0x000F, 0xF000, "A4R4G4B4"},
     };
     if (pf_flags & DDPF_RGB) {
         for (const Known& k : known) {
-            if (k.bits == l.bit_count && k.r == l.masks[0] && k.g == l.masks[1] && k.b == l.masks[2] && k.a == l.masks[3]) {
+            if (k.bits == l.bit_count && k.r == l.masks[0] && k.g == l.masks[1] && k.b == l.masks[2] &&
+                k.a == l.masks[3]) {
                 return k.name;
             }
         }
@@ -216,7 +243,8 @@ void decode_blocks(const Layout& l, const uint8_t* src, ImageLevel& level) {
                 for (int px = 0; px < 4; ++px) {
                     const int x = bx * 4 + px;
                     if (x >= level.width) break;
-                    std::memcpy(&level.rgba[(static_cast<size_t>(y) * level.width + x) * 4], &block_rgba[(py * 4 + px) * 4], 4);
+                    std::memcpy(&level.rgba[(static_cast<size_t>(y) * level.width + x) * 4],
+                                &block_rgba[(py * 4 + px) * 4], 4);
                 }
             }
         }
@@ -256,27 +284,31 @@ DecodeResult decode_dds(const uint8_t* data, size_t size, Image& out) {
     const uint32_t pf_flags = load_u32(hd + 76);
     const uint32_t pf_fourcc = load_u32(hd + 80);
     const uint32_t pf_bits = load_u32(hd + 84);
-    const uint32_t pf_masks[4] = {load_u32(hd + 88), load_u32(hd + 92), load_u32(hd + 96), load_u32(hd + 100)};
+    const uint32_t pf_masks[4] = {load_u32(hd + 88), load_u32(hd + 92), load_u32(hd + 96),
+                                  load_u32(hd + 100)};
     const uint32_t caps2 = load_u32(hd + 108);
 
     if (width == 0 || height == 0) return fail("width or height is 0");
     if (width > MAX_IMAGE_SIDE || height > MAX_IMAGE_SIDE ||
         static_cast<int64_t>(width) * height > MAX_IMAGE_PIXELS) {
-        return fail(std::to_string(width) + " x " + std::to_string(height) + " is larger than the loader accepts");
+        return fail(std::to_string(width) + " x " + std::to_string(height) +
+                    " is larger than the loader accepts");
     }
     if (caps2 & DDSCAPS2_CUBEMAP) return fail("cube maps are not supported");
-    if ((caps2 & DDSCAPS2_VOLUME) || ((flags & DDSD_DEPTH) && depth > 1)) return fail("volume textures are not supported");
+    if ((caps2 & DDSCAPS2_VOLUME) || ((flags & DDSD_DEPTH) && depth > 1))
+        return fail("volume textures are not supported");
 
     Layout layout;
     // A FourCC with the FourCC flag, or a FourCC alone when no other kind of pixel is flagged.
-    const bool use_fourcc =
-        (pf_flags & DDPF_FOURCC) || (pf_fourcc != 0 && (pf_flags & (DDPF_RGB | DDPF_LUMINANCE | DDPF_ALPHA)) == 0);
+    const bool use_fourcc = (pf_flags & DDPF_FOURCC) ||
+                            (pf_fourcc != 0 && (pf_flags & (DDPF_RGB | DDPF_LUMINANCE | DDPF_ALPHA)) == 0);
     if (use_fourcc) {
         if (pf_fourcc == fourcc('D', 'X', '1', '0')) {
             if (in.remaining() < DX10_HEADER_SIZE) return fail("file ends inside the DX10 header");
             const uint8_t* dx = in.here();
             in.skip(DX10_HEADER_SIZE);
-            if (DecodeResult r = dx10_layout(load_u32(dx), load_u32(dx + 4), load_u32(dx + 12), layout); !r) return r;
+            if (DecodeResult r = dx10_layout(load_u32(dx), load_u32(dx + 4), load_u32(dx + 12), layout); !r)
+                return r;
         } else if (!compressed_layout(pf_fourcc, layout) && !d3d_format_layout(pf_fourcc, layout)) {
             return fail("unsupported FourCC " + fourcc_text(pf_fourcc));
         }
@@ -289,8 +321,9 @@ DecodeResult decode_dds(const uint8_t* data, size_t size, Image& out) {
         const bool has_alpha = (pf_flags & (DDPF_ALPHAPIXELS | DDPF_ALPHA)) != 0;
         const bool colour = (pf_flags & (DDPF_RGB | DDPF_LUMINANCE)) != 0;
         layout.luminance = (pf_flags & DDPF_LUMINANCE) != 0;
-        set_masked(layout, static_cast<int>(pf_bits), colour ? pf_masks[0] : 0, (pf_flags & DDPF_RGB) ? pf_masks[1] : 0,
-                   (pf_flags & DDPF_RGB) ? pf_masks[2] : 0, has_alpha ? pf_masks[3] : 0, "");
+        set_masked(layout, static_cast<int>(pf_bits), colour ? pf_masks[0] : 0,
+                   (pf_flags & DDPF_RGB) ? pf_masks[1] : 0, (pf_flags & DDPF_RGB) ? pf_masks[2] : 0,
+                   has_alpha ? pf_masks[3] : 0, "");
         layout.name = masked_name(layout, pf_flags);
     } else {
         return fail("no pixel format flags");
@@ -299,14 +332,16 @@ DecodeResult decode_dds(const uint8_t* data, size_t size, Image& out) {
     PixelMasks masks;
     if (!layout.compressed) {
         std::string why;
-        if (!masks.set(layout.masks[0], layout.masks[1], layout.masks[2], layout.masks[3], layout.bit_count, why)) {
+        if (!masks.set(layout.masks[0], layout.masks[1], layout.masks[2], layout.masks[3], layout.bit_count,
+                       why)) {
             return fail(why);
         }
     }
 
     // The mip count is a claim: at most a full chain, and only the levels whose bytes are there.
     int levels = 1;
-    if ((flags & DDSD_MIPMAPCOUNT) || mip_count > 1) levels = mip_count == 0 ? 1 : static_cast<int>(std::min<uint32_t>(mip_count, 32));
+    if ((flags & DDSD_MIPMAPCOUNT) || mip_count > 1)
+        levels = mip_count == 0 ? 1 : static_cast<int>(std::min<uint32_t>(mip_count, 32));
     levels = std::min(levels, full_mip_chain_length(static_cast<int>(width), static_cast<int>(height)));
 
     int w = static_cast<int>(width);
@@ -316,8 +351,8 @@ DecodeResult decode_dds(const uint8_t* data, size_t size, Image& out) {
         if (bytes > in.remaining()) {
             if (i == 0) {
                 out = Image{};
-                return fail("pixel data is shorter than " + std::to_string(w) + " x " + std::to_string(h) + " " +
-                            layout.name);
+                return fail("pixel data is shorter than " + std::to_string(w) + " x " + std::to_string(h) +
+                            " " + layout.name);
             }
             break;  // a mip count larger than the levels present: keep the complete ones
         }

@@ -34,7 +34,8 @@ DecodeResult read_file_bytes(const char* path, std::vector<uint8_t>& out, size_t
             if (out.size() + n > max_bytes) {
                 std::fclose(f);
                 out.clear();
-                return DecodeResult::failure("file is larger than " + std::to_string(max_bytes >> 20) + " MB");
+                return DecodeResult::failure("file is larger than " + std::to_string(max_bytes >> 20) +
+                                             " MB");
             }
             out.insert(out.end(), chunk, chunk + n);
         }

@@ -32,7 +32,8 @@ bool PixelMasks::set(uint32_t rm, uint32_t gm, uint32_t bm, uint32_t am, int bit
     static const char* const names[4] = {"red", "green", "blue", "alpha"};
     for (int i = 0; i < 4; ++i) {
         if (masks[i] > limit) {
-            why = std::string(names[i]) + " mask lies outside the " + std::to_string(bit_count) + "-bit pixel";
+            why =
+                std::string(names[i]) + " mask lies outside the " + std::to_string(bit_count) + "-bit pixel";
             return false;
         }
         if (!channels[i]->set(masks[i])) {

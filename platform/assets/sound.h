@@ -12,11 +12,11 @@
 namespace korvane {
 
 struct Sound {
-    int channels = 0;          // 1 or 2
-    int sample_rate = 0;       // frames per second
-    int bits_per_sample = 0;   // 8 or 16
-    int block_align = 0;       // bytes per frame: channels x bits / 8
-    bool extensible = false;   // the file used the extensible format header (with a PCM sub-format)
+    int channels = 0;         // 1 or 2
+    int sample_rate = 0;      // frames per second
+    int bits_per_sample = 0;  // 8 or 16
+    int block_align = 0;      // bytes per frame: channels x bits / 8
+    bool extensible = false;  // the file used the extensible format header (with a PCM sub-format)
     // The samples as stored, channels interleaved: 8-bit unsigned, or 16-bit signed little-endian.
     // Always a whole number of frames.
     std::vector<uint8_t> pcm;

@@ -60,12 +60,14 @@ DecodeResult decode_image(const uint8_t* data, size_t size, Image& out) {
 void apply_texture_params(Image& image, const TextureParams& params) {
     if (image.levels.empty()) return;
     if (params.color_key != 0) {
-        const uint8_t key[4] = {static_cast<uint8_t>(params.color_key >> 16), static_cast<uint8_t>(params.color_key >> 8),
-                                static_cast<uint8_t>(params.color_key), static_cast<uint8_t>(params.color_key >> 24)};
+        const uint8_t key[4] = {
+            static_cast<uint8_t>(params.color_key >> 16), static_cast<uint8_t>(params.color_key >> 8),
+            static_cast<uint8_t>(params.color_key), static_cast<uint8_t>(params.color_key >> 24)};
         for (ImageLevel& level : image.levels) {
             for (size_t i = 0; i + 3 < level.rgba.size(); i += 4) {
                 uint8_t* p = &level.rgba[i];
-                if (p[0] == key[0] && p[1] == key[1] && p[2] == key[2] && p[3] == key[3]) p[0] = p[1] = p[2] = p[3] = 0;
+                if (p[0] == key[0] && p[1] == key[1] && p[2] == key[2] && p[3] == key[3])
+                    p[0] = p[1] = p[2] = p[3] = 0;
             }
         }
     }

@@ -23,7 +23,9 @@ namespace {
 constexpr size_t X_HEADER_SIZE = 16;
 constexpr size_t MSZIP_BLOCK_MAX = 32768;
 
-DecodeResult fail(const std::string& why) { return DecodeResult::failure(".x: " + why); }
+DecodeResult fail(const std::string& why) {
+    return DecodeResult::failure(".x: " + why);
+}
 
 bool iequals(std::string_view a, std::string_view b) {
     if (a.size() != b.size()) return false;
@@ -48,7 +50,7 @@ struct Token {
 };
 
 class Lexer {
-public:
+   public:
     Lexer(const uint8_t* data, size_t size, bool binary, bool doubles)
         : in_(data, size), data_(data), binary_(binary), doubles_(doubles) {}
 
@@ -59,7 +61,7 @@ public:
 
     Token next() { return binary_ ? next_binary() : next_text(); }
 
-private:
+   private:
     Token error(const std::string& why) {
         error_ = why;
         Token t;
@@ -69,8 +71,8 @@ private:
 
     static bool is_space(uint8_t c) { return c <= ' ' || c == ',' || c == ';'; }
     static bool is_delimiter(uint8_t c) {
-        return is_space(c) || c == '{' || c == '}' || c == '<' || c == '>' || c == '"' || c == '[' || c == ']' ||
-               c == '(' || c == ')';
+        return is_space(c) || c == '{' || c == '}' || c == '<' || c == '>' || c == '"' || c == '[' ||
+               c == ']' || c == '(' || c == ')';
     }
 
     Token next_text() {
@@ -128,7 +130,8 @@ private:
         size_t start = 0;
         if (w[0] == '+' || w[0] == '-') start = 1;
         if (start >= w.size()) return false;
-        const bool first_ok = (w[start] >= '0' && w[start] <= '9') || (w[start] == '.' && start + 1 < w.size());
+        const bool first_ok =
+            (w[start] >= '0' && w[start] <= '9') || (w[start] == '.' && start + 1 < w.size());
         if (!first_ok) return false;
         bool integral = true;
         for (size_t i = start; i < w.size(); ++i) {
@@ -183,7 +186,8 @@ private:
                 case 1:    // name
                 case 2: {  // string
                     uint32_t count = 0;
-                    if (!in_.u32(count) || count > in_.remaining()) return error("name or string runs past the end of the file");
+                    if (!in_.u32(count) || count > in_.remaining())
+                        return error("name or string runs past the end of the file");
                     t.kind = token == 1 ? Tok::Name : Tok::String;
                     t.text = std::string_view(reinterpret_cast<const char*>(in_.here()), count);
                     in_.skip(count);
@@ -210,7 +214,9 @@ private:
                     uint32_t count = 0;
                     if (!in_.u32(count)) return error("file ends inside a list");
                     const size_t element = token == 6 ? 4 : (doubles_ ? 8 : 4);
-                    if (count > in_.remaining() / element) return error("list of " + std::to_string(count) + " values runs past the end of the file");
+                    if (count > in_.remaining() / element)
+                        return error("list of " + std::to_string(count) +
+                                     " values runs past the end of the file");
                     if (count == 0) continue;
                     list_left_ = count;
                     list_floats_ = token == 7;
@@ -277,7 +283,7 @@ struct RawMesh {
     std::vector<uint32_t> face_sizes;    // corners per face
     std::vector<uint32_t> face_indices;  // all faces' corners, in order
     bool has_normals = false;
-    std::vector<float> normals;                // 3 per normal
+    std::vector<float> normals;                 // 3 per normal
     std::vector<uint32_t> normal_face_indices;  // the same layout as face_indices
     bool has_uvs = false;
     std::vector<float> uvs;  // 2 per vertex
@@ -289,7 +295,7 @@ struct RawMesh {
 // ---- Parser ----------------------------------------------------------------------------------
 
 class Parser {
-public:
+   public:
     explicit Parser(Lexer& lex) : lex_(lex) {}
 
     std::vector<FrameNode> frames;
@@ -299,8 +305,10 @@ public:
         for (;;) {
             const Token t = lex_.next();
             switch (t.kind) {
-                case Tok::End: return true;
-                case Tok::Error: return lexer_failed();
+                case Tok::End:
+                    return true;
+                case Tok::Error:
+                    return lexer_failed();
                 case Tok::Template:
                     if (!skip_template()) return false;
                     break;
@@ -310,15 +318,17 @@ public:
                 case Tok::OBrace:
                     if (!skip_block()) return false;
                     break;
-                case Tok::CBrace: return failed("unmatched }");
-                default: break;  // stray separators and values between objects
+                case Tok::CBrace:
+                    return failed("unmatched }");
+                default:
+                    break;  // stray separators and values between objects
             }
         }
     }
 
     const std::string& error() const { return error_; }
 
-private:
+   private:
     bool failed(const std::string& why) {
         if (error_.empty()) error_ = why;
         return false;
@@ -403,7 +413,8 @@ private:
     bool read_count(uint32_t& v, const char* what) {
         const Token t = lex_.next();
         if (t.kind == Tok::Error) return lexer_failed();
-        if (t.kind != Tok::Int || t.i < 0 || t.i > 0xFFFFFFFFll) return failed(std::string("expected ") + what);
+        if (t.kind != Tok::Int || t.i < 0 || t.i > 0xFFFFFFFFll)
+            return failed(std::string("expected ") + what);
         v = static_cast<uint32_t>(t.i);
         return true;
     }
@@ -427,7 +438,8 @@ private:
     // What the whole file makes the loader keep, against its limit.
     bool keep(size_t& total, size_t more, size_t limit, const char* what) {
         if (more > limit - total) {
-            return failed("more " + std::string(what) + " in the file than the loader accepts (" + std::to_string(limit) + ")");
+            return failed("more " + std::string(what) + " in the file than the loader accepts (" +
+                          std::to_string(limit) + ")");
         }
         total += more;
         return true;
@@ -436,16 +448,19 @@ private:
     // A count of items that each take at least `values` numbers must fit in what is left.
     bool check_count(uint32_t count, size_t values, size_t limit, const char* what) {
         if (count > limit) {
-            return failed(std::string(what) + " count " + std::to_string(count) + " is larger than the loader accepts");
+            return failed(std::string(what) + " count " + std::to_string(count) +
+                          " is larger than the loader accepts");
         }
         if (static_cast<uint64_t>(count) * values > lex_.remaining()) {
-            return failed(std::string(what) + " count " + std::to_string(count) + " is larger than the file holds");
+            return failed(std::string(what) + " count " + std::to_string(count) +
+                          " is larger than the file holds");
         }
         return true;
     }
 
     bool parse_object(std::string_view type, int frame, int depth) {
-        if (depth > MAX_X_NESTING) return failed("objects nested deeper than " + std::to_string(MAX_X_NESTING));
+        if (depth > MAX_X_NESTING)
+            return failed("objects nested deeper than " + std::to_string(MAX_X_NESTING));
         std::string_view name;
         if (!open_object(type, &name)) return false;
         if (iequals(type, "Frame")) return parse_frame(frame, depth);
@@ -460,7 +475,8 @@ private:
     }
 
     bool parse_frame(int parent, int depth) {
-        if (frames.size() >= MAX_X_FRAMES) return failed("more than " + std::to_string(MAX_X_FRAMES) + " frames");
+        if (frames.size() >= MAX_X_FRAMES)
+            return failed("more than " + std::to_string(MAX_X_FRAMES) + " frames");
         const int me = static_cast<int>(frames.size());
         frames.push_back(FrameNode{Matrix{}, parent});
         for (;;) {
@@ -483,22 +499,25 @@ private:
     }
 
     // nFaces faces, each a corner count and that many indices below `limit`.
-    bool read_faces(uint32_t face_count, uint32_t limit, std::vector<uint32_t>& sizes, std::vector<uint32_t>& indices,
-                    const char* what) {
+    bool read_faces(uint32_t face_count, uint32_t limit, std::vector<uint32_t>& sizes,
+                    std::vector<uint32_t>& indices, const char* what) {
         sizes.reserve(face_count);
         for (uint32_t f = 0; f < face_count; ++f) {
             uint32_t n = 0;
             if (!read_count(n, "a face's corner count")) return false;
-            if (n < 3) return failed(std::string(what) + " face " + std::to_string(f) + " has fewer than 3 corners");
-            if (n > lex_.remaining()) return failed(std::string(what) + " face " + std::to_string(f) + " runs past the end of the file");
+            if (n < 3)
+                return failed(std::string(what) + " face " + std::to_string(f) + " has fewer than 3 corners");
+            if (n > lex_.remaining())
+                return failed(std::string(what) + " face " + std::to_string(f) +
+                              " runs past the end of the file");
             if (!keep(corners_kept_, n, 3 * MAX_MESH_TRIANGLES, "face corners")) return false;
             sizes.push_back(n);
             for (uint32_t k = 0; k < n; ++k) {
                 uint32_t index = 0;
                 if (!read_count(index, "a face index")) return false;
                 if (index >= limit) {
-                    return failed(std::string(what) + " face " + std::to_string(f) + " uses index " + std::to_string(index) +
-                                  " of " + std::to_string(limit));
+                    return failed(std::string(what) + " face " + std::to_string(f) + " uses index " +
+                                  std::to_string(index) + " of " + std::to_string(limit));
                 }
                 indices.push_back(index);
             }
@@ -507,7 +526,8 @@ private:
     }
 
     bool parse_mesh(int frame, int depth) {
-        if (meshes.size() >= MAX_X_MESHES) return failed("more than " + std::to_string(MAX_X_MESHES) + " meshes");
+        if (meshes.size() >= MAX_X_MESHES)
+            return failed("more than " + std::to_string(MAX_X_MESHES) + " meshes");
         RawMesh m;
         m.frame = frame;
         uint32_t vertex_count = 0, face_count = 0;
@@ -538,7 +558,8 @@ private:
             if (!ok) return false;
         }
         // Each material becomes a subset of the merged mesh; a mesh without any brings one.
-        if (!keep(subsets_kept_, m.has_materials ? m.materials.size() : 1, MAX_MESH_SUBSETS, "materials")) return false;
+        if (!keep(subsets_kept_, m.has_materials ? m.materials.size() : 1, MAX_MESH_SUBSETS, "materials"))
+            return false;
         meshes.push_back(std::move(m));
         return true;
     }
@@ -555,7 +576,8 @@ private:
                           std::to_string(face_count));
         }
         std::vector<uint32_t> sizes;
-        if (!read_faces(normal_faces, normal_count, sizes, m.normal_face_indices, "MeshNormals")) return false;
+        if (!read_faces(normal_faces, normal_count, sizes, m.normal_face_indices, "MeshNormals"))
+            return false;
         if (sizes != m.face_sizes) return failed("MeshNormals faces do not match the mesh faces");
         m.has_normals = true;
         return skip_block();
@@ -580,8 +602,8 @@ private:
         if (!read_count(material_count, "the material count")) return false;
         if (!read_count(index_count, "the face index count")) return false;
         if (material_count > MAX_MESH_MATERIALS) {
-            return failed("material count " + std::to_string(material_count) + " is larger than the loader accepts (" +
-                          std::to_string(MAX_MESH_MATERIALS) + ")");
+            return failed("material count " + std::to_string(material_count) +
+                          " is larger than the loader accepts (" + std::to_string(MAX_MESH_MATERIALS) + ")");
         }
         if (!check_count(index_count, 1, MAX_MESH_TRIANGLES, "material face index")) return false;
         std::vector<uint32_t> indices(index_count);
@@ -620,10 +642,11 @@ private:
         m.face_materials.resize(face_count);
         for (uint32_t f = 0; f < face_count; ++f) {
             // Faces past the list take its last entry.
-            const uint32_t index = f < index_count ? indices[f] : (index_count ? indices[index_count - 1] : 0);
+            const uint32_t index =
+                f < index_count ? indices[f] : (index_count ? indices[index_count - 1] : 0);
             if (index >= material_count) {
-                return failed("face " + std::to_string(f) + " uses material " + std::to_string(index) + " of " +
-                              std::to_string(material_count));
+                return failed("face " + std::to_string(f) + " uses material " + std::to_string(index) +
+                              " of " + std::to_string(material_count));
             }
             m.face_materials[f] = index;
         }
@@ -689,8 +712,10 @@ DecodeResult unpack_mszip(const uint8_t* data, size_t size, std::vector<uint8_t>
         if (unpacked == 0 || unpacked > MSZIP_BLOCK_MAX || unpacked > expected - out.size()) {
             return fail("compressed block of " + std::to_string(unpacked) + " bytes");
         }
-        if (packed < 2 || packed > in.remaining()) return fail("compressed block runs past the end of the file");
-        if (in.here()[0] != 'C' || in.here()[1] != 'K') return fail("compressed block without its \"CK\" mark");
+        if (packed < 2 || packed > in.remaining())
+            return fail("compressed block runs past the end of the file");
+        if (in.here()[0] != 'C' || in.here()[1] != 'K')
+            return fail("compressed block without its \"CK\" mark");
         const uint8_t* block = in.here() + 2;
         const size_t block_size = packed - 2u;
         in.skip(packed);
@@ -780,7 +805,8 @@ DecodeResult flatten(const std::vector<FrameNode>& frames, const std::vector<Raw
     std::vector<Matrix> world(frames.size());
     for (size_t i = 0; i < frames.size(); ++i) {
         const int parent = frames[i].parent;
-        world[i] = parent < 0 ? frames[i].local : multiply(frames[i].local, world[static_cast<size_t>(parent)]);
+        world[i] =
+            parent < 0 ? frames[i].local : multiply(frames[i].local, world[static_cast<size_t>(parent)]);
     }
     size_t material_total = 0;
     for (const RawMesh& m : meshes) material_total += m.has_materials ? m.materials.size() : 1;
@@ -812,7 +838,8 @@ DecodeResult flatten(const std::vector<FrameNode>& frames, const std::vector<Raw
                 const uint32_t p = m.face_indices[corner + c];
                 const uint32_t q = m.has_normals ? m.normal_face_indices[corner + c] : 0;
                 const uint64_t key = (static_cast<uint64_t>(p) << 32) | q;
-                auto [it, fresh] = seen[material].try_emplace(key, static_cast<uint32_t>(subset.vertices.size()));
+                auto [it, fresh] =
+                    seen[material].try_emplace(key, static_cast<uint32_t>(subset.vertices.size()));
                 if (fresh) {
                     if (++vertices > MAX_MESH_VERTICES) return fail("more vertices than the loader accepts");
                     MeshVertex v;
@@ -831,7 +858,8 @@ DecodeResult flatten(const std::vector<FrameNode>& frames, const std::vector<Raw
                     ids[1] = it->second;
                 } else {
                     ids[2] = it->second;
-                    if (++triangles > MAX_MESH_TRIANGLES) return fail("more triangles than the loader accepts");
+                    if (++triangles > MAX_MESH_TRIANGLES)
+                        return fail("more triangles than the loader accepts");
                     subset.indices.insert(subset.indices.end(), {ids[0], ids[1], ids[2]});
                     ids[1] = ids[2];
                 }
@@ -874,7 +902,8 @@ DecodeResult decode_x_mesh(const uint8_t* data, size_t size, Mesh& out) {
     } else {
         return fail("unknown format \"" + std::string(format) + "\"");
     }
-    if (float_size != "0032" && float_size != "0064") return fail("unknown float size \"" + std::string(float_size) + "\"");
+    if (float_size != "0032" && float_size != "0064")
+        return fail("unknown float size \"" + std::string(float_size) + "\"");
     const bool doubles = float_size == "0064";
 
     std::vector<uint8_t> unpacked;
@@ -892,7 +921,8 @@ DecodeResult decode_x_mesh(const uint8_t* data, size_t size, Mesh& out) {
     if (parser.meshes.empty()) return fail("no mesh in the file");
     Mesh mesh;
     if (DecodeResult r = flatten(parser.frames, parser.meshes, mesh); !r) return r;
-    mesh.format = std::string(compressed ? "compressed " : "") + (binary ? "binary" : "text") + (doubles ? " 64-bit" : "");
+    mesh.format = std::string(compressed ? "compressed " : "") + (binary ? "binary" : "text") +
+                  (doubles ? " 64-bit" : "");
     out = std::move(mesh);
     return DecodeResult::success();
 }

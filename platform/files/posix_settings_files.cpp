@@ -18,11 +18,14 @@ PosixSettingsFiles::~PosixSettingsFiles() {
     if (fd_ >= 0) ::close(fd_);
 }
 
-unsigned PosixSettingsFiles::unique_tag() { return static_cast<unsigned>(::getpid()); }
+unsigned PosixSettingsFiles::unique_tag() {
+    return static_cast<unsigned>(::getpid());
+}
 
 void PosixSettingsFiles::remove_stale_temporaries(const char* path) {
     const char* slash = std::strrchr(path, '/');
-    const std::string folder = slash == nullptr ? "." : std::string(path, static_cast<size_t>(slash - path) + 1);
+    const std::string folder =
+        slash == nullptr ? "." : std::string(path, static_cast<size_t>(slash - path) + 1);
     const std::string base = slash == nullptr ? path : slash + 1;
     DIR* dir = ::opendir(folder.c_str());
     if (dir == nullptr) return;
@@ -34,13 +37,14 @@ void PosixSettingsFiles::remove_stale_temporaries(const char* path) {
         unsigned long tag = 0, attempt = 0;
         int used = 0;
         if (std::sscanf(name + base.size(), ".%lu-%lu.tmp%n", &tag, &attempt, &used) != 2 ||
-            name[base.size() + static_cast<size_t>(used)] != '\0' || !std::isdigit(static_cast<unsigned char>(name[base.size() + 1]))) {
+            name[base.size() + static_cast<size_t>(used)] != '\0' ||
+            !std::isdigit(static_cast<unsigned char>(name[base.size() + 1]))) {
             continue;
         }
         // A save still running in another process keeps its file; one of a process that is gone
         // (or of an earlier process that had this one's id) is stale.
-        const bool gone = tag == self || tag > 0x7FFFFFFFul ||
-                          (::kill(static_cast<pid_t>(tag), 0) != 0 && errno == ESRCH);
+        const bool gone =
+            tag == self || tag > 0x7FFFFFFFul || (::kill(static_cast<pid_t>(tag), 0) != 0 && errno == ESRCH);
         if (gone) ::unlinkat(::dirfd(dir), name, 0);
     }
     ::closedir(dir);
@@ -107,7 +111,9 @@ void PosixSettingsFiles::sync_folder(const char* folder) {
     ::close(fd);
 }
 
-const char* PosixSettingsFiles::error_text() { return std::strerror(error_); }
+const char* PosixSettingsFiles::error_text() {
+    return std::strerror(error_);
+}
 
 bool save_settings_file(const char* path, const Settings& settings, char* reason, size_t reason_size) {
     PosixSettingsFiles files;

@@ -6,7 +6,7 @@
 namespace korvane {
 
 class PosixSettingsFiles : public SettingsFiles {
-public:
+   public:
     ~PosixSettingsFiles() override;
     unsigned unique_tag() override;
     CreateResult create_new(const char* path) override;
@@ -18,7 +18,7 @@ public:
     const char* error_text() override;
     void remove_stale_temporaries(const char* path) override;
 
-private:
+   private:
     int fd_ = -1;
     int error_ = 0;
 };

@@ -913,8 +913,9 @@ void GlRenderer::State::fill_sides(uint32_t alpha) {
     flush_batch();
     bind_slot(TEXTURE_NONE);
     const uint32_t black = alpha & 0xFF000000u;
-    const DrawRect sides[2] = {{world_left(), 0, 0, LOGICAL_HEIGHT, 0, 0, 0, 0, black, RECT_FILL, 0},
-                               {LOGICAL_WIDTH, 0, world_right(), LOGICAL_HEIGHT, 0, 0, 0, 0, black, RECT_FILL, 0}};
+    const DrawRect sides[2] = {
+        {world_left(), 0, 0, LOGICAL_HEIGHT, 0, 0, 0, 0, black, RECT_FILL, 0},
+        {LOGICAL_WIDTH, 0, world_right(), LOGICAL_HEIGHT, 0, 0, 0, 0, black, RECT_FILL, 0}};
     for (const DrawRect& r : sides) {
         ScreenVertex q[4];
         rect_vertices(r, q);

@@ -34,7 +34,7 @@ struct GlRenderer::State {
     struct TextureGpu {
         GLuint id = 0;
         bool linear = true;
-        bool opaque = false;  // every texel's alpha is 255
+        bool opaque = false;     // every texel's alpha is 255
         bool mipmapped = false;  // more than one level
     };
     // The six programs: bit 0 screen vertices, bit 1 textured, bit 2 fogged (never with screen).
@@ -46,7 +46,7 @@ struct GlRenderer::State {
         GLuint id = 0;
         GLint u_world_view = -1, u_projection = -1, u_fog_range = -1, u_fog_color = -1, u_screen = -1;
         uint32_t screen_version = 0;  // the 2D mapping its u_screen holds
-        uint32_t fog_version = 0;  // the fog its uniforms hold
+        uint32_t fog_version = 0;     // the fog its uniforms hold
     };
     // bound_slot while a font text's picture is bound.
     static constexpr int TEXT_TEXTURE = 1000;
@@ -105,7 +105,7 @@ struct GlRenderer::State {
     ViewRect world_view;  // where the 3D scene goes: view, or the whole of a wide drawable
     ViewRect area_view;   // the 4:3 rectangle of the current area (moved with an anchored HUD)
     uint8_t area = AREA_WORLD;
-    int viewport = -1;  // which rectangle glViewport holds: 0 world, 1 area, -1 unknown
+    int viewport = -1;                       // which rectangle glViewport holds: 0 world, 1 area, -1 unknown
     float screen_map[4] = {0, 0, 320, 240};  // u_screen: layout x, y at the viewport's corner, half sizes
     uint32_t screen_version = 1;
     int drawable_h = 480;

@@ -54,7 +54,9 @@ class SdlPlatform : public Platform {
     void release_block_buffers() override;
     void play_sound(int id, int volume, int pan) override;
     // Only a regular file opens, and opening never waits (a FIFO in a data file's place).
-    std::FILE* open_data_file(const char* path, const char** why) override { return open_regular_file(path, why); }
+    std::FILE* open_data_file(const char* path, const char** why) override {
+        return open_regular_file(path, why);
+    }
 
    private:
     static int SDLCALL filter_event(void* self, SDL_Event* event);

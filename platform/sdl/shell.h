@@ -9,15 +9,15 @@
 namespace korvane {
 
 struct ShellOptions {
-    std::string game_dir;      // folder holding data/; empty = working directory
-    std::string player_dir;    // the player's folder, looked up first file by file; empty = none
-    std::string config_file;   // config.dat's path; empty = config.dat in the game folder
-    std::string pictures_dir;  // where screenshots go; empty = nowhere
+    std::string game_dir;       // folder holding data/; empty = working directory
+    std::string player_dir;     // the player's folder, looked up first file by file; empty = none
+    std::string config_file;    // config.dat's path; empty = config.dat in the game folder
+    std::string pictures_dir;   // where screenshots go; empty = nowhere
     std::string frame_stats;    // file for one line of timings per step; empty = none
     std::string present_stats;  // file for one line of timings per picture shown; empty = none
     std::string summary;        // file for korvane-sim's summary of the run at its end; empty = none
-    int full_screen = -1;     // -1: as config.dat says; 0: a window; 1: full screen
-    int64_t start_us = 0;     // monotonic time the process began its work
+    int full_screen = -1;       // -1: as config.dat says; 0: a window; 1: full screen
+    int64_t start_us = 0;       // monotonic time the process began its work
     // A recorded run to play instead of the opening (korvane --play); the game ends with it.
     std::string play_file;
     int play_mission = -1;   // -1: from the file's name mNN.rec

@@ -54,8 +54,8 @@ class LoopShell {
 };
 
 struct SmoothLoopOptions {
-    int cap_hz = 60;        // pictures a second at most; 0: no cap
-    int64_t start_us = 0;   // when the program began, for the stats' times
+    int cap_hz = 60;                 // pictures a second at most; 0: no cap
+    int64_t start_us = 0;            // when the program began, for the stats' times
     StatsLines* steps = nullptr;     // a line a step: number, start, work, wait (microseconds)
     StatsLines* pictures = nullptr;  // a line a picture: number, start, work
 };

@@ -54,7 +54,8 @@ Outcome from(const DecodeResult& r, std::string summary) {
 
 std::string lower_extension(const fs::path& p) {
     std::string ext = p.extension().string();
-    std::transform(ext.begin(), ext.end(), ext.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return ext;
 }
 
@@ -68,43 +69,51 @@ bool known_extension(const std::string& ext) {
 Outcome check_picture(const std::vector<uint8_t>& bytes) {
     Image image;
     const DecodeResult r = decode_image(bytes.data(), bytes.size(), image);
-    return from(r, std::to_string(image.width()) + " x " + std::to_string(image.height()) + ", " + image.format);
+    return from(r,
+                std::to_string(image.width()) + " x " + std::to_string(image.height()) + ", " + image.format);
 }
 
 Outcome check_mesh(const std::vector<uint8_t>& bytes) {
     Mesh mesh;
     const DecodeResult r = decode_x_mesh(bytes.data(), bytes.size(), mesh);
-    return from(r, mesh.format + ", " + std::to_string(mesh.mesh_count) + (mesh.mesh_count == 1 ? " mesh, " : " meshes, ") +
-                       std::to_string(mesh.subsets.size()) + (mesh.subsets.size() == 1 ? " subset, " : " subsets, ") +
-                       std::to_string(mesh.triangle_count()) + " triangles, " + std::to_string(mesh.vertex_count()) +
-                       " vertices");
+    return from(r, mesh.format + ", " + std::to_string(mesh.mesh_count) +
+                       (mesh.mesh_count == 1 ? " mesh, " : " meshes, ") +
+                       std::to_string(mesh.subsets.size()) +
+                       (mesh.subsets.size() == 1 ? " subset, " : " subsets, ") +
+                       std::to_string(mesh.triangle_count()) + " triangles, " +
+                       std::to_string(mesh.vertex_count()) + " vertices");
 }
 
 Outcome check_sound(const std::vector<uint8_t>& bytes) {
     Sound sound;
     const DecodeResult r = decode_wav(bytes.data(), bytes.size(), sound);
     char seconds[32] = "";
-    if (r) std::snprintf(seconds, sizeof seconds, "%.2f s", static_cast<double>(sound.frame_count()) / sound.sample_rate);
+    if (r)
+        std::snprintf(seconds, sizeof seconds, "%.2f s",
+                      static_cast<double>(sound.frame_count()) / sound.sample_rate);
     return from(r, sound.format + ", " + std::to_string(sound.frame_count()) + " frames, " + seconds);
 }
 
 // The game trusts its block files; the check says where a file is short or its count is wrong.
 Outcome check_blocks(const std::vector<uint8_t>& bytes) {
     if (bytes.size() < static_cast<size_t>(BLOCK_FILE_HEADER_SIZE)) {
-        return {false, "block file: shorter than its " + std::to_string(BLOCK_FILE_HEADER_SIZE) + "-byte header"};
+        return {false,
+                "block file: shorter than its " + std::to_string(BLOCK_FILE_HEADER_SIZE) + "-byte header"};
     }
     const int count = static_cast<int16_t>(static_cast<uint16_t>(bytes[310] | (bytes[311] << 8)));
     if (count < 0) return {false, "block file: negative block count " + std::to_string(count)};
     const int used = std::min(count, MAX_BLOCKS);
     const size_t records = (bytes.size() - BLOCK_FILE_HEADER_SIZE) / BLOCK_RECORD_SIZE;
     if (records < static_cast<size_t>(used)) {
-        return {false, "block file: holds " + std::to_string(records) + " of its " + std::to_string(count) + " block records"};
+        return {false, "block file: holds " + std::to_string(records) + " of its " + std::to_string(count) +
+                           " block records"};
     }
     auto map = std::make_unique<MapState>();
     read_block_bytes(*map, bytes.data(), bytes.size());
     int textures = 0;
     for (int i = 0; i < BLOCK_TEXTURE_COUNT; ++i) {
-        const std::string name(map->block_texture_names[i], strnlen(map->block_texture_names[i], BLOCK_TEXTURE_NAME_SIZE));
+        const std::string name(map->block_texture_names[i],
+                               strnlen(map->block_texture_names[i], BLOCK_TEXTURE_NAME_SIZE));
         textures += !name.empty();
         // The game opens it beside the block file, in a map folder of data/.
         const char* why = nullptr;
@@ -113,20 +122,22 @@ Outcome check_blocks(const std::vector<uint8_t>& bytes) {
             return {false, "block file: texture " + std::to_string(i) + " \"" + name + "\" " + why};
         }
     }
-    std::string summary = std::to_string(used) + (used == 1 ? " block, " : " blocks, ") + std::to_string(textures) +
-                          (textures == 1 ? " texture named" : " textures named");
+    std::string summary = std::to_string(used) + (used == 1 ? " block, " : " blocks, ") +
+                          std::to_string(textures) + (textures == 1 ? " texture named" : " textures named");
     if (count > MAX_BLOCKS) summary += " (count " + std::to_string(count) + ": the game reads the first 120)";
     return {true, summary};
 }
 
 Outcome check_points(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < static_cast<size_t>(POINT_FILE_HEADER_SIZE)) return {false, "point file: shorter than its count"};
+    if (bytes.size() < static_cast<size_t>(POINT_FILE_HEADER_SIZE))
+        return {false, "point file: shorter than its count"};
     const int count = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | (bytes[1] << 8)));
     if (count < 0) return {false, "point file: negative point count " + std::to_string(count)};
     const int used = std::min(count, MAX_POINTS);
     const size_t records = (bytes.size() - POINT_FILE_HEADER_SIZE) / POINT_RECORD_SIZE;
     if (records < static_cast<size_t>(used)) {
-        return {false, "point file: holds " + std::to_string(records) + " of its " + std::to_string(count) + " point records"};
+        return {false, "point file: holds " + std::to_string(records) + " of its " + std::to_string(count) +
+                           " point records"};
     }
     auto mission = std::make_unique<MissionState>();
     read_point_bytes(*mission, bytes.data(), bytes.size());
@@ -135,7 +146,8 @@ Outcome check_points(const std::vector<uint8_t>& bytes) {
             return {false, "point file: point " + std::to_string(i) + ": " + fault};
         }
     }
-    std::string summary = std::to_string(mission->point_count) + (mission->point_count == 1 ? " point" : " points");
+    std::string summary =
+        std::to_string(mission->point_count) + (mission->point_count == 1 ? " point" : " points");
     if (count > MAX_POINTS) summary += " (count " + std::to_string(count) + ": the game reads the first 120)";
     return {true, summary};
 }
@@ -161,8 +173,10 @@ Outcome check_briefing(const std::vector<uint8_t>& bytes) {
         }
     }
     std::string summary = std::string("pictures \"") + briefing->picture[0] + "\"";
-    summary += briefing->second_picture ? std::string(" and \"") + briefing->picture[1] + "\"" : std::string(" only");
-    summary += ", sky " + std::to_string(briefing->sky_number) + ", " + std::to_string(length) + " bytes of text";
+    summary += briefing->second_picture ? std::string(" and \"") + briefing->picture[1] + "\""
+                                        : std::string(" only");
+    summary +=
+        ", sky " + std::to_string(briefing->sky_number) + ", " + std::to_string(length) + " bytes of text";
     if (cut) summary += " (cut to fit)";
     return {true, summary};
 }
@@ -220,8 +234,10 @@ void check_argument(const char* arg, Totals& totals) {
     if (fs::is_directory(path / "data", ec)) {
         missing = rules::missing_game_files(path.string());
     } else if (const fs::path map = path.filename().empty() ? path.parent_path() : path;
-               fs::exists(fs::symlink_status(map / "temp.bd1", ec)) && map.parent_path().filename() == "data") {
-        missing = rules::missing_game_files(map.parent_path().parent_path().string(), map.filename().string());
+               fs::exists(fs::symlink_status(map / "temp.bd1", ec)) &&
+               map.parent_path().filename() == "data") {
+        missing =
+            rules::missing_game_files(map.parent_path().parent_path().string(), map.filename().string());
     }
     for (const rules::Finding& f : missing) {
         std::printf("%s: failed: %s\n", f.file.c_str(), f.what.c_str());
@@ -238,9 +254,9 @@ void check_argument(const char* arg, Totals& totals) {
             // A data file's name on something that is no file the game could read.
             const fs::file_status s = fs::status(it->path(), file_ec);
             std::printf("%s: failed: %s\n", it->path().c_str(),
-                        file_ec                  ? file_ec.message().c_str()
-                        : fs::is_directory(s)    ? "a folder, not a file"
-                                                 : "not a regular file");
+                        file_ec               ? file_ec.message().c_str()
+                        : fs::is_directory(s) ? "a folder, not a file"
+                                              : "not a regular file");
             ++totals.failed;
         }
     }
@@ -274,6 +290,7 @@ int main(int argc, char** argv) {
             ++totals.failed;
         }
     }
-    std::fprintf(stderr, "%d checked: %d ok, %d failed\n", totals.ok + totals.failed, totals.ok, totals.failed);
+    std::fprintf(stderr, "%d checked: %d ok, %d failed\n", totals.ok + totals.failed, totals.ok,
+                 totals.failed);
     return totals.failed == 0 ? 0 : 1;
 }

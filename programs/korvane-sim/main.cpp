@@ -144,7 +144,9 @@ class SimPlatform : public NullPlatform {
         NullPlatform::show_error(caption, text);
     }
     // Only a regular file opens, and opening never waits (a FIFO in a data file's place).
-    std::FILE* open_data_file(const char* path, const char** why) override { return open_regular_file(path, why); }
+    std::FILE* open_data_file(const char* path, const char** why) override {
+        return open_regular_file(path, why);
+    }
 };
 
 bool read_file(const std::string& path, std::vector<uint8_t>& out) {

@@ -50,7 +50,8 @@ TEST(ExtSettingsTable, RowsAreWellFormed) {
 
 TEST(ExtSettingsKeys, ConfigDatKeysKeepTheirNamesAndCodes) {
     for (int i = 0; i < KEY_CODE_COUNT; ++i) {
-        EXPECT_EQ(ext_key_code(key_names[static_cast<size_t>(i)]), key_codes[static_cast<size_t>(i)]) << key_names[i];
+        EXPECT_EQ(ext_key_code(key_names[static_cast<size_t>(i)]), key_codes[static_cast<size_t>(i)])
+            << key_names[i];
     }
     std::set<int> codes;
     for (const NamedKey& key : ext_key_names) EXPECT_TRUE(codes.insert(key.code).second) << key.name;
@@ -95,7 +96,8 @@ TEST(ExtSettingsParse, ValuesOfEveryKind) {
 
 TEST(ExtSettingsParse, WrongLinesWarnAndKeepTheDefault) {
     const char* lines[] = {
-        "window_width = wide", "window_width =", "vsync = maybe", "aspect = 16:9", "pause_key = F13", "just words",
+        "window_width = wide", "window_width =",  "vsync = maybe",
+        "aspect = 16:9",       "pause_key = F13", "just words",
     };
     for (const char* line : lines) {
         SCOPED_TRACE(line);
@@ -123,11 +125,13 @@ TEST(ExtSettingsWrite, KeepsCommentsOrderAndUnknownSettings) {
     ExtSettings s = parsed(original);
     s.set(EXT_ASPECT, 0);
     const std::string text = ext_settings_to_text(s);
-    EXPECT_EQ(text.rfind("# my settings\nfuture_option = 3\n\naspect = wide  # I like bars\nvsync = off\n", 0), 0u)
+    EXPECT_EQ(
+        text.rfind("# my settings\nfuture_option = 3\n\naspect = wide  # I like bars\nvsync = off\n", 0), 0u)
         << text;
     // Settings the file lacked are appended, each under its help line, and read back.
-    EXPECT_NE(text.find("# " + std::string(ext_setting_defs[EXT_MASTER_VOLUME].help) + "\nmaster_volume = 100\n"),
-              std::string::npos);
+    EXPECT_NE(
+        text.find("# " + std::string(ext_setting_defs[EXT_MASTER_VOLUME].help) + "\nmaster_volume = 100\n"),
+        std::string::npos);
     const ExtSettings back = parsed(text);
     EXPECT_EQ(back.values, s.values);
     // Writing what was read gives the same text again.
@@ -162,7 +166,8 @@ TEST(ExtSettingsSet, ByNameFromTheCommandLine) {
 TEST(ExtSettingsFileBytes, ACutFileDropsItsLastLine) {
     std::vector<std::string> warnings;
     ExtSettings s;
-    ext_settings_from_file_bytes("window_width = 800\nwindow_height = 12", true, "x/korvane.cfg", s, &warnings);
+    ext_settings_from_file_bytes("window_width = 800\nwindow_height = 12", true, "x/korvane.cfg", s,
+                                 &warnings);
     EXPECT_EQ(s.get(EXT_WINDOW_WIDTH), 800);
     EXPECT_EQ(s.get(EXT_WINDOW_HEIGHT), ext_setting_defs[EXT_WINDOW_HEIGHT].default_value);
     ASSERT_EQ(warnings.size(), 1u);

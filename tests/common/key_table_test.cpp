@@ -14,7 +14,7 @@ TEST(KeyTable, CodesAndNamesLineUp) {
         const char* name;
     };
     const Case cases[] = {
-        {0, 0x26, "UP"},       {3, 0x27, "RIGHT"},  {4, 0x60, "NUM0"},  {13, 0x69, "NUM9"},
+        {0, 0x26, "UP"},       {3, 0x27, "RIGHT"},  {4, 0x60, "NUM0"},   {13, 0x69, "NUM9"},
         {14, 0x08, "BS"},      {15, 0x0D, "ENTER"}, {17, 0x20, "SPACE"}, {18, 0x01, "MOUSE L"},
         {19, 0x02, "MOUSE R"}, {21, 0x11, "CTRL"},  {22, 0x30, "0"},     {31, 0x39, "9"},
         {32, 0x41, "A"},       {57, 0x5A, "Z"},

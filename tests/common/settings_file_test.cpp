@@ -108,7 +108,7 @@ TEST(SettingsBytes, AnOversizedImageStoresOnlyFortyFiveBytes) {
 
 // Files in the test's own temporary folder.
 class SettingsFileOnDisk : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         path_ = ::testing::TempDir() + "korvane_settings_" + info->name() + ".dat";
@@ -166,9 +166,9 @@ TEST_F(SettingsFileOnDisk, MissingFileLeavesTheCopyOrGivesTheToolItsDefaults) {
 
 TEST_F(SettingsFileOnDisk, ToolReadsTheFileWhenItIsThereEvenOutOfRange) {
     Bytes file = kDefaultFile;
-    file[18] = 0;     // sensitivity below its range
-    file[22] = 200;   // brightness above
-    file[17] = 58;    // a key index that names no key
+    file[18] = 0;    // sensitivity below its range
+    file[22] = 200;  // brightness above
+    file[17] = 58;   // a key index that names no key
     put(file);
     Settings s{};
     EXPECT_TRUE(read_settings_or_defaults(path_.c_str(), s));
@@ -191,7 +191,7 @@ TEST(KeyNames, IndexOutsideTheTableShowsNone) {
 // operation it checks that config.dat still holds either its old bytes or, after the rename, the
 // new ones: nothing in between is ever visible under that name.
 class FakeFiles : public SettingsFiles {
-public:
+   public:
     enum Step { NONE, CREATE, WRITE, SYNC, REPLACE };
     Step fail_at = NONE;
     size_t bytes_before_full = 0;  // a write failing for a full disk still puts these bytes down
@@ -270,7 +270,7 @@ public:
         }
     }
 
-private:
+   private:
     template <typename T>
     T fail(T value, const char* text) {
         error_ = text;

@@ -15,7 +15,7 @@ namespace korvane {
 namespace {
 
 class GameReadsSettings : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
         // A game directory of its own per test: the file name stays the game's "config.dat".

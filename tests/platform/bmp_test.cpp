@@ -58,8 +58,8 @@ std::string decode_fail(const std::vector<uint8_t>& file) {
 // 24-bit rows of 2 pixels (6 bytes + 2 padding), stored bottom row first: red green / blue white.
 BmpSpec two_by_two() {
     BmpSpec s;
-    s.pixels = {0, 0, 255, 0, 255, 0, 0, 0,   // first stored row: red, green
-                255, 0, 0, 255, 255, 255, 0, 0};  // second stored row: blue, white
+    s.pixels = {0,   0, 255, 0,   255, 0,   0, 0,   // first stored row: red, green
+                255, 0, 0,   255, 255, 255, 0, 0};  // second stored row: blue, white
     return s;
 }
 
@@ -137,7 +137,12 @@ TEST(Bmp, SixteenAndThirtyTwoBitMasks) {
         // Plain 32-bit: the fourth byte is not alpha.
         {"32 unused byte", 32, 0, {}, {0x30, 0x20, 0x10, 0x05}, 0x102030FF},
         // Alpha bit fields: the alpha mask is honoured.
-        {"32 alpha", 32, 6, {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000}, {0x30, 0x20, 0x10, 0x05}, 0x10203005},
+        {"32 alpha",
+         32,
+         6,
+         {0x00FF0000, 0x0000FF00, 0x000000FF, 0xFF000000},
+         {0x30, 0x20, 0x10, 0x05},
+         0x10203005},
         // Masks in an unusual order.
         {"32 swapped", 32, 3, {0x000000FF, 0x0000FF00, 0x00FF0000}, {0x30, 0x20, 0x10, 0x05}, 0x302010FF},
     };
@@ -234,19 +239,21 @@ BmpSpec rle8(std::vector<uint8_t> stream) {
     return s;
 }
 
-uint32_t grey(int index) { return (static_cast<uint32_t>(10 * index) * 0x01010100u) | 0xFF; }
+uint32_t grey(int index) {
+    return (static_cast<uint32_t>(10 * index) * 0x01010100u) | 0xFF;
+}
 
 TEST(Bmp, Rle8RunsEscapesAndDeltas) {
     // Bottom row: a run of three 5s and a run of one 9. Middle row: a delta of (2, 0), then two
     // 7s. Top row: an absolute run 1, 2, 3 (padded to an even byte count), then end of picture.
-    const Image im = decode_ok(make_bmp(rle8({3, 5,            // 5 5 5
-                                              1, 9,            // 9
-                                              0, 0,            // end of line
-                                              0, 2, 2, 0,      // delta: skip two pixels
-                                              2, 7,            // 7 7
-                                              0, 0,            // end of line
+    const Image im = decode_ok(make_bmp(rle8({3, 5,              // 5 5 5
+                                              1, 9,              // 9
+                                              0, 0,              // end of line
+                                              0, 2, 2, 0,        // delta: skip two pixels
+                                              2, 7,              // 7 7
+                                              0, 0,              // end of line
                                               0, 3, 1, 2, 3, 0,  // absolute 1 2 3 + pad
-                                              0, 1})));        // end of picture
+                                              0, 1})));          // end of picture
     const uint32_t want[3][4] = {
         {grey(1), grey(2), grey(3), grey(0)},  // top row (stored last); pixel 3 never written
         {grey(0), grey(0), grey(7), grey(7)},  // skipped pixels take palette entry 0

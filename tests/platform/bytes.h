@@ -55,7 +55,7 @@ struct Bytes {
 // A copy of file with bytes written over it at `at` (kept out of line: GCC's overflow warnings
 // misread the inlined copy).
 [[gnu::noinline]] inline std::vector<uint8_t> patch(std::vector<uint8_t> file, size_t at,
-                                                   const std::vector<uint8_t>& bytes) {
+                                                    const std::vector<uint8_t>& bytes) {
     for (size_t i = 0; i < bytes.size() && at + i < file.size(); ++i) file[at + i] = bytes[i];
     return file;
 }

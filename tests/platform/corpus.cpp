@@ -15,7 +15,9 @@ std::string corpus_dir() {
     return std::string(KORVANE_SHARED_DIR) + "/corpus";
 }
 
-bool corpus_present() { return std::filesystem::is_regular_file(corpus_dir() + "/SOURCES.md"); }
+bool corpus_present() {
+    return std::filesystem::is_regular_file(corpus_dir() + "/SOURCES.md");
+}
 
 const std::vector<CorpusFile>& corpus_files() {
     static const std::vector<CorpusFile> files = [] {

@@ -23,9 +23,9 @@ std::vector<uint8_t> read_corpus_file(const std::string& path);
 }  // namespace korvane::test
 
 // Skips the test where the corpus is absent, saying where it goes.
-#define SKIP_WITHOUT_CORPUS()                                                                         \
-    do {                                                                                              \
-        if (!korvane::test::corpus_present())                                                         \
-            GTEST_SKIP() << "no shared corpus at " << korvane::test::corpus_dir()                     \
+#define SKIP_WITHOUT_CORPUS()                                                                          \
+    do {                                                                                               \
+        if (!korvane::test::corpus_present())                                                          \
+            GTEST_SKIP() << "no shared corpus at " << korvane::test::corpus_dir()                      \
                          << " (it belongs in ../shared/corpus beside the clone, with its SOURCES.md)"; \
     } while (0)

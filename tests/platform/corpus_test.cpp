@@ -1,12 +1,13 @@
 // Every file of the shared corpus through its loader: files marked load decode, files marked
 // fail are rejected, and the others (either, unsupported) may go both ways but must never crash
 // or read outside the file (the sanitizer build checks that).
+#include "corpus.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <map>
 
-#include "corpus.h"
 #include "platform/assets/image.h"
 #include "platform/assets/mesh.h"
 #include "platform/assets/sound.h"
@@ -123,7 +124,8 @@ TEST(Corpus, TableListsEveryFile) {
     EXPECT_EQ(per_folder["dds"], 28);
     EXPECT_EQ(per_folder["wav"], 31);
     for (const CorpusFile& f : test::corpus_files()) {
-        EXPECT_TRUE(std::filesystem::is_regular_file(test::corpus_dir() + "/" + f.path)) << f.path << " is missing";
+        EXPECT_TRUE(std::filesystem::is_regular_file(test::corpus_dir() + "/" + f.path))
+            << f.path << " is missing";
     }
 }
 

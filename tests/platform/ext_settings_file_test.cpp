@@ -16,7 +16,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class ExtSettingsFile : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         char pattern[] = "/tmp/korvane-ext-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);

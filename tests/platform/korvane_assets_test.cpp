@@ -49,7 +49,9 @@ ProgramRun run(const std::string& args) {
     return r;
 }
 
-std::string quoted(const std::string& s) { return "'" + s + "'"; }
+std::string quoted(const std::string& s) {
+    return "'" + s + "'";
+}
 
 TEST(KorvaneAssets, CorpusLinesAndStatus) {
     SKIP_WITHOUT_CORPUS();
@@ -70,15 +72,17 @@ TEST(KorvaneAssets, CorpusLinesAndStatus) {
     EXPECT_EQ(r.lines.at(dir + "/bmp/g_pal8rle.bmp"), "ok (127 x 64, BMP 8-bit RLE8)");
     EXPECT_EQ(r.lines.at(dir + "/x/test_cube_compressed.x"),
               "ok (compressed binary, 1 mesh, 1 subset, 12 triangles, 24 vertices)");
-    EXPECT_EQ(r.lines.at(dir + "/wav/hound_pcm16_44100_mono.wav"), "ok (PCM 16-bit mono 44100 Hz, 4 frames, 0.00 s)");
+    EXPECT_EQ(r.lines.at(dir + "/wav/hound_pcm16_44100_mono.wav"),
+              "ok (PCM 16-bit mono 44100 Hz, 4 frames, 0.00 s)");
     EXPECT_EQ(r.lines.at(dir + "/dds/dxt5_mips_129x66.dds"), "ok (129 x 66, DDS DXT5, 8 levels)");
 }
 
 TEST(KorvaneAssets, OnlyGoodFilesGiveStatusZero) {
     SKIP_WITHOUT_CORPUS();
     const std::string dir = test::corpus_dir();
-    const ProgramRun good = run("check " + quoted(dir + "/bmp/g_pal8.bmp") + " " + quoted(dir + "/x/test.x") + " " +
-                         quoted(dir + "/wav/scipy_u8_8000_stereo.wav") + " " + quoted(dir + "/dds/dxt1_nomip_64.dds"));
+    const ProgramRun good =
+        run("check " + quoted(dir + "/bmp/g_pal8.bmp") + " " + quoted(dir + "/x/test.x") + " " +
+            quoted(dir + "/wav/scipy_u8_8000_stereo.wav") + " " + quoted(dir + "/dds/dxt1_nomip_64.dds"));
     EXPECT_EQ(good.status, 0) << good.out;
     EXPECT_EQ(good.lines.size(), 4u);
     const ProgramRun bad = run("check " + quoted(dir + "/bmp/g_pal8.bmp") + " " + quoted(dir + "/x/empty.x"));
@@ -88,7 +92,7 @@ TEST(KorvaneAssets, OnlyGoodFilesGiveStatusZero) {
 
 // A data folder of the game's own kinds, made here.
 class DataFolder : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         root_ = fs::temp_directory_path() / ("korvane_assets_test_" + std::to_string(::getpid()));
         fs::remove_all(root_);
@@ -115,7 +119,9 @@ protected:
         for (int i = 0; i < records; ++i) b.f32(1).f32(2).f32(3).f32(0).raw({1, 0, 0, 7});
         return b.b;
     }
-    static std::vector<uint8_t> text(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+    static std::vector<uint8_t> text(const std::string& s) {
+        return std::vector<uint8_t>(s.begin(), s.end());
+    }
 
     fs::path root_;
 };
@@ -134,7 +140,8 @@ TEST_F(DataFolder, MapPointAndBriefingFiles) {
     EXPECT_EQ(r.lines.size(), 4u) << r.out;  // notes.md is passed over
     EXPECT_EQ(r.lines.at(path("data/map1/temp.bd1")), "ok (2 blocks, 2 textures named)");
     EXPECT_EQ(r.lines.at(path("data/map1/m1.pd1")), "ok (3 points)");
-    EXPECT_EQ(r.lines.at(path("data/map1/m1.txt")), "ok (pictures \"brief1\" and \"brief2\", sky 3, 11 bytes of text)");
+    EXPECT_EQ(r.lines.at(path("data/map1/m1.txt")),
+              "ok (pictures \"brief1\" and \"brief2\", sky 3, 11 bytes of text)");
     EXPECT_EQ(r.lines.at(path("data/map1/m2.txt")), "ok (pictures \"solo\" only, sky 0, 1 bytes of text)");
 }
 
@@ -150,11 +157,13 @@ TEST_F(DataFolder, BrokenFilesAreNamed) {
         {"short.bd1", std::vector<uint8_t>(100, 0), "failed: block file: shorter than its 312-byte header"},
         {"negative.bd1", block_file(-1, 0), "failed: block file: negative block count -1"},
         {"truncated.bd1", block_file(3, 2), "failed: block file: holds 2 of its 3 block records"},
-        {"many.bd1", block_file(130, 120), "ok (120 blocks, 2 textures named (count 130: the game reads the first 120))"},
+        {"many.bd1", block_file(130, 120),
+         "ok (120 blocks, 2 textures named (count 130: the game reads the first 120))"},
         {"negative.pd1", point_file(-5, 0), "failed: point file: negative point count -5"},
         {"truncated.pd1", point_file(4, 1), "failed: point file: holds 1 of its 4 point records"},
         {"empty.txt", {}, "failed: briefing: no first picture name"},
-        {"sky.txt", text("a\r\nb\r\nX\r\ntext"), "failed: briefing: the byte after the picture names is not a sky digit 0-9"},
+        {"sky.txt", text("a\r\nb\r\nX\r\ntext"),
+         "failed: briefing: the byte after the picture names is not a sky digit 0-9"},
         {"cp932.txt", bad_text, "failed: briefing: CP932: invalid byte sequence at byte 2"},
         {"picture.bmp", text("BM"), "failed: BMP: file ends inside the file header"},
         {"sound.wav", text("RIFF"), "failed: WAV: file shorter than the RIFF header"},

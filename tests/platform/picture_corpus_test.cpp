@@ -36,7 +36,8 @@ Difference compare(const ImageLevel& a, const ImageLevel& b) {
             d.max_colour = std::max(d.max_colour, diff);
         }
     }
-    d.mean_colour = a.rgba.empty() ? 0 : static_cast<double>(sum) / static_cast<double>(a.rgba.size() / 4 * 3);
+    d.mean_colour =
+        a.rgba.empty() ? 0 : static_cast<double>(sum) / static_cast<double>(a.rgba.size() / 4 * 3);
     return d;
 }
 

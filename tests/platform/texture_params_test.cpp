@@ -30,7 +30,8 @@ TEST(TextureParams, FullChainLengths) {
     struct Case {
         int w, h, levels;
     };
-    const Case cases[] = {{1, 1, 1}, {2, 2, 2}, {2, 1, 2}, {256, 256, 9}, {129, 66, 8}, {1, 64, 7}, {640, 480, 10}};
+    const Case cases[] = {{1, 1, 1},    {2, 2, 2},  {2, 1, 2},     {256, 256, 9},
+                          {129, 66, 8}, {1, 64, 7}, {640, 480, 10}};
     for (const Case& c : cases) EXPECT_EQ(full_mip_chain_length(c.w, c.h), c.levels) << c.w << "x" << c.h;
 }
 
@@ -68,8 +69,9 @@ TEST(TextureParams, LevelCounts) {
 TEST(TextureParams, BoxAndPointFilters) {
     // 4 x 2: the left 2 x 2 square averages to (0 + 4 + 8 + 14) / 4 = 6.5, rounded to 7; the
     // right one is uniform.
-    const Image source = picture(4, 2, {0x00000000, 0x04040404, 0xFF0000FF, 0xFF0000FF,  //
-                                        0x08080808, 0x0E0E0E0E, 0xFF0000FF, 0xFF0000FF});
+    const Image source = picture(4, 2,
+                                 {0x00000000, 0x04040404, 0xFF0000FF, 0xFF0000FF,  //
+                                  0x08080808, 0x0E0E0E0E, 0xFF0000FF, 0xFF0000FF});
     Image box = source;
     TextureParams linear;
     linear.mip_levels = 2;
@@ -143,7 +145,8 @@ TEST(TextureParams, LoadTextureFileReportsMissingAndBrokenFiles) {
     EXPECT_NE(r.reason.find("cannot open"), std::string::npos) << r.reason;
     EXPECT_TRUE(im.levels.empty());
 
-    const std::string path = (std::filesystem::temp_directory_path() / "korvane_texture_params_test.bmp").string();
+    const std::string path =
+        (std::filesystem::temp_directory_path() / "korvane_texture_params_test.bmp").string();
     std::FILE* f = std::fopen(path.c_str(), "wb");
     ASSERT_NE(f, nullptr);
     std::fputs("BM not really", f);

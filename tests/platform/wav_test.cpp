@@ -11,7 +11,8 @@ namespace {
 using test::Bytes;
 
 Bytes fmt_chunk(uint16_t tag, uint16_t channels, uint32_t rate, uint16_t bits, int block_align = -1) {
-    const uint16_t align = block_align < 0 ? static_cast<uint16_t>(channels * bits / 8) : static_cast<uint16_t>(block_align);
+    const uint16_t align =
+        block_align < 0 ? static_cast<uint16_t>(channels * bits / 8) : static_cast<uint16_t>(block_align);
     Bytes c;
     c.text("fmt ").u32(16).u16(tag).u16(channels).u32(rate).u32(rate * align).u16(align).u16(bits);
     return c;
@@ -42,8 +43,8 @@ Sound decode_ok(const std::vector<uint8_t>& file) {
 
 TEST(Wav, SixteenBitStereoSamples) {
     // Two frames: (1000, -1000), (32767, -32768).
-    const Sound s = decode_ok(riff({fmt_chunk(1, 2, 22050, 16),
-                                    chunk("data", {0xE8, 0x03, 0x18, 0xFC, 0xFF, 0x7F, 0x00, 0x80})}));
+    const Sound s = decode_ok(
+        riff({fmt_chunk(1, 2, 22050, 16), chunk("data", {0xE8, 0x03, 0x18, 0xFC, 0xFF, 0x7F, 0x00, 0x80})}));
     EXPECT_EQ(s.channels, 2);
     EXPECT_EQ(s.sample_rate, 22050);
     EXPECT_EQ(s.bits_per_sample, 16);
@@ -70,8 +71,8 @@ TEST(Wav, ChunksInAnyOrderAndPadding) {
     // claims more than the file holds once both are found.
     Bytes trailing;
     trailing.text("id3 ").u32(100000).raw({1, 2, 3});
-    const Sound s = decode_ok(riff({chunk("junk", {1, 2, 3}), chunk("data", {1, 0, 2, 0}), chunk("LIST", {0, 0}),
-                                    fmt_chunk(1, 1, 8000, 16), trailing}));
+    const Sound s = decode_ok(riff({chunk("junk", {1, 2, 3}), chunk("data", {1, 0, 2, 0}),
+                                    chunk("LIST", {0, 0}), fmt_chunk(1, 1, 8000, 16), trailing}));
     EXPECT_EQ(s.frame_count(), 2u);
     EXPECT_EQ(s.sample(1, 0), 2);
 }
@@ -86,8 +87,11 @@ TEST(Wav, ExtensibleWithPcmSubformat) {
     auto extensible = [](uint16_t sub_format) {
         Bytes c;
         c.text("fmt ").u32(40).u16(0xFFFE).u16(1).u32(44100).u32(88200).u16(2).u16(16);
-        c.u16(22).u16(16).u32(4).u16(sub_format).raw({0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00,
-                                                      0x38, 0x9B, 0x71});
+        c.u16(22)
+            .u16(16)
+            .u32(4)
+            .u16(sub_format)
+            .raw({0x00, 0x00, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0xAA, 0x00, 0x38, 0x9B, 0x71});
         return c;
     };
     const Sound s = decode_ok(riff({extensible(1), chunk("data", {5, 0})}));
@@ -144,7 +148,8 @@ TEST(Wav, RejectsWhatItCannotPlay) {
 }
 
 TEST(Wav, EveryTruncationFailsCleanly) {
-    const std::vector<uint8_t> file = riff({chunk("LIST", {1, 2}), fmt_chunk(1, 1, 8000, 16), chunk("data", {1, 0, 2, 0})});
+    const std::vector<uint8_t> file =
+        riff({chunk("LIST", {1, 2}), fmt_chunk(1, 1, 8000, 16), chunk("data", {1, 0, 2, 0})});
     for (size_t cut = 0; cut < file.size(); ++cut) {
         Sound s;
         const DecodeResult r = decode_wav(file.data(), cut, s);

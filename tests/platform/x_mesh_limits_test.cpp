@@ -71,16 +71,21 @@ TEST(XMeshLimits, EachLimitLoadsAtItsValueAndRefusesPastIt) {
          "more materials"},
         {"meshes", MAX_X_MESHES, [](size_t n) { return repeated("Mesh {" + TRIANGLE + "}\n", n); }, "meshes"},
         {"frames", MAX_X_FRAMES,
-         [](size_t n) { return repeated("Frame { }\n", n - 1) + "Frame { Mesh {" + TRIANGLE + "} }\n"; }, "frames"},
+         [](size_t n) { return repeated("Frame { }\n", n - 1) + "Frame { Mesh {" + TRIANGLE + "} }\n"; },
+         "frames"},
         {"vertices over all meshes", MAX_MESH_VERTICES,
-         [half_vertices](size_t n) { return mesh_of_vertices(half_vertices) + mesh_of_vertices(n - half_vertices); },
+         [half_vertices](size_t n) {
+             return mesh_of_vertices(half_vertices) + mesh_of_vertices(n - half_vertices);
+         },
          "more vertices"},
         {"corners over all meshes", 3 * MAX_MESH_TRIANGLES,
          [third_corners](size_t n) {
              // n / 3 triangles split over two meshes; one corner more makes a four-corner face.
              const size_t triangles = n / 3;
-             std::string s = mesh_of_faces(third_corners / 2) + mesh_of_faces(triangles - third_corners / 2 - 1);
-             return s + (n % 3 ? "Mesh { 1; 0;0;0;; 1; 4;0,0,0,0;; }\n" : "Mesh { 1; 0;0;0;; 1; 3;0,0,0;; }\n");
+             std::string s =
+                 mesh_of_faces(third_corners / 2) + mesh_of_faces(triangles - third_corners / 2 - 1);
+             return s +
+                    (n % 3 ? "Mesh { 1; 0;0;0;; 1; 4;0,0,0,0;; }\n" : "Mesh { 1; 0;0;0;; 1; 3;0,0,0;; }\n");
          },
          "more face corners"},
     };

@@ -16,7 +16,9 @@ namespace {
 
 using test::Bytes;
 
-std::vector<uint8_t> bytes_of(const std::string& s) { return std::vector<uint8_t>(s.begin(), s.end()); }
+std::vector<uint8_t> bytes_of(const std::string& s) {
+    return std::vector<uint8_t>(s.begin(), s.end());
+}
 
 Mesh decode_ok(const std::vector<uint8_t>& file) {
     Mesh mesh;
@@ -220,10 +222,22 @@ std::vector<uint8_t> nested_binary(bool doubles) {
     x.name("Frame").name("Outer").open();
     x.name("FrameTransformMatrix").open().floats({2, 0, 0, 0, 0, 2, 0, 0, 0, 0, 2, 0, 10, 0, 0, 1}).close();
     x.name("Frame").name("Inner").open();
-    x.name("Mesh").name("Tri").open().ints({3}).floats({1, 0, 0, 0, 1, 0, 0, 0, 1}).ints({1, 3, 0, 1, 2}).close();
+    x.name("Mesh")
+        .name("Tri")
+        .open()
+        .ints({3})
+        .floats({1, 0, 0, 0, 1, 0, 0, 0, 1})
+        .ints({1, 3, 0, 1, 2})
+        .close();
     x.name("FrameTransformMatrix").open().floats({0, 1, 0, 0, -1, 0, 0, 0, 0, 0, 1, 0, 0, 5, 0, 1}).close();
     x.close().close();
-    x.name("Mesh").name("Loose").open().ints({3}).floats({1, 2, 3, 4, 5, 6, 7, 8, 9}).ints({1, 3, 2, 1, 0}).close();
+    x.name("Mesh")
+        .name("Loose")
+        .open()
+        .ints({3})
+        .floats({1, 2, 3, 4, 5, 6, 7, 8, 9})
+        .ints({1, 3, 2, 1, 0})
+        .close();
     return x.b.b;
 }
 
@@ -264,7 +278,8 @@ std::vector<uint8_t> deflate_block(const uint8_t* data, size_t size, const uint8
 
 // A compressed file from an uncompressed one: header with "tzip"/"bzip", the unpacked size and
 // blocks cut at `split`.
-std::vector<uint8_t> compress_x(const std::vector<uint8_t>& plain, size_t split, std::vector<uint8_t>* second = nullptr) {
+std::vector<uint8_t> compress_x(const std::vector<uint8_t>& plain, size_t split,
+                                std::vector<uint8_t>* second = nullptr) {
     Bytes f;
     std::string header(plain.begin(), plain.begin() + 16);
     header.replace(8, 4, header.substr(8, 4) == "txt " ? "tzip" : "bzip");
@@ -366,17 +381,24 @@ TEST(XMesh, BrokenFiles) {
         {"index past vertices", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,3;; }", "index 3 of 3"},
         {"two-corner face", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 2;0,1;; }", "fewer than 3"},
         {"vertex count past the file", head + "Mesh { 1000; 0;0;0;; 1; 3;0,0,0;; }", "larger than the file"},
-        {"material index", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 4; } }",
+        {"material index",
+         head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshMaterialList { 1; 1; 4; } }",
          "material 4 of 1"},
-        {"normal faces", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, 3;0,0,0;; } }",
+        {"normal faces",
+         head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 2; 3;0,0,0;, "
+                "3;0,0,0;; } }",
          "MeshNormals lists 2"},
-        {"normal index", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,1,0;; } }",
+        {"normal index",
+         head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshNormals { 1; 0;0;1;; 1; 3;0,1,0;; } }",
          "index 1 of 1"},
-        {"texture coordinates", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshTextureCoords { 2; 0;0;, 1;1;; } }",
+        {"texture coordinates",
+         head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; MeshTextureCoords { 2; 0;0;, 1;1;; } }",
          "2 entries for 3"},
         {"float where a count goes", head + "Mesh { 3.5; }", "vertex count"},
-        {"name where a number goes", head + "Mesh { 3; 0;zero;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }", "vertex coordinate"},
-        {"unclosed string", head + "Material M { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"a.bmp; } }", "string"},
+        {"name where a number goes", head + "Mesh { 3; 0;zero;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;; }",
+         "vertex coordinate"},
+        {"unclosed string", head + "Material M { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"a.bmp; } }",
+         "string"},
         {"unclosed mesh", head + "Mesh { 3; 0;0;0;, 1;0;0;, 0;1;0;; 1; 3;0,1,2;;", "ends inside a Mesh"},
         {"stray brace", head + "}", "unmatched"},
         {"nesting", deep, "nested"},

@@ -2,8 +2,6 @@
 // opening, the menu and a mission (after each one's first frame, which may load files).
 #include <gtest/gtest.h>
 
-#include "tests/programs/counting_new.h"
-
 #include <atomic>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +16,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
 #include "game/shell/null_platform.h"
+#include "tests/programs/counting_new.h"
 #include "tests/programs/sim_fixture.h"
 
 using korvane::test::allocations;

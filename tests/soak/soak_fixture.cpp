@@ -259,7 +259,8 @@ std::vector<Point> build_mission(int row, const MapPlan& plan) {
         // Friends (some following the player), then the enemies in squads.
         if (m.r.rand() % 2 == 0) {
             const int follow = m.follow_point(player);
-            for (int i = 0; i < 2; ++i) m.human(m.spot(-26.0f, -12.0f), 0.0f, pick(m.r, SOLDIER_TYPES), 1, follow);
+            for (int i = 0; i < 2; ++i)
+                m.human(m.spot(-26.0f, -12.0f), 0.0f, pick(m.r, SOLDIER_TYPES), 1, follow);
         }
         const int friends = m.r.rand() % 3;
         for (int s = 0; s < friends; ++s) squad(m, 2 + m.r.rand() % 3, 1, SOLDIER_TYPES, -26.0f, -4.0f);

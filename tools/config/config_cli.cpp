@@ -83,15 +83,22 @@ std::string ext_help() {
         const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(i)];
         std::string takes;
         switch (def.kind) {
-            case ExtKind::INT: takes = std::to_string(def.min_value) + " to " + std::to_string(def.max_value); break;
-            case ExtKind::BOOL: takes = "on or off"; break;
-            case ExtKind::CHOICE:
-                for (int c = 0; c < ext_choice_count(id); ++c) takes += (c == 0 ? "" : "|") + std::string(def.choices[static_cast<size_t>(c)]);
+            case ExtKind::INT:
+                takes = std::to_string(def.min_value) + " to " + std::to_string(def.max_value);
                 break;
-            case ExtKind::KEY: takes = "a key"; break;
+            case ExtKind::BOOL:
+                takes = "on or off";
+                break;
+            case ExtKind::CHOICE:
+                for (int c = 0; c < ext_choice_count(id); ++c)
+                    takes += (c == 0 ? "" : "|") + std::string(def.choices[static_cast<size_t>(c)]);
+                break;
+            case ExtKind::KEY:
+                takes = "a key";
+                break;
         }
-        out += "  " + std::string(def.name) + " (" + takes + ", default " + ext_setting_value_text(id, def.default_value) +
-               "): " + def.help + "\n";
+        out += "  " + std::string(def.name) + " (" + takes + ", default " +
+               ext_setting_value_text(id, def.default_value) + "): " + def.help + "\n";
     }
     return out;
 }
@@ -112,8 +119,8 @@ bool apply_setting(Settings& settings, const std::string& assignment, std::strin
         if (name != action_labels[a]) continue;
         const int index = key_index_of(raw_value);
         if (index < 0) {
-            error = std::string(action_labels[a]) + ": there is no key \"" + raw_value +
-                    "\"; the keys are " + key_list();
+            error = std::string(action_labels[a]) + ": there is no key \"" + raw_value + "\"; the keys are " +
+                    key_list();
             return false;
         }
         settings.keys[a] = static_cast<uint8_t>(index);
@@ -124,8 +131,10 @@ bool apply_setting(Settings& settings, const std::string& assignment, std::strin
         const std::string value = trimmed(raw_value);
         int number = 0;
         if (!parse_small_number(value, number) || number < v.min || number > v.max) {
-            error = std::string(v.name) + " must be " + (v.max == 1 ? "0 or 1" :
-                    "a whole number from " + std::to_string(v.min) + " to " + std::to_string(v.max)) +
+            error = std::string(v.name) + " must be " +
+                    (v.max == 1
+                         ? "0 or 1"
+                         : "a whole number from " + std::to_string(v.min) + " to " + std::to_string(v.max)) +
                     ", not \"" + value + "\"";
             return false;
         }
@@ -152,8 +161,8 @@ bool apply_setting(Settings& settings, const std::string& assignment, std::strin
     return false;
 }
 
-bool apply_any_setting(Settings& settings, ExtSettings& ext, const std::string& assignment, std::string& error,
-                       bool& is_ext) {
+bool apply_any_setting(Settings& settings, ExtSettings& ext, const std::string& assignment,
+                       std::string& error, bool& is_ext) {
     is_ext = false;
     const size_t equals = assignment.find('=');
     if (equals != std::string::npos) {
@@ -169,7 +178,8 @@ bool apply_any_setting(Settings& settings, ExtSettings& ext, const std::string& 
 void print_ext_settings(const ExtSettings& ext, std::FILE* out) {
     for (int i = 0; i < EXT_SETTING_COUNT; ++i) {
         const auto id = static_cast<ExtSettingId>(i);
-        std::fprintf(out, "%s=%s\n", ext_setting_defs[static_cast<size_t>(i)].name, ext_setting_value_text(ext, id).c_str());
+        std::fprintf(out, "%s=%s\n", ext_setting_defs[static_cast<size_t>(i)].name,
+                     ext_setting_value_text(ext, id).c_str());
     }
 }
 
@@ -178,7 +188,8 @@ static std::string what_is_there(const std::string& path) {
     std::error_code ec;
     const std::filesystem::file_status s = std::filesystem::status(path, ec);
     if (!std::filesystem::exists(s)) {
-        if (ec && ec != std::errc::no_such_file_or_directory) return path + " cannot be looked at: " + ec.message();
+        if (ec && ec != std::errc::no_such_file_or_directory)
+            return path + " cannot be looked at: " + ec.message();
         return "there is no " + path;
     }
     if (std::filesystem::is_directory(s)) return path + " is a folder, not a settings file";
@@ -190,7 +201,8 @@ void print_settings(const Settings& settings, std::FILE* out) {
     for (int a = 0; a < ACTION_COUNT; ++a) {
         std::fprintf(out, "%s=%s\n", action_labels[a], key_name_or_none(settings.keys[a]));
     }
-    for (const ValueSetting& v : value_settings) std::fprintf(out, "%s=%u\n", v.name, unsigned{settings.*v.field});
+    for (const ValueSetting& v : value_settings)
+        std::fprintf(out, "%s=%u\n", v.name, unsigned{settings.*v.field});
     const std::string name = player_name_text(settings);
     std::fprintf(out, "%s=%s\n", NAME_SETTING, cp932_to_utf8(name.c_str(), name.size()).c_str());
 }
@@ -305,7 +317,8 @@ int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std
         from_file = read_settings_or_defaults(options.file.c_str(), settings, open_regular_file);
         std::vector<std::string> warnings;
         read_ext_settings_file(ext_path.c_str(), ext, &warnings);
-        for (const std::string& w : warnings) std::fprintf(err, "%s: %s: %s\n", PROGRAM, ext_path.c_str(), w.c_str());
+        for (const std::string& w : warnings)
+            std::fprintf(err, "%s: %s: %s\n", PROGRAM, ext_path.c_str(), w.c_str());
     }
     bool ext_changed = options.defaults && ext_there;
     bool dat_set = options.defaults;

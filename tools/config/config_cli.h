@@ -35,8 +35,8 @@ bool apply_setting(Settings& settings, const std::string& assignment, std::strin
 
 // Applies one NAME=VALUE to config.dat's copy or, for a korvane.cfg name, to that file's copy
 // (`is_ext` says which it named).
-bool apply_any_setting(Settings& settings, ExtSettings& ext, const std::string& assignment, std::string& error,
-                       bool& is_ext);
+bool apply_any_setting(Settings& settings, ExtSettings& ext, const std::string& assignment,
+                       std::string& error, bool& is_ext);
 
 // Every korvane.cfg setting, one name=value line each.
 void print_ext_settings(const ExtSettings& ext, std::FILE* out);

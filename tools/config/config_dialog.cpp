@@ -19,12 +19,12 @@
 #include <cstring>
 #include <string>
 
-#include "tools/config/config_logic.h"
 #include "common/ext_settings.h"
+#include "platform/files/posix_settings_files.h"
+#include "tools/config/config_logic.h"
 #include "tools/config/dialog_template.h"
 #include "tools/config/ext_page_dialog.h"
 #include "tools/config/name_text.h"
-#include "platform/files/posix_settings_files.h"
 #include "tools/config/x11_keys.h"
 
 namespace korvane {
@@ -87,7 +87,7 @@ class ConfigWindow;
 
 // The controls of the window, as the dialog procedure sees them.
 class FltkView : public DialogView {
-public:
+   public:
     std::array<Fl_Widget*, ID_COUNT> widgets{};
     bool trace = false;
 
@@ -150,7 +150,7 @@ public:
 // The dialog window. The template's dialog has no keyboard navigation: Tab, Enter, the arrows
 // (outside the name box) and Escape neither move the focus, press a button nor close it.
 class ConfigWindow : public Fl_Double_Window {
-public:
+   public:
     ConfigWindow(int w, int h, const char* title) : Fl_Double_Window(w, h, title) {}
     int handle(int event) override {
         if (event == FL_KEYBOARD || event == FL_SHORTCUT) {
@@ -232,8 +232,8 @@ int run_config_dialog(const char* path) {
     dialog.tool.files = &files;
 
     fl_open_display();
-    const double scale =
-        desktop_scale(std::getenv("KORVANE_CONFIG_SCALE"), std::getenv("GDK_SCALE"), XResourceManagerString(fl_display));
+    const double scale = desktop_scale(std::getenv("KORVANE_CONFIG_SCALE"), std::getenv("GDK_SCALE"),
+                                       XResourceManagerString(fl_display));
     const double unit = PIXELS_PER_DIALOG_UNIT * scale;
     const int font_size = static_cast<int>(std::lround(FONT_DIALOG_UNITS * unit));
 
@@ -265,8 +265,8 @@ int run_config_dialog(const char* path) {
             case ControlKind::LABEL: {
                 auto* box = new Fl_Box(r.x, r.y, r.w, r.h);
                 box->copy_label(c.text);
-                box->align((c.kind == ControlKind::LABEL_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT) | FL_ALIGN_INSIDE |
-                           FL_ALIGN_CLIP);
+                box->align((c.kind == ControlKind::LABEL_RIGHT ? FL_ALIGN_RIGHT : FL_ALIGN_LEFT) |
+                           FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
                 w = box;
                 break;
             }

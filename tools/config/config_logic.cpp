@@ -22,7 +22,8 @@ std::string player_name_text(const Settings& settings) {
 
 void fill_controls(const ConfigTool& tool, DialogView& view) {
     const Settings& s = tool.settings;
-    for (int slot = 0; slot < ACTION_COUNT; ++slot) view.set_text(ID_KEY_FIRST + slot, key_name_or_none(s.keys[slot]));
+    for (int slot = 0; slot < ACTION_COUNT; ++slot)
+        view.set_text(ID_KEY_FIRST + slot, key_name_or_none(s.keys[slot]));
     view.check_radio(ID_FULL_SCREEN, ID_WINDOW, s.full_screen != 0 ? ID_FULL_SCREEN : ID_WINDOW);
     view.set_checked(ID_SOUND, s.sound != 0);
     view.set_checked(ID_BLOOD, s.blood != 0);
@@ -106,7 +107,9 @@ void dialog_command(ConfigTool& tool, DialogView& view, int id) {
     }
 }
 
-void dialog_close(ConfigTool& tool) { tool.running = 0; }
+void dialog_close(ConfigTool& tool) {
+    tool.running = 0;
+}
 
 void poll_keys(ConfigTool& tool, const bool down[KEY_CODE_COUNT]) {
     bool any = false;

@@ -22,7 +22,7 @@ constexpr int CAPTURE_WAIT_KEY_RELEASE = -3;
 // The controls as the dialog procedure sees them. Texts are in the name field's character set
 // (CP932); the window converts them for display.
 class DialogView {
-public:
+   public:
     virtual ~DialogView() = default;
     virtual void set_text(int id, const char* text) = 0;
     virtual void set_number(int id, unsigned value) = 0;

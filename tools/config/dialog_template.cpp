@@ -50,7 +50,9 @@ const TemplateControl* find_control(int id) {
 }
 
 PixelRect to_pixels(int x, int y, int w, int h, double pixels_per_unit) {
-    const auto px = [pixels_per_unit](int units) { return static_cast<int>(std::lround(units * pixels_per_unit)); };
+    const auto px = [pixels_per_unit](int units) {
+        return static_cast<int>(std::lround(units * pixels_per_unit));
+    };
     return {px(x), px(y), px(x + w) - px(x), px(y + h) - px(y)};
 }
 

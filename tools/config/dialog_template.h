@@ -48,7 +48,7 @@ struct TemplateControl {
 };
 
 constexpr const char* DIALOG_TITLE = "KORVANE CONFIG";
-constexpr int DIALOG_WIDTH = 195;   // dialog units
+constexpr int DIALOG_WIDTH = 195;  // dialog units
 constexpr int DIALOG_HEIGHT = 274;
 constexpr int DIALOG_CONTROL_COUNT = 2 * ACTION_COUNT + 18;
 

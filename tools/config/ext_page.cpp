@@ -40,7 +40,9 @@ std::vector<ExtPageRow> ext_page_rows() {
                 row.min_value = def.min_value;
                 row.max_value = def.max_value;
                 break;
-            case ExtKind::BOOL: row.kind = ExtRowKind::CHECK; break;
+            case ExtKind::BOOL:
+                row.kind = ExtRowKind::CHECK;
+                break;
             case ExtKind::CHOICE:
                 row.kind = ExtRowKind::LIST;
                 for (int c = 0; c < ext_choice_count(id); ++c) {
@@ -74,7 +76,8 @@ int ext_row_option_value(const ExtPageRow& row, int index) {
 bool ext_row_number(const ExtPageRow& row, const std::string& text, int& value) {
     int parsed = 0;
     std::string error;
-    if (row.kind != ExtRowKind::NUMBER || !parse_ext_setting_value(row.id, text, parsed, &error)) return false;
+    if (row.kind != ExtRowKind::NUMBER || !parse_ext_setting_value(row.id, text, parsed, &error))
+        return false;
     value = std::clamp(parsed, row.min_value, row.max_value);
     return true;
 }

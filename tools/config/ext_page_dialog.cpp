@@ -35,8 +35,8 @@ constexpr int MAX_VISIBLE_ROWS = 20;
 
 struct Page {
     std::vector<ExtPageRow> rows;
-    std::vector<Fl_Widget*> controls;                    // one per row; nullptr for headings
-    std::vector<std::vector<Fl_Menu_Item>> menus;        // a LIST row's items, kept alive
+    std::vector<Fl_Widget*> controls;              // one per row; nullptr for headings
+    std::vector<std::vector<Fl_Menu_Item>> menus;  // a LIST row's items, kept alive
     ExtSettings settings;
     std::string path;
     bool trace = false;
@@ -44,7 +44,9 @@ struct Page {
     Fl_Double_Window* window = nullptr;
 };
 
-int px(double units, double unit) { return static_cast<int>(std::lround(units * unit)); }
+int px(double units, double unit) {
+    return static_cast<int>(std::lround(units * unit));
+}
 
 void save(Fl_Widget*, void* data) {
     Page& page = *static_cast<Page*>(data);
@@ -57,7 +59,8 @@ void save(Fl_Widget*, void* data) {
                 int value = 0;
                 if (!ext_row_number(row, static_cast<Fl_Int_Input*>(w)->value(), value)) {
                     fl_message_title("error");
-                    fl_alert("%s takes a whole number from %d to %d.", row.label.c_str(), row.min_value, row.max_value);
+                    fl_alert("%s takes a whole number from %d to %d.", row.label.c_str(), row.min_value,
+                             row.max_value);
                     if (page.trace) std::printf("ext refused %s\n", ext_setting_defs[row.id].name);
                     std::fflush(stdout);
                     return;
@@ -65,11 +68,14 @@ void save(Fl_Widget*, void* data) {
                 page.settings.set(row.id, value);
                 break;
             }
-            case ExtRowKind::CHECK: page.settings.set(row.id, static_cast<Fl_Check_Button*>(w)->value() != 0); break;
+            case ExtRowKind::CHECK:
+                page.settings.set(row.id, static_cast<Fl_Check_Button*>(w)->value() != 0);
+                break;
             case ExtRowKind::LIST:
                 page.settings.set(row.id, ext_row_option_value(row, static_cast<Fl_Choice*>(w)->value()));
                 break;
-            case ExtRowKind::HEADING: break;
+            case ExtRowKind::HEADING:
+                break;
         }
     }
     char reason[512];
@@ -85,7 +91,9 @@ void save(Fl_Widget*, void* data) {
     page.open = false;
 }
 
-void cancel(Fl_Widget*, void* data) { static_cast<Page*>(data)->open = false; }
+void cancel(Fl_Widget*, void* data) {
+    static_cast<Page*>(data)->open = false;
+}
 
 }  // namespace
 
@@ -118,7 +126,8 @@ void run_ext_settings_page(const std::string& path, const ExtPageLook& look) {
         const ExtPageRow& row = page.rows[static_cast<size_t>(r)];
         const int y = px(MARGIN + r * ROW_HEIGHT, u);
         const int h = px(ROW_HEIGHT - 2, u);
-        auto* label = new Fl_Box(x0, y, px(row.kind == ExtRowKind::HEADING ? PAGE_WIDTH - 2 * MARGIN : LABEL_WIDTH, u), h);
+        auto* label = new Fl_Box(
+            x0, y, px(row.kind == ExtRowKind::HEADING ? PAGE_WIDTH - 2 * MARGIN : LABEL_WIDTH, u), h);
         label->copy_label(row.label.c_str());
         label->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
         // The dialog's face may be a loaded font with no bold of its own: headings stand out by colour.
@@ -170,7 +179,8 @@ void run_ext_settings_page(const std::string& path, const ExtPageLook& look) {
                 control = choice;
                 break;
             }
-            case ExtRowKind::HEADING: break;
+            case ExtRowKind::HEADING:
+                break;
         }
         control->tooltip(def.help);
         page.controls[static_cast<size_t>(r)] = control;
@@ -193,9 +203,9 @@ void run_ext_settings_page(const std::string& path, const ExtPageLook& look) {
     save_button->callback(save, &page);
     cancel_button->callback(cancel, &page);
     if (look.trace) {
-        std::printf("ext control SAVE %d %d\next control CANCEL %d %d\n", save_button->x() + save_button->w() / 2,
-                    save_button->y() + save_button->h() / 2, cancel_button->x() + cancel_button->w() / 2,
-                    cancel_button->y() + cancel_button->h() / 2);
+        std::printf("ext control SAVE %d %d\next control CANCEL %d %d\n",
+                    save_button->x() + save_button->w() / 2, save_button->y() + save_button->h() / 2,
+                    cancel_button->x() + cancel_button->w() / 2, cancel_button->y() + cancel_button->h() / 2);
     }
     window->end();
     window->set_modal();

@@ -6,10 +6,10 @@
 namespace korvane {
 
 struct ExtPageLook {
-    int font = 0;         // an FLTK font number
+    int font = 0;  // an FLTK font number
     int font_size = 14;
-    double unit = 2.0;    // pixels per dialog unit, as the first page uses
-    bool trace = false;   // KORVANE_CONFIG_TRACE: say what is shown and done on standard output
+    double unit = 2.0;   // pixels per dialog unit, as the first page uses
+    bool trace = false;  // KORVANE_CONFIG_TRACE: say what is shown and done on standard output
 };
 
 // Shows the page over the first one until SAVE (which writes `path`), CANCEL or its close box.

@@ -14,7 +14,9 @@
 
 // FLTK keeps the fonts it opened, and fontconfig its parsed configuration, until the program
 // ends; the leak checker of sanitizer builds is told so (other builds never call this).
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfltk.so\nleak:libfontconfig.so\n"; }
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfltk.so\nleak:libfontconfig.so\n";
+}
 
 namespace {
 

@@ -14,21 +14,32 @@ constexpr int INDEX_UP = 0, INDEX_DOWN = 1, INDEX_LEFT = 2, INDEX_RIGHT = 3, IND
 
 int key_index_of_keysym(unsigned long keysym) {
     switch (keysym) {
-        case XK_Up: return INDEX_UP;
-        case XK_Down: return INDEX_DOWN;
-        case XK_Left: return INDEX_LEFT;
-        case XK_Right: return INDEX_RIGHT;
-        case XK_BackSpace: return INDEX_BS;
+        case XK_Up:
+            return INDEX_UP;
+        case XK_Down:
+            return INDEX_DOWN;
+        case XK_Left:
+            return INDEX_LEFT;
+        case XK_Right:
+            return INDEX_RIGHT;
+        case XK_BackSpace:
+            return INDEX_BS;
         case XK_Return:
-        case XK_KP_Enter: return INDEX_ENTER;
+        case XK_KP_Enter:
+            return INDEX_ENTER;
         case XK_Tab:
-        case XK_ISO_Left_Tab: return INDEX_TAB;
-        case XK_space: return INDEX_SPACE;
+        case XK_ISO_Left_Tab:
+            return INDEX_TAB;
+        case XK_space:
+            return INDEX_SPACE;
         case XK_Shift_L:
-        case XK_Shift_R: return INDEX_SHIFT;
+        case XK_Shift_R:
+            return INDEX_SHIFT;
         case XK_Control_L:
-        case XK_Control_R: return INDEX_CTRL;
-        default: break;
+        case XK_Control_R:
+            return INDEX_CTRL;
+        default:
+            break;
     }
     if (keysym >= XK_KP_0 && keysym <= XK_KP_9) return INDEX_NUM0 + static_cast<int>(keysym - XK_KP_0);
     if (keysym >= XK_0 && keysym <= XK_9) return INDEX_DIGIT0 + static_cast<int>(keysym - XK_0);
@@ -46,7 +57,8 @@ X11KeyPoller::X11KeyPoller(Display* display) : display_(display) {
     if (max_code > 255) max_code = 255;
     if (max_code < min_code) return;
     int per_code = 0;
-    KeySym* syms = XGetKeyboardMapping(display_, static_cast<KeyCode>(min_code), max_code - min_code + 1, &per_code);
+    KeySym* syms =
+        XGetKeyboardMapping(display_, static_cast<KeyCode>(min_code), max_code - min_code + 1, &per_code);
     if (syms == nullptr) return;
     // A physical key binds the first of its symbols that names a bindable key (keypad 0 is
     // "KP_Insert, KP_0": it binds NUM0).
@@ -68,13 +80,15 @@ void X11KeyPoller::poll(bool down[KEY_CODE_COUNT]) {
     XQueryKeymap(display_, keys);
     for (int code = 0; code < 256; ++code) {
         const int index = index_of_keycode_[static_cast<size_t>(code)];
-        if (index >= 0 && (static_cast<unsigned char>(keys[code / 8]) & (1u << (code % 8))) != 0) down[index] = true;
+        if (index >= 0 && (static_cast<unsigned char>(keys[code / 8]) & (1u << (code % 8))) != 0)
+            down[index] = true;
     }
     Window root = 0;
     Window child = 0;
     int root_x = 0, root_y = 0, x = 0, y = 0;
     unsigned int mask = 0;
-    if (XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &x, &y, &mask)) {
+    if (XQueryPointer(display_, DefaultRootWindow(display_), &root, &child, &root_x, &root_y, &x, &y,
+                      &mask)) {
         if ((mask & Button1Mask) != 0) down[INDEX_MOUSE_L] = true;
         if ((mask & Button3Mask) != 0) down[INDEX_MOUSE_R] = true;
     }

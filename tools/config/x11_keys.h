@@ -15,12 +15,12 @@ namespace korvane {
 int key_index_of_keysym(unsigned long keysym);
 
 class X11KeyPoller {
-public:
+   public:
     explicit X11KeyPoller(Display* display);
     // down[i]: the key of key_codes[i] is held now.
     void poll(bool down[KEY_CODE_COUNT]);
 
-private:
+   private:
     Display* display_;
     std::array<int, 256> index_of_keycode_{};  // -1 for keys that are not bindable
 };

@@ -23,7 +23,9 @@ namespace {
 
 constexpr const char* FACE_NAMES[6] = {"top", "bottom", "south", "east", "north", "west"};
 
-Vec3 corner(const Block& b, int k) { return {b.corner_x[k], b.corner_y[k], b.corner_z[k]}; }
+Vec3 corner(const Block& b, int k) {
+    return {b.corner_x[k], b.corner_y[k], b.corner_z[k]};
+}
 
 std::string fmt(float v) {
     char t[32];
@@ -31,7 +33,9 @@ std::string fmt(float v) {
     return t;
 }
 
-std::string where_xz(float x, float z) { return "(" + fmt(x * 10) + ", " + fmt(z * 10) + ")"; }
+std::string where_xz(float x, float z) {
+    return "(" + fmt(x * 10) + ", " + fmt(z * 10) + ")";
+}
 
 }  // namespace
 
@@ -47,8 +51,9 @@ void check_map(const CompiledMap& m, Report& r) {
     if (m.block_count > MAX_BLOCKS) r.error("blocks", std::to_string(m.block_count) + " blocks: at most 120");
     for (int i = 0; i < m.block_count && i < MAX_BLOCKS; ++i) {
         const Block& b = map.blocks[i];
-        const std::string where = i < static_cast<int>(m.block_names.size()) ? m.block_names[static_cast<size_t>(i)]
-                                                                              : "block " + std::to_string(i);
+        const std::string where = i < static_cast<int>(m.block_names.size())
+                                      ? m.block_names[static_cast<size_t>(i)]
+                                      : "block " + std::to_string(i);
         if (b.in_use == 0) {
             r.warning(where, "in_use is 0: the game ignores this block");
             continue;
@@ -80,16 +85,18 @@ void check_map(const CompiledMap& m, Report& r) {
             n = n * (1.0f / len);
             const float off_plane = vec3_dot(n, ca - cc);
             if (std::fabs(off_plane) > 0.05f) {
-                r.error(where, face + " is not flat: its corner " + std::to_string(face_corners[f][0]) + " lies " +
-                                   fmt(off_plane) + " off the plane of the other three");
+                r.error(where, face + " is not flat: its corner " + std::to_string(face_corners[f][0]) +
+                                   " lies " + fmt(off_plane) + " off the plane of the other three");
                 shape_ok = false;
             }
             for (int k = 0; k < 8 && shape_ok; ++k) {
                 const float out = vec3_dot(n, corner(b, k) - cc);
                 if (out > 0.05f) {
-                    r.error(where, "corner " + std::to_string(k) + " lies " + fmt(out) + " outside " + face +
-                                       ": the block is not convex, or its corners are not in the order the faces need "
-                                       "(0..3 the top, 4..7 below them, normals pointing out)");
+                    r.error(
+                        where,
+                        "corner " + std::to_string(k) + " lies " + fmt(out) + " outside " + face +
+                            ": the block is not convex, or its corners are not in the order the faces need "
+                            "(0..3 the top, 4..7 below them, normals pointing out)");
                     shape_ok = false;
                 }
             }
@@ -105,7 +112,8 @@ void check_map(const CompiledMap& m, Report& r) {
                 Vec3 v = map.face_centres[i][f] - p;
                 vec3_normalize(v);
                 if (vec3_angle(v, map.face_normals[i][f]) > HALF_PI_F) {
-                    r.error(where, "the game's inside test does not find its own centre inside: it is too thin");
+                    r.error(where,
+                            "the game's inside test does not find its own centre inside: it is too thin");
                     break;
                 }
             }
@@ -114,7 +122,8 @@ void check_map(const CompiledMap& m, Report& r) {
             const int32_t s = b.face_texture[f];
             const std::string face = std::string("face ") + std::to_string(f) + " (" + FACE_NAMES[f] + ")";
             if (s < 0 || s >= BLOCK_TEXTURE_COUNT) {
-                r.error(where, face + ": texture slot " + std::to_string(s) + " is outside 0..9, so it is never drawn");
+                r.error(where, face + ": texture slot " + std::to_string(s) +
+                                   " is outside 0..9, so it is never drawn");
             } else if (map.block_texture_names[s][0] == '\0') {
                 r.error(where, face + ": texture slot " + std::to_string(s) + " names no file");
             }
@@ -130,23 +139,30 @@ void check_map_files(const CompiledMap& m, const std::string& map_dir, Report& r
             if (m.map->blocks[i].in_use != 0 && s >= 0 && s < BLOCK_TEXTURE_COUNT) used[s] = true;
         }
     for (int s = 0; s < BLOCK_TEXTURE_COUNT; ++s) {
-        const std::string name(m.map->block_texture_names[s], strnlen(m.map->block_texture_names[s], BLOCK_TEXTURE_NAME_SIZE));
+        const std::string name(m.map->block_texture_names[s],
+                               strnlen(m.map->block_texture_names[s], BLOCK_TEXTURE_NAME_SIZE));
         if (name.empty()) continue;
         // The game opens it beside the block file, in a map folder of data/.
         const char* why = nullptr;
         char unused[1];
         if (!resolve_data_file("", ("./data/map/" + name).c_str(), unused, 0, &why)) {
-            r.error("texture " + std::to_string(s), "the name " + name + " " + why + ": the game will not open it");
+            r.error("texture " + std::to_string(s),
+                    "the name " + name + " " + why + ": the game will not open it");
             continue;
         }
         const std::filesystem::path file = std::filesystem::path(map_dir) / name;
         if (std::filesystem::is_regular_file(file)) continue;
         if (std::filesystem::exists(file)) {
-            r.error("texture " + std::to_string(s), "the file " + file.lexically_normal().string() + " is not a regular file");
+            r.error("texture " + std::to_string(s),
+                    "the file " + file.lexically_normal().string() + " is not a regular file");
             continue;
         }
-        if (used[s]) r.error("texture " + std::to_string(s), "the file " + file.lexically_normal().string() + " is missing");
-        else r.warning("texture " + std::to_string(s), "the file " + file.lexically_normal().string() + " is missing (no face uses it)");
+        if (used[s])
+            r.error("texture " + std::to_string(s),
+                    "the file " + file.lexically_normal().string() + " is missing");
+        else
+            r.warning("texture " + std::to_string(s),
+                      "the file " + file.lexically_normal().string() + " is missing (no face uses it)");
     }
 }
 
@@ -161,7 +177,8 @@ constexpr float MAX_CHECKED_WALK = 10000.0f;
 
 // Looks down from y_top to y_bottom for the first height inside a block: the floor there.
 bool floor_at_exactly(const MapState& map, float x, float z, float y_top, float y_bottom, float& floor) {
-    if (!std::isfinite(x) || !std::isfinite(z) || !std::isfinite(y_top) || !std::isfinite(y_bottom)) return false;
+    if (!std::isfinite(x) || !std::isfinite(z) || !std::isfinite(y_top) || !std::isfinite(y_bottom))
+        return false;
     if (point_in_blocks(map, x, y_top, z) != 0) return false;
     // Counted as well as stepped: far from the origin a step of 0.02 no longer changes a float.
     const float span = (y_top - y_bottom) / 0.02f;
@@ -199,7 +216,9 @@ bool body_blocked(const MapState& map, float x, float floor, float z) {
     return false;
 }
 
-bool is_step(int t) { return t >= 10 && t <= 15; }
+bool is_step(int t) {
+    return t >= 10 && t <= 15;
+}
 
 struct MissionView {
     const CompiledMission& raw;
@@ -215,12 +234,14 @@ struct MissionView {
     const Point& at(int i) const { return game->points[i]; }
     bool valid(int i) const { return i >= 0 && i < count(); }
     std::string name(int i) const {
-        return i >= 0 && static_cast<size_t>(i) < raw.names.size() ? raw.names[static_cast<size_t>(i)] : "point " + std::to_string(i);
+        return i >= 0 && static_cast<size_t>(i) < raw.names.size() ? raw.names[static_cast<size_t>(i)]
+                                                                   : "point " + std::to_string(i);
     }
     // Did the raw parameter match some point's id (rather than stay a raw number)?
     bool matched(int8_t raw_param) const {
         for (int j = 0; j < count(); ++j)
-            if (static_cast<int>(raw.points[static_cast<size_t>(j)].point_id) == static_cast<int>(raw_param)) return true;
+            if (static_cast<int>(raw.points[static_cast<size_t>(j)].point_id) == static_cast<int>(raw_param))
+                return true;
         return false;
     }
 };
@@ -239,7 +260,8 @@ void check_point_numbers(const CompiledMission& mission, const MissionView& v, R
     if (mission.points.size() > static_cast<size_t>(MAX_POINTS))
         r.error("points", std::to_string(mission.points.size()) + " points: the game reads only 120");
     for (int i = 0; i < v.count(); ++i) {
-        if (const std::string fault = rules::point_number_fault(v.at(i)); !fault.empty()) r.error(v.name(i), fault);
+        if (const std::string fault = rules::point_number_fault(v.at(i)); !fault.empty())
+            r.error(v.name(i), fault);
     }
 }
 
@@ -370,13 +392,15 @@ PointTally check_points(const MissionView& v, Report& r) {
 void check_unused_points(const MissionView& v, Report& r) {
     for (int i = 0; i < v.count(); ++i) {
         const Point& p = v.at(i);
-        if (p.point_type == POINT_HUMAN || p.point_type == POINT_PATH || p.point_type == POINT_GROUND_WEAPON ||
-            p.point_type == POINT_SMALL_OBJECT || (p.point_type >= 10 && p.point_type <= 19))
+        if (p.point_type == POINT_HUMAN || p.point_type == POINT_PATH ||
+            p.point_type == POINT_GROUND_WEAPON || p.point_type == POINT_SMALL_OBJECT ||
+            (p.point_type >= 10 && p.point_type <= 19))
             continue;
         bool referenced = false;
         for (int j = 0; j < v.count(); ++j)
             if (v.at(j).point_type == POINT_HUMAN && v.at(j).param1 == i) referenced = true;
-        if (!referenced) r.warning(v.name(i), "point type " + std::to_string(p.point_type) + " is ignored by the game");
+        if (!referenced)
+            r.warning(v.name(i), "point type " + std::to_string(p.point_type) + " is ignored by the game");
     }
 }
 
@@ -398,11 +422,14 @@ void check_chains(const CompiledMission& mission, const MissionView& v, Report& 
         for (int i = 0; i < v.count(); ++i)
             if (mission.points[static_cast<size_t>(i)].point_id == CHAIN_START_IDS[k]) ++holders;
         const std::string chain = std::string("chain ") + letters[k];
-        if (holders > 1) r.warning(chain, std::to_string(holders) + " points have id " + std::to_string(CHAIN_START_IDS[k]) + ": the last one starts the chain");
+        if (holders > 1)
+            r.warning(chain, std::to_string(holders) + " points have id " +
+                                 std::to_string(CHAIN_START_IDS[k]) + ": the last one starts the chain");
         int c = v.game->objective_chains[k];
         if (c < 0) continue;
         if (!is_step(v.at(c).point_type)) {
-            r.error(chain, v.name(c) + " has id " + std::to_string(CHAIN_START_IDS[k]) + " but is not an objective step");
+            r.error(chain, v.name(c) + " has id " + std::to_string(CHAIN_START_IDS[k]) +
+                               " but is not an objective step");
             continue;
         }
         std::set<int> seen;
@@ -426,16 +453,19 @@ void check_player_and_sides(const PointTally& tally, int row, Report& r) {
     const std::vector<int>& players = tally.players;
     const bool needs_player = row >= 0 && row < OPENING_MISSION;
     if (needs_player && players.empty())
-        r.error("player", "no human has id 0 (\"player\": true)" +
-                              std::string(row >= FIRST_DEMO_MISSION ? ": the menu camera follows that human" : ""));
-    if (players.size() > 1) r.warning("player", std::to_string(players.size()) + " humans have id 0: the last one is the player");
+        r.error("player",
+                "no human has id 0 (\"player\": true)" +
+                    std::string(row >= FIRST_DEMO_MISSION ? ": the menu camera follows that human" : ""));
+    if (players.size() > 1)
+        r.warning("player", std::to_string(players.size()) + " humans have id 0: the last one is the player");
     if (!players.empty()) {
         const int player_team = tally.human_team[static_cast<size_t>(players.back())];
         int enemies = 0;
         for (const auto& [team, n] : tally.team_count)
             if (team != player_team) enemies += n;
         if (row >= 1 && row < PLAYABLE_MISSION_COUNT && enemies == 0)
-            r.error("humans", "no human is on another team than the player's: the mission is won in its first frame");
+            r.error("humans",
+                    "no human is on another team than the player's: the mission is won in its first frame");
         if (row >= FIRST_DEMO_MISSION && tally.team_count.size() < 2)
             r.warning("humans", "only one team: nobody fights");
     }
@@ -450,16 +480,22 @@ void check_standing(const MapState& map, const MissionView& v, Report& r) {
         float floor = 0;
         if (p.point_type == POINT_HUMAN || p.point_type == POINT_PATH) {
             if (!floor_at(map, x, z, y + 0.35f, y - 1.0f, floor)) {
-                if (point_in_blocks(map, x, y + 0.35f, z) != 0) r.error(where, "stands inside a block at " + where_xz(x, z));
-                else r.error(where, "has no floor within 1 unit below it at " + where_xz(x, z));
+                if (point_in_blocks(map, x, y + 0.35f, z) != 0)
+                    r.error(where, "stands inside a block at " + where_xz(x, z));
+                else
+                    r.error(where, "has no floor within 1 unit below it at " + where_xz(x, z));
                 continue;
             }
-            if (body_blocked(map, x, floor, z)) r.error(where, "a block is in the way of a body standing at " + where_xz(x, z));
-            else if (y - floor > 0.5f) r.warning(where, "stands " + fmt(y - floor) + " above the floor");
+            if (body_blocked(map, x, floor, z))
+                r.error(where, "a block is in the way of a body standing at " + where_xz(x, z));
+            else if (y - floor > 0.5f)
+                r.warning(where, "stands " + fmt(y - floor) + " above the floor");
         } else if (p.point_type == POINT_GROUND_WEAPON) {
-            if (!floor_at(map, x, z, y + 0.2f, y - 3.0f, floor)) r.error(where, "lies inside a block or with no floor below at " + where_xz(x, z));
+            if (!floor_at(map, x, z, y + 0.2f, y - 3.0f, floor))
+                r.error(where, "lies inside a block or with no floor below at " + where_xz(x, z));
         } else if (p.point_type == POINT_SMALL_OBJECT && p.param2 != 0) {
-            if (!floor_at(map, x, z, y + 0.05f, y - 1.0f, floor)) r.warning(where, "no floor within 1 unit below: it floats where it is placed");
+            if (!floor_at(map, x, z, y + 0.05f, y - 1.0f, floor))
+                r.warning(where, "no floor within 1 unit below: it floats where it is placed");
         } else if (p.point_type == POINT_STEP_ARRIVAL) {
             if (point_in_blocks(map, x, y + 1.0f, z) != 0) r.error(where, "its spot is inside a block");
         }
@@ -517,7 +553,8 @@ void check_walks(const MapState& map, const MissionView& v, const std::set<int>&
         if (p.point_type == POINT_HUMAN && v.valid(p.param2) && v.at(p.param2).point_type == POINT_PATH &&
             v.at(p.param2).param1 != PATH_FOLLOW) {
             check_walk(map, p, v.at(p.param2), v.name(i) + " to its path " + v.name(p.param2), r);
-        } else if (p.point_type == POINT_PATH && (p.param1 == PATH_WALK || p.param1 == PATH_RUN || released.count(i)) &&
+        } else if (p.point_type == POINT_PATH &&
+                   (p.param1 == PATH_WALK || p.param1 == PATH_RUN || released.count(i)) &&
                    v.valid(p.param2) && v.at(p.param2).point_type == POINT_PATH && p.param2 != i) {
             check_walk(map, p, v.at(p.param2), "path " + v.name(i) + " to " + v.name(p.param2), r);
         }
@@ -590,7 +627,8 @@ bool check_briefing(const std::vector<uint8_t>& bytes, BriefingInfo& info, Repor
         return false;
     }
     info.sky = bytes[at] - '0';
-    if (info.sky > 4) r.warning("line 3", "sky " + std::to_string(info.sky) + " has no fog colour of its own");
+    if (info.sky > 4)
+        r.warning("line 3", "sky " + std::to_string(info.sky) + " has no fog colour of its own");
     if (at + 2 >= bytes.size() || bytes[at + 1] != '\r' || bytes[at + 2] != '\n') {
         r.error("line 3", "the sky digit must be followed by CR LF");
         return false;
@@ -600,7 +638,8 @@ bool check_briefing(const std::vector<uint8_t>& bytes, BriefingInfo& info, Repor
         // The page as the game keeps it: up to its first NUL, at most 799 bytes.
         const size_t kept = std::min(info.text.size(), static_cast<size_t>(BRIEFING_TEXT_SIZE - 1));
         const size_t length = strnlen(info.text.c_str(), kept);
-        const std::string fault = rules::briefing_text_fault(info.text.c_str(), length, length == static_cast<size_t>(BRIEFING_TEXT_SIZE - 1));
+        const std::string fault = rules::briefing_text_fault(
+            info.text.c_str(), length, length == static_cast<size_t>(BRIEFING_TEXT_SIZE - 1));
         if (!fault.empty()) r.error("text", fault + ": the game cannot show it");
     }
     if (info.text.size() > static_cast<size_t>(BRIEFING_TEXT_SIZE - 1))
@@ -611,7 +650,8 @@ bool check_briefing(const std::vector<uint8_t>& bytes, BriefingInfo& info, Repor
         const unsigned char c = static_cast<unsigned char>(info.text[i]);
         if (c == '\n') {
             if (i == 0 || info.text[i - 1] != '\r') {
-                if (i != 0) r.error("text", "line " + std::to_string(lines + 1) + " ends with LF alone, not CR LF");
+                if (i != 0)
+                    r.error("text", "line " + std::to_string(lines + 1) + " ends with LF alone, not CR LF");
             }
             ++lines;
             width = 0;
@@ -619,7 +659,9 @@ bool check_briefing(const std::vector<uint8_t>& bytes, BriefingInfo& info, Repor
             if (i + 1 >= info.text.size() || info.text[i + 1] != '\n') r.error("text", "a CR without its LF");
         } else {
             if (c < 32) r.warning("text", "a control character " + std::to_string(c));
-            if (++width == 45) r.warning("text", "line " + std::to_string(lines) + " is longer than 44 characters and runs off the page");
+            if (++width == 45)
+                r.warning("text", "line " + std::to_string(lines) +
+                                      " is longer than 44 characters and runs off the page");
         }
     }
     if (lines > 14) r.warning("text", std::to_string(lines) + " lines: the page shows about 13");

@@ -28,7 +28,9 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string* 
     struct stat st {};
     if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         if (why != nullptr) {
-            *why = fd < 0 ? std::strerror(errno) : S_ISDIR(st.st_mode) ? "a folder, not a file" : "not a regular file";
+            *why = fd < 0                ? std::strerror(errno)
+                   : S_ISDIR(st.st_mode) ? "a folder, not a file"
+                                         : "not a regular file";
         }
         if (fd >= 0) ::close(fd);
         return false;
@@ -95,7 +97,8 @@ std::string dump_json(const Json& j) {
         s += "  " + Json(it.key()).dump() + ": ";
         if (it->is_array() && !it->empty() && (*it)[0].is_object()) {
             s += "[\n";
-            for (size_t i = 0; i < it->size(); ++i) s += "    " + (*it)[i].dump() + (i + 1 < it->size() ? ",\n" : "\n");
+            for (size_t i = 0; i < it->size(); ++i)
+                s += "    " + (*it)[i].dump() + (i + 1 < it->size() ? ",\n" : "\n");
             s += "  ]";
         } else {
             s += it->dump();
@@ -113,11 +116,14 @@ void print(const Report& r) {
 
 std::string extension(const std::string& path) {
     std::string e = fs::path(path).extension().string();
-    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(e.begin(), e.end(), e.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return e;
 }
 
-std::vector<uint8_t> text_bytes(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> text_bytes(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 struct Totals {
     int maps = 0, missions = 0, briefings = 0;
@@ -130,7 +136,8 @@ struct Checker {
     // A map directory of sources (map.json, STEM.json, STEM.txt) or of game files (temp.bd1,
     // STEM.pd1, STEM.txt). pictures_dir: where briefing pictures are looked for ("" = none);
     // generated: names the build will draw.
-    void map_dir(const fs::path& dir, bool sources, const fs::path& game_root, const std::set<std::string>& generated) {
+    void map_dir(const fs::path& dir, bool sources, const fs::path& game_root,
+                 const std::set<std::string>& generated) {
         const std::string dir_name = dir.filename().string();
         CompiledMap map;
         Report mr((dir / (sources ? "map.json" : "temp.bd1")).string());
@@ -141,8 +148,10 @@ struct Checker {
         } else {
             std::vector<uint8_t> bytes;
             std::string why;
-            if (!read_file(mr.file(), bytes, &why)) mr.error("", "cannot read the file: " + why);
-            else map_ok = load_map_bytes(bytes, map, mr);
+            if (!read_file(mr.file(), bytes, &why))
+                mr.error("", "cannot read the file: " + why);
+            else
+                map_ok = load_map_bytes(bytes, map, mr);
             if (map_ok) check_map_files(map, dir.string(), mr);
         }
         if (map_ok) check_map(map, mr);
@@ -178,14 +187,18 @@ struct Checker {
                 std::vector<uint8_t> bytes;
                 BriefingInfo info;
                 std::string why;
-                if (!read_file(f.string(), bytes, &why)) r.error("", "cannot read the file: " + why);
+                if (!read_file(f.string(), bytes, &why))
+                    r.error("", "cannot read the file: " + why);
                 else if (check_briefing(bytes, info, r)) {
                     for (int k = 0; k < (info.second ? 2 : 1); ++k) {
                         const std::string& name = info.pictures[k];
                         const char* refusal = nullptr;
                         char unused[1];
-                        if (!resolve_data_file("", ("./data/briefing/" + name + ".bmp").c_str(), unused, 0, &refusal)) {
-                            r.error("line " + std::to_string(k + 1), "the picture name " + name + " " + refusal + ": the game will not open it");
+                        if (!resolve_data_file("", ("./data/briefing/" + name + ".bmp").c_str(), unused, 0,
+                                               &refusal)) {
+                            r.error(
+                                "line " + std::to_string(k + 1),
+                                "the picture name " + name + " " + refusal + ": the game will not open it");
                             continue;
                         }
                         const fs::path pic = game_root / "data" / "briefing" / (name + ".bmp");
@@ -194,8 +207,10 @@ struct Checker {
                         r.error("line " + std::to_string(k + 1), "the picture " + name + ".bmp is missing");
                     }
                     if (!game_root.empty() && info.sky > 0 &&
-                        !fs::is_regular_file(game_root / "data" / "sky" / ("sky" + std::to_string(info.sky) + ".bmp")))
-                        r.error("line 3", "the sky picture sky" + std::to_string(info.sky) + ".bmp is missing");
+                        !fs::is_regular_file(game_root / "data" / "sky" /
+                                             ("sky" + std::to_string(info.sky) + ".bmp")))
+                        r.error("line 3",
+                                "the sky picture sky" + std::to_string(info.sky) + ".bmp is missing");
                 }
                 all.merge(r);
                 totals.briefings += 1;
@@ -223,17 +238,19 @@ void require_rows(const fs::path& root, bool sources, Report& r) {
         const fs::path base = sources ? root / d : root / "data" / d;
         const std::string where = "mission " + std::to_string(row) + " (" + missions[row].menu_name + ")";
         if (!fs::is_regular_file(base / (sources ? "map.json" : "temp.bd1")))
-            r.error(where, "its map " + (base / (sources ? "map.json" : "temp.bd1")).string() + " is missing");
+            r.error(where,
+                    "its map " + (base / (sources ? "map.json" : "temp.bd1")).string() + " is missing");
         const std::string stem = missions[row].file_stem;
         if (!fs::is_regular_file(base / (stem + (sources ? ".json" : ".pd1"))))
-            r.error(where, "its points " + (base / (stem + (sources ? ".json" : ".pd1"))).string() + " are missing");
+            r.error(where,
+                    "its points " + (base / (stem + (sources ? ".json" : ".pd1"))).string() + " are missing");
         if (row < PLAYABLE_MISSION_COUNT && !fs::is_regular_file(base / (stem + ".txt")))
             r.error(where, "its briefing " + (base / (stem + ".txt")).string() + " is missing");
     }
 }
 
-bool load_for_preview(const fs::path& dir, const std::string& stem, CompiledMap& map, CompiledMission& mission,
-                      bool& have_mission, Report& r) {
+bool load_for_preview(const fs::path& dir, const std::string& stem, CompiledMap& map,
+                      CompiledMission& mission, bool& have_mission, Report& r) {
     have_mission = false;
     const bool sources = fs::is_regular_file(dir / "map.json");
     if (sources) {
@@ -275,7 +292,8 @@ int command_compile(const std::string& src, const std::string& out) {
     Json j;
     const std::string ext = extension(out);
     if (ext != ".bd1" && ext != ".pd1") {
-        std::fprintf(stderr, "korvane-mapc: %s: the output must end in .bd1 (a map) or .pd1 (a mission)\n", out.c_str());
+        std::fprintf(stderr, "korvane-mapc: %s: the output must end in .bd1 (a map) or .pd1 (a mission)\n",
+                     out.c_str());
         return 2;
     }
     std::vector<uint8_t> bytes;
@@ -302,7 +320,8 @@ int command_decompile(const std::string& in, const std::string& out) {
     std::vector<uint8_t> bytes;
     const std::string ext = extension(in);
     if (ext != ".bd1" && ext != ".pd1") {
-        std::fprintf(stderr, "korvane-mapc: %s: the input must end in .bd1 (a map) or .pd1 (a mission)\n", in.c_str());
+        std::fprintf(stderr, "korvane-mapc: %s: the input must end in .bd1 (a map) or .pd1 (a mission)\n",
+                     in.c_str());
         return 2;
     }
     if (!read_file(in, bytes)) {
@@ -344,7 +363,8 @@ int command_check(const std::string& dir_arg) {
         // One map folder of a game: its missions' files must be there as in the whole folder.
         const fs::path game_root = dir.parent_path().parent_path();
         Report rows(dir.string());
-        for (const rules::Finding& f : rules::missing_game_files(game_root.string(), dir.filename().string())) {
+        for (const rules::Finding& f :
+             rules::missing_game_files(game_root.string(), dir.filename().string())) {
             rows.error(f.file, f.what);
         }
         c.all.merge(rows);
@@ -355,7 +375,8 @@ int command_check(const std::string& dir_arg) {
         for (const auto& e : fs::directory_iterator(dir))
             if (e.is_directory() && fs::is_regular_file(e.path() / "map.json")) maps.push_back(e.path());
         if (maps.empty()) {
-            std::fprintf(stderr, "korvane-mapc: %s holds no map (map.json or temp.bd1) and no data/ folder\n", dir_arg.c_str());
+            std::fprintf(stderr, "korvane-mapc: %s holds no map (map.json or temp.bd1) and no data/ folder\n",
+                         dir_arg.c_str());
             return 2;
         }
         std::sort(maps.begin(), maps.end());
@@ -374,8 +395,8 @@ int command_check(const std::string& dir_arg) {
         for (const fs::path& m : maps) c.map_dir(m, true, {}, drawn);
     }
     print(c.all);
-    std::printf("korvane-mapc: checked %d maps, %d missions, %d briefings: %d errors, %d warnings\n", c.totals.maps,
-                c.totals.missions, c.totals.briefings, c.all.errors(), c.all.warnings());
+    std::printf("korvane-mapc: checked %d maps, %d missions, %d briefings: %d errors, %d warnings\n",
+                c.totals.maps, c.totals.missions, c.totals.briefings, c.all.errors(), c.all.warnings());
     return c.all.ok() ? 0 : 1;
 }
 
@@ -420,7 +441,8 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
         const bool map_ok = read_json(mr.file(), src, mr) && compile_map(src, map, mr);
         if (map_ok) {
             check_map(map, mr);
-            if (!write_file((out_dir / "temp.bd1").string(), map_bytes(map))) mr.error("", "cannot write " + (out_dir / "temp.bd1").string());
+            if (!write_file((out_dir / "temp.bd1").string(), map_bytes(map)))
+                mr.error("", "cannot write " + (out_dir / "temp.bd1").string());
             ++written;
         }
         all.merge(mr);
@@ -436,7 +458,8 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
             CompiledMission m;
             if (read_json(f.string(), ms, r) && compile_mission(ms, m, r)) {
                 if (map_ok) check_mission(map, m, mission_row(name, stem), r);
-                if (!write_file((out_dir / (stem + ".pd1")).string(), mission_bytes(m))) r.error("", "cannot write the point file");
+                if (!write_file((out_dir / (stem + ".pd1")).string(), mission_bytes(m)))
+                    r.error("", "cannot write the point file");
                 ++written;
                 compiled[stem] = std::move(m);
             }
@@ -482,7 +505,8 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
                         ++written;
                     } else {
                         r.error("line " + std::to_string(k + 1), "no mission draws the picture " + pic +
-                                                                     " and content/briefing/" + pic + ".bmp is not there");
+                                                                     " and content/briefing/" + pic +
+                                                                     ".bmp is not there");
                     }
                 }
             }

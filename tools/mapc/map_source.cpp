@@ -30,7 +30,9 @@ struct TextureTable {
     std::map<std::string, int> ambiguous;  // names given to more than one slot
 };
 
-Vec3 corner(const Block& b, int k) { return {b.corner_x[k], b.corner_y[k], b.corner_z[k]}; }
+Vec3 corner(const Block& b, int k) {
+    return {b.corner_x[k], b.corner_y[k], b.corner_z[k]};
+}
 
 void set_corner(Block& b, int k, float x, float y, float z) {
     b.corner_x[k] = x;
@@ -40,7 +42,8 @@ void set_corner(Block& b, int k, float x, float y, float z) {
 
 Vec3 face_normal(const Block& b, int f) {
     Vec3 n;
-    corner_normal(n, corner(b, face_corners[f][1]), corner(b, face_corners[f][2]), corner(b, face_corners[f][3]));
+    corner_normal(n, corner(b, face_corners[f][1]), corner(b, face_corners[f][2]),
+                  corner(b, face_corners[f][3]));
     vec3_normalize(n);
     return n;
 }
@@ -100,11 +103,20 @@ void ramp_corners(Block& b, const float lo[3], const float hi[3], Rise rise, flo
     for (int k = 0; k < 4; ++k) {
         bool low_side = false;
         switch (rise) {
-            case RISE_EAST: low_side = b.corner_x[k] == lo[0]; break;
-            case RISE_WEST: low_side = b.corner_x[k] == hi[0]; break;
-            case RISE_NORTH: low_side = b.corner_z[k] == lo[2]; break;
-            case RISE_SOUTH: low_side = b.corner_z[k] == hi[2]; break;
-            case RISE_BAD: break;
+            case RISE_EAST:
+                low_side = b.corner_x[k] == lo[0];
+                break;
+            case RISE_WEST:
+                low_side = b.corner_x[k] == hi[0];
+                break;
+            case RISE_NORTH:
+                low_side = b.corner_z[k] == lo[2];
+                break;
+            case RISE_SOUTH:
+                low_side = b.corner_z[k] == hi[2];
+                break;
+            case RISE_BAD:
+                break;
         }
         if (low_side) b.corner_y[k] = bottom_top;
     }
@@ -200,7 +212,8 @@ bool read_uv(const Json& j, Block& b, std::string& why) {
     }
     for (int i = 0; i < 24; ++i) {
         const Json& p = j[static_cast<size_t>(i)];
-        if (!p.is_array() || p.size() != 2 || !json_float(p[0], b.tex_u[i]) || !json_float(p[1], b.tex_v[i])) {
+        if (!p.is_array() || p.size() != 2 || !json_float(p[0], b.tex_u[i]) ||
+            !json_float(p[1], b.tex_v[i])) {
             why = "uv pair " + std::to_string(i) + " is not [u, v]";
             return false;
         }
@@ -208,8 +221,9 @@ bool read_uv(const Json& j, Block& b, std::string& why) {
     return true;
 }
 
-const std::vector<std::string> BLOCK_KEYS = {"name", "box", "ramp", "stairs", "corners", "tex", "uv",
-                                             "uv_scale", "uv_offset", "up", "low", "steps", "in_use", "note"};
+const std::vector<std::string> BLOCK_KEYS = {"name", "box",   "ramp",     "stairs",    "corners",
+                                             "tex",  "uv",    "uv_scale", "uv_offset", "up",
+                                             "low",  "steps", "in_use",   "note"};
 
 void warn_of_unknown_map_keys(const Json& src, Report& r) {
     for (auto it = src.begin(); it != src.end(); ++it) {
@@ -494,7 +508,8 @@ bool load_map_bytes(const std::vector<uint8_t>& bytes, CompiledMap& out, Report&
     const size_t size = bytes.size();
     read_block_bytes(*out.map, bytes.data(), size);
     if (size < static_cast<size_t>(BLOCK_FILE_HEADER_SIZE)) {
-        r.error("header", "the file has " + std::to_string(size) + " bytes, fewer than the 312 of the header");
+        r.error("header",
+                "the file has " + std::to_string(size) + " bytes, fewer than the 312 of the header");
         out.block_count = 0;
         return false;
     }
@@ -530,7 +545,9 @@ bool load_map_bytes(const std::vector<uint8_t>& bytes, CompiledMap& out, Report&
 
 namespace {
 
-bool same_block(const Block& a, const Block& b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+bool same_block(const Block& a, const Block& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
 
 bool same_corners(const Block& a, const Block& b) {
     return std::memcmp(a.corner_x, b.corner_x, sizeof a.corner_x) == 0 &&
@@ -546,7 +563,8 @@ Json texture_json(int32_t slot, const std::vector<std::string>& slot_names) {
 
 Json faces_json(const Block& b, const std::vector<std::string>& slot_names) {
     const int32_t* f = b.face_texture;
-    if (f[0] == f[1] && f[1] == f[2] && f[2] == f[3] && f[3] == f[4] && f[4] == f[5]) return texture_json(f[0], slot_names);
+    if (f[0] == f[1] && f[1] == f[2] && f[2] == f[3] && f[3] == f[4] && f[4] == f[5])
+        return texture_json(f[0], slot_names);
     Json j = Json::object();
     j["top"] = texture_json(f[0], slot_names);
     j["bottom"] = texture_json(f[1], slot_names);
@@ -579,12 +597,14 @@ Json decompile_map(const std::vector<uint8_t>& bytes, Report& r) {
         const std::string stem = stem_of(files[static_cast<size_t>(i)]);
         bool printable = true;
         for (char c : files[static_cast<size_t>(i)]) printable = printable && c >= 32 && c < 127;
-        if (!printable) r.warning("texture " + std::to_string(i), "the name holds bytes that are not printable");
+        if (!printable)
+            r.warning("texture " + std::to_string(i), "the name holds bytes that are not printable");
         if (!stem.empty() && uses[stem] == 1) slot_names[static_cast<size_t>(i)] = stem;
         textures.push_back(files[static_cast<size_t>(i)]);
     }
     // Trailing empty names are dropped: a shorter list writes the same zero bytes.
-    while (!textures.empty() && textures.back().get<std::string>().empty()) textures.erase(textures.size() - 1);
+    while (!textures.empty() && textures.back().get<std::string>().empty())
+        textures.erase(textures.size() - 1);
     src["textures"] = textures;
 
     Json blocks = Json::array();
@@ -604,8 +624,8 @@ Json decompile_map(const std::vector<uint8_t>& bytes, Report& r) {
         box_corners(shape, lo, hi);
         bool found = same_corners(shape, b);
         if (found) {
-            e["box"] = Json::array({float_json(lo[0]), float_json(lo[1]), float_json(lo[2]), float_json(hi[0]),
-                                    float_json(hi[1]), float_json(hi[2])});
+            e["box"] = Json::array({float_json(lo[0]), float_json(lo[1]), float_json(lo[2]),
+                                    float_json(hi[0]), float_json(hi[1]), float_json(hi[2])});
         }
         for (int rise = 0; !found && rise < 4; ++rise) {
             // The foot's top is the lowest top corner.
@@ -616,8 +636,8 @@ Json decompile_map(const std::vector<uint8_t>& bytes, Report& r) {
             ramp_corners(shape, lo, hi, static_cast<Rise>(rise), low);
             if (same_corners(shape, b)) {
                 found = true;
-                e["ramp"] = Json::array({float_json(lo[0]), float_json(lo[1]), float_json(lo[2]), float_json(hi[0]),
-                                         float_json(hi[1]), float_json(hi[2])});
+                e["ramp"] = Json::array({float_json(lo[0]), float_json(lo[1]), float_json(lo[2]),
+                                         float_json(hi[0]), float_json(hi[1]), float_json(hi[2])});
                 e["up"] = RISE_NAMES[rise];
                 if (low != 1.0f) e["low"] = float_json(low);
             }
@@ -637,12 +657,14 @@ Json decompile_map(const std::vector<uint8_t>& bytes, Report& r) {
         shape.in_use = b.in_use;
         if (!same_block(shape, b)) {
             Json uv = Json::array();
-            for (int k = 0; k < 24; ++k) uv.push_back(Json::array({float_json(b.tex_u[k]), float_json(b.tex_v[k])}));
+            for (int k = 0; k < 24; ++k)
+                uv.push_back(Json::array({float_json(b.tex_u[k]), float_json(b.tex_v[k])}));
             e["uv"] = uv;
         }
         if (b.in_use != 1) {
             e["in_use"] = b.in_use;
-            if (b.in_use == 0) r.warning("block " + std::to_string(i), "in_use is 0: the game ignores this block");
+            if (b.in_use == 0)
+                r.warning("block " + std::to_string(i), "in_use is 0: the game ignores this block");
         }
         blocks.push_back(e);
     }

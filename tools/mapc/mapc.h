@@ -8,10 +8,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "game/map/map_state.h"
 #include "game/mission/mission_state.h"
@@ -48,7 +47,7 @@ Json decompile_map(const std::vector<uint8_t>& bytes, Report& r);
 
 // ---- missions ----
 struct CompiledMission {
-    std::vector<Point> points;      // as in the file: map units, ids, unresolved references
+    std::vector<Point> points;       // as in the file: map units, ids, unresolved references
     std::vector<std::string> names;  // one per point, for messages and pictures
 };
 
@@ -92,8 +91,8 @@ struct Image {
 };
 
 struct PreviewOptions {
-    int size = 768;           // longer side in pixels
-    bool objectives = true;   // mark the objective steps
+    int size = 768;          // longer side in pixels
+    bool objectives = true;  // mark the objective steps
     bool paths = true;
     bool labels = true;
     bool near_objectives = false;  // frame the objectives instead of the whole map

@@ -44,7 +44,8 @@ struct Pending {
 
 constexpr const char* CHAIN_LETTERS[OBJECTIVE_CHAIN_COUNT] = {"A", "B", "C"};
 
-const std::vector<std::string> KINDS = {"human", "step", "weapon", "object", "route", "raw", "chain", "params", "path"};
+const std::vector<std::string> KINDS = {"human", "step",  "weapon", "object", "route",
+                                        "raw",   "chain", "params", "path"};
 
 struct StepKind {
     const char* name;
@@ -65,7 +66,7 @@ const char* step_name(int type) {
 }
 
 class Parser {
-public:
+   public:
     explicit Parser(Report& r) : r_(r) {}
 
     std::vector<Pending> list;
@@ -165,7 +166,8 @@ public:
                 break;
             }
         if (kind.empty()) {
-            r_.error(where, "give exactly one of human, params, path, route, weapon, object, chain, step, raw");
+            r_.error(where,
+                     "give exactly one of human, params, path, route, weapon, object, chain, step, raw");
             return;
         }
         std::string name;
@@ -179,18 +181,27 @@ public:
         p.name = name;
         p.where = where;
         if (!id(e, where, p)) return;
-        if (kind == "human") human(e, p);
-        else if (kind == "params") param_element(e, p);
-        else if (kind == "path") path(e, p);
-        else if (kind == "route") route(e, p);
-        else if (kind == "weapon") weapon(e, p);
-        else if (kind == "object") object(e, p);
-        else if (kind == "chain") chain(e, p);
-        else if (kind == "step") step(e, p);
-        else raw(e, p);
+        if (kind == "human")
+            human(e, p);
+        else if (kind == "params")
+            param_element(e, p);
+        else if (kind == "path")
+            path(e, p);
+        else if (kind == "route")
+            route(e, p);
+        else if (kind == "weapon")
+            weapon(e, p);
+        else if (kind == "object")
+            object(e, p);
+        else if (kind == "chain")
+            chain(e, p);
+        else if (kind == "step")
+            step(e, p);
+        else
+            raw(e, p);
     }
 
-private:
+   private:
     void human(const Json& e, Pending& p) {
         p.type = POINT_HUMAN;
         if (!e["human"].is_string()) {
@@ -217,7 +228,8 @@ private:
                 r_.error(p.where, "a human needs \"type\" (0..38) and \"team\"");
                 return;
             }
-            if (!byte(e, p.where, "type", 0, HUMAN_TYPE_COUNT - 1, type) || !byte(e, p.where, "team", 0, 255, team))
+            if (!byte(e, p.where, "type", 0, HUMAN_TYPE_COUNT - 1, type) ||
+                !byte(e, p.where, "team", 0, 255, team))
                 return;
             p.p1 = Ref::to(param_point(type, team > 127 ? team - 256 : team));
         }
@@ -289,7 +301,8 @@ private:
                 r_.error(p.where, "a follow point needs \"leader\": the human to follow");
                 return;
             }
-            if (e.contains("next")) r_.warning(p.where, "a follow point has no next point: \"next\" is ignored");
+            if (e.contains("next"))
+                r_.warning(p.where, "a follow point has no next point: \"next\" is ignored");
             if (!ref(e["leader"], p.where, "leader", p.p2)) return;
         } else {
             if (e.contains("leader")) r_.warning(p.where, "\"leader\" only means something in follow mode");
@@ -315,7 +328,8 @@ private:
             loop = e["loop"].get<bool>();
         }
         if (!e.contains("points") || !e["points"].is_array() || e["points"].empty()) {
-            r_.error(p.where, "a route needs \"points\": a list of [x, y, z] or {\"at\": ..., \"mode\": ...}");
+            r_.error(p.where,
+                     "a route needs \"points\": a list of [x, y, z] or {\"at\": ..., \"mode\": ...}");
             return;
         }
         const Json& pts = e["points"];
@@ -333,7 +347,8 @@ private:
                     return;
                 }
             } else if (pts[j].is_object()) {
-                if (pts[j].contains("name") && pts[j]["name"].is_string()) q.name = pts[j]["name"].get<std::string>();
+                if (pts[j].contains("name") && pts[j]["name"].is_string())
+                    q.name = pts[j]["name"].get<std::string>();
                 if (!at(pts[j], q.where, q.pos, true) || !angle(pts[j], q.where, q.angle)) return;
                 if (pts[j].contains("mode")) {
                     if (!mode(pts[j]["mode"], q.where, qm)) return;
@@ -353,8 +368,10 @@ private:
             made.push_back(q);
         }
         for (size_t j = 0; j < made.size(); ++j) {
-            if (j + 1 < made.size()) made[j].p2 = Ref::to(made[j + 1].name);
-            else made[j].p2 = loop ? Ref::to(made[0].name) : Ref{};
+            if (j + 1 < made.size())
+                made[j].p2 = Ref::to(made[j + 1].name);
+            else
+                made[j].p2 = loop ? Ref::to(made[0].name) : Ref{};
         }
         aliases[prefix] = made[0].name;
         if (p.id >= 0) made[0].id = p.id;
@@ -373,9 +390,11 @@ private:
         } else if (!byte(e, p.where, "weapon", -128, 127, w)) {
             return;
         }
-        if (p.name.empty()) p.where = "weapon " + p.where.substr(7) + " (" + (weapon_name(w) ? weapon_name(w) : "?") + ")";
+        if (p.name.empty())
+            p.where = "weapon " + p.where.substr(7) + " (" + (weapon_name(w) ? weapon_name(w) : "?") + ")";
         if (!at(e, p.where, p.pos, true) || !angle(e, p.where, p.angle)) return;
-        int rounds = w > 0 && w < WEAPON_COUNT ? std::min(255, 2 * weapon_specs[static_cast<size_t>(w)].magazine) : 0;
+        int rounds =
+            w > 0 && w < WEAPON_COUNT ? std::min(255, 2 * weapon_specs[static_cast<size_t>(w)].magazine) : 0;
         if (e.contains("rounds") && !byte(e, p.where, "rounds", 0, 255, rounds)) return;
         p.p1 = Ref::raw_value(w);
         p.p2 = Ref::raw_value(rounds);
@@ -398,8 +417,10 @@ private:
         if (!at(e, p.where, p.pos, true) || !angle(e, p.where, p.angle)) return;
         int floor = 1;
         if (e.contains("on_floor")) {
-            if (e["on_floor"].is_boolean()) floor = e["on_floor"].get<bool>() ? 1 : 0;
-            else if (!byte(e, p.where, "on_floor", -128, 127, floor)) return;
+            if (e["on_floor"].is_boolean())
+                floor = e["on_floor"].get<bool>() ? 1 : 0;
+            else if (!byte(e, p.where, "on_floor", -128, 127, floor))
+                return;
         }
         p.p1 = Ref::raw_value(t);
         p.p2 = Ref::raw_value(floor);
@@ -523,10 +544,14 @@ private:
     Report& r_;
 };
 
-int8_t as_byte(int v) { return static_cast<int8_t>(static_cast<uint8_t>(v & 0xFF)); }
+int8_t as_byte(int v) {
+    return static_cast<int8_t>(static_cast<uint8_t>(v & 0xFF));
+}
 
 // The byte that refers to a point itself: its id, or -1 when the id is too big for a parameter.
-int self_value(int id) { return id <= 127 ? id : -1; }
+int self_value(int id) {
+    return id <= 127 ? id : -1;
+}
 
 }  // namespace
 
@@ -556,7 +581,8 @@ bool compile_mission(const Json& src, CompiledMission& out, Report& r) {
     for (size_t i = 0; i < all.size(); ++i) {
         if (all[i].name.empty()) continue;
         if (by_name.count(all[i].name)) {
-            r.error(all[i].where, "the name " + in_quotes(all[i].name) + " is taken by " + all[by_name[all[i].name]].where);
+            r.error(all[i].where,
+                    "the name " + in_quotes(all[i].name) + " is taken by " + all[by_name[all[i].name]].where);
             continue;
         }
         by_name[all[i].name] = i;
@@ -593,7 +619,8 @@ bool compile_mission(const Json& src, CompiledMission& out, Report& r) {
     int next_id = 1;
     for (Pending& p : all) {
         if (p.id >= 0) continue;
-        while (next_id < 256 && (used[next_id] || next_id == 136 || next_id == 146 || next_id == 156)) ++next_id;
+        while (next_id < 256 && (used[next_id] || next_id == 136 || next_id == 146 || next_id == 156))
+            ++next_id;
         if (next_id > 127) {
             r.error(p.where, "no point id below 128 is left for it");
             return false;
@@ -612,9 +639,12 @@ bool compile_mission(const Json& src, CompiledMission& out, Report& r) {
 
     auto resolve = [&](const Pending& p, const Ref& ref, const char* what) -> int {
         switch (ref.kind) {
-            case Ref::RAW: return ref.raw;
-            case Ref::SELF: return self_value(p.id);
-            case Ref::NAME: break;
+            case Ref::RAW:
+                return ref.raw;
+            case Ref::SELF:
+                return self_value(p.id);
+            case Ref::NAME:
+                break;
         }
         auto it = by_name.find(ref.name);
         if (it == by_name.end()) {
@@ -623,14 +653,15 @@ bool compile_mission(const Json& src, CompiledMission& out, Report& r) {
         }
         const Pending& target = all[it->second];
         if (target.id > 127) {
-            r.error(p.where, std::string(what) + ": " + target.where + " has id " + std::to_string(target.id) +
-                                 ", which a parameter cannot hold");
+            r.error(p.where, std::string(what) + ": " + target.where + " has id " +
+                                 std::to_string(target.id) + ", which a parameter cannot hold");
             return 0;
         }
         for (size_t j = 0; j < it->second; ++j) {
             if (all[j].id == target.id) {
-                r.error(p.where, std::string(what) + ": id " + std::to_string(target.id) + " of " + target.where +
-                                     " is also held by the earlier " + all[j].where + ", which the game would find");
+                r.error(p.where, std::string(what) + ": id " + std::to_string(target.id) + " of " +
+                                     target.where + " is also held by the earlier " + all[j].where +
+                                     ", which the game would find");
                 break;
             }
         }
@@ -653,8 +684,10 @@ bool compile_mission(const Json& src, CompiledMission& out, Report& r) {
 }
 
 std::vector<uint8_t> mission_bytes(const CompiledMission& m) {
-    std::vector<uint8_t> bytes(static_cast<size_t>(POINT_FILE_HEADER_SIZE) + m.points.size() * POINT_RECORD_SIZE);
-    const size_t n = write_point_bytes(m.points.data(), static_cast<int>(m.points.size()), bytes.data(), bytes.size());
+    std::vector<uint8_t> bytes(static_cast<size_t>(POINT_FILE_HEADER_SIZE) +
+                               m.points.size() * POINT_RECORD_SIZE);
+    const size_t n =
+        write_point_bytes(m.points.data(), static_cast<int>(m.points.size()), bytes.data(), bytes.size());
     bytes.resize(n);
     return bytes;
 }
@@ -666,13 +699,16 @@ bool load_mission_bytes(const std::vector<uint8_t>& bytes, CompiledMission& out,
     out.names.clear();
     for (int i = 0; i < m->point_count; ++i) out.names.push_back("point " + std::to_string(i));
     if (bytes.size() < static_cast<size_t>(POINT_FILE_HEADER_SIZE)) {
-        r.error("header", "the file has " + std::to_string(bytes.size()) + " bytes, fewer than the 2 of the count");
+        r.error("header",
+                "the file has " + std::to_string(bytes.size()) + " bytes, fewer than the 2 of the count");
         return false;
     }
     const int stored = static_cast<int16_t>(static_cast<uint16_t>(bytes[0] | bytes[1] << 8));
     const size_t complete = (bytes.size() - POINT_FILE_HEADER_SIZE) / POINT_RECORD_SIZE;
-    if (stored < 0) r.error("header", "point count " + std::to_string(stored) + " is negative: the game reads no point");
-    else if (stored > MAX_POINTS) r.error("header", "point count " + std::to_string(stored) + " is above 120: the game reads only 120");
+    if (stored < 0)
+        r.error("header", "point count " + std::to_string(stored) + " is negative: the game reads no point");
+    else if (stored > MAX_POINTS)
+        r.error("header", "point count " + std::to_string(stored) + " is above 120: the game reads only 120");
     if (stored > 0 && static_cast<size_t>(std::min(stored, MAX_POINTS)) > complete)
         r.error("header", "point count " + std::to_string(stored) + " but the file holds only " +
                               std::to_string(complete) + " complete records");
@@ -718,7 +754,8 @@ Json decompile_mission(const std::vector<uint8_t>& bytes, Report& r) {
     for (size_t i = 0; i < n; ++i) {
         if (pts[i].point_type != POINT_HUMAN) continue;
         const int j = find_id(pts[i].param1);
-        if (j >= 0 && pts[static_cast<size_t>(j)].point_type != POINT_HUMAN && pts[static_cast<size_t>(j)].point_type != POINT_PATH &&
+        if (j >= 0 && pts[static_cast<size_t>(j)].point_type != POINT_HUMAN &&
+            pts[static_cast<size_t>(j)].point_type != POINT_PATH &&
             pts[static_cast<size_t>(j)].point_type != POINT_GROUND_WEAPON &&
             pts[static_cast<size_t>(j)].point_type != POINT_SMALL_OBJECT &&
             !(pts[static_cast<size_t>(j)].point_type >= 10 && pts[static_cast<size_t>(j)].point_type <= 19))
@@ -736,17 +773,24 @@ Json decompile_mission(const std::vector<uint8_t>& bytes, Report& r) {
             } else {
                 names[i] = "human" + num;
             }
-        } else if (p.point_type == POINT_PATH) names[i] = "path" + num;
-        else if (p.point_type == POINT_GROUND_WEAPON) names[i] = "weapon" + num;
-        else if (p.point_type == POINT_SMALL_OBJECT) names[i] = "object" + num;
-        else if (p.point_type >= 10 && p.point_type <= 19) names[i] = "step" + num;
-        else if (is_params[i]) names[i] = "params" + num;
-        else names[i] = "point" + num;
+        } else if (p.point_type == POINT_PATH)
+            names[i] = "path" + num;
+        else if (p.point_type == POINT_GROUND_WEAPON)
+            names[i] = "weapon" + num;
+        else if (p.point_type == POINT_SMALL_OBJECT)
+            names[i] = "object" + num;
+        else if (p.point_type >= 10 && p.point_type <= 19)
+            names[i] = "step" + num;
+        else if (is_params[i])
+            names[i] = "params" + num;
+        else
+            names[i] = "point" + num;
     }
     auto ref_json = [&](size_t from, int value, const char* what) -> Json {
         const int j = find_id(value);
         if (j >= 0) return Json(names[static_cast<size_t>(j)]);
-        r.warning(names[from], std::string(what) + " refers to id " + std::to_string(value) + ", which no point has");
+        r.warning(names[from],
+                  std::string(what) + " refers to id " + std::to_string(value) + ", which no point has");
         return Json(value);
     };
 
@@ -785,12 +829,15 @@ Json decompile_mission(const std::vector<uint8_t>& bytes, Report& r) {
         } else if (t == POINT_PATH) {
             const char* mode = path_mode_name(p.param1);
             e["mode"] = mode != nullptr ? Json(mode) : Json(p.param1);
-            e[p.param1 == PATH_FOLLOW ? "leader" : "next"] = ref_json(i, p.param2, p.param1 == PATH_FOLLOW ? "leader" : "next");
+            e[p.param1 == PATH_FOLLOW ? "leader" : "next"] =
+                ref_json(i, p.param2, p.param1 == PATH_FOLLOW ? "leader" : "next");
         } else if (t == POINT_GROUND_WEAPON) {
             e["rounds"] = static_cast<int>(static_cast<uint8_t>(p.param2));
         } else if (t == POINT_SMALL_OBJECT) {
-            if (p.param2 == 0 || p.param2 == 1) e["on_floor"] = p.param2 == 1;
-            else e["on_floor"] = p.param2;
+            if (p.param2 == 0 || p.param2 == 1)
+                e["on_floor"] = p.param2 == 1;
+            else
+                e["on_floor"] = p.param2;
         } else if (t >= 10 && t <= 19) {
             if (t == 10 || t == 11) {
                 // Their parameters mean nothing; keep them as they are.
@@ -870,9 +917,11 @@ Json decompile_mission(const std::vector<uint8_t>& bytes, Report& r) {
         const Point& h = pts[i];
         const Point& g = pts[i + 1];
         if (h.point_type != POINT_HUMAN || g.point_type != POINT_PATH || g.param1 != PATH_GUARD) continue;
-        if (!friendly[i]["path"].is_string() || friendly[i]["path"].get<std::string>() != names[i + 1]) continue;
+        if (!friendly[i]["path"].is_string() || friendly[i]["path"].get<std::string>() != names[i + 1])
+            continue;
         if (referrers[names[i + 1]] != 1) continue;
-        if (std::memcmp(&h.pos, &g.pos, sizeof h.pos) != 0 || std::bit_cast<uint32_t>(h.angle) != std::bit_cast<uint32_t>(g.angle))
+        if (std::memcmp(&h.pos, &g.pos, sizeof h.pos) != 0 ||
+            std::bit_cast<uint32_t>(h.angle) != std::bit_cast<uint32_t>(g.angle))
             continue;
         if (g.param2 != self_value(g.point_id)) continue;
         friendly[i].erase("path");
@@ -883,7 +932,8 @@ Json decompile_mission(const std::vector<uint8_t>& bytes, Report& r) {
         Json& e = friendly[i];
         const Point& p = pts[i];
         const int self = self_value(p.point_id);
-        if (p.point_type == POINT_PATH && e.contains("next") && p.param2 == self && find_id(self) == static_cast<int>(i))
+        if (p.point_type == POINT_PATH && e.contains("next") && p.param2 == self &&
+            find_id(self) == static_cast<int>(i))
             e.erase("next");
         if (p.point_type >= 10 && p.point_type <= 19) {
             if (p.param1 == self) e.erase("target");

@@ -59,7 +59,9 @@ const char* object_type_name(int type) {
     return type >= 0 && type < SMALL_OBJECT_TYPE_COUNT ? OBJECT_NAMES[type] : nullptr;
 }
 
-const char* path_mode_name(int mode) { return mode >= 0 && mode < 4 ? PATH_MODE_NAMES[mode] : nullptr; }
+const char* path_mode_name(int mode) {
+    return mode >= 0 && mode < 4 ? PATH_MODE_NAMES[mode] : nullptr;
+}
 
 int path_mode_by_name(const std::string& name) {
     for (int i = 0; i < 4; ++i)

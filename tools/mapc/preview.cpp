@@ -1,10 +1,10 @@
 // Top-down pictures of a map with a mission: blocks shaded by height, humans by team with their
 // facing, paths, weapons, objects and the objective steps; written as PNG (zlib) or BMP.
+#include <zlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-
-#include <zlib.h>
 
 #include "game/mission/point_file.h"
 #include "tools/mapc/mapc.h"
@@ -20,51 +20,91 @@ struct Rgb {
 // A 3 x 5 font for labels: digits, capitals and a few signs.
 const char* glyph(char c) {
     switch (c) {
-        case '0': return "111101101101111";
-        case '1': return "010110010010111";
-        case '2': return "111001111100111";
-        case '3': return "111001111001111";
-        case '4': return "101101111001001";
-        case '5': return "111100111001111";
-        case '6': return "111100111101111";
-        case '7': return "111001010010010";
-        case '8': return "111101111101111";
-        case '9': return "111101111001111";
-        case 'A': return "010101111101101";
-        case 'B': return "110101110101110";
-        case 'C': return "011100100100011";
-        case 'D': return "110101101101110";
-        case 'E': return "111100110100111";
-        case 'F': return "111100110100100";
-        case 'G': return "011100101101011";
-        case 'H': return "101101111101101";
-        case 'I': return "111010010010111";
-        case 'J': return "001001001101010";
-        case 'K': return "101101110101101";
-        case 'L': return "100100100100111";
-        case 'M': return "101111111101101";
-        case 'N': return "110101101101101";
-        case 'O': return "010101101101010";
-        case 'P': return "110101110100100";
-        case 'Q': return "010101101110011";
-        case 'R': return "110101110101101";
-        case 'S': return "011100010001110";
-        case 'T': return "111010010010010";
-        case 'U': return "101101101101111";
-        case 'V': return "101101101101010";
-        case 'W': return "101101111111101";
-        case 'X': return "101101010101101";
-        case 'Y': return "101101010010010";
-        case 'Z': return "111001010100111";
-        case '-': return "000000111000000";
-        case '+': return "000010111010000";
-        case '!': return "010010010000010";
-        default: return nullptr;
+        case '0':
+            return "111101101101111";
+        case '1':
+            return "010110010010111";
+        case '2':
+            return "111001111100111";
+        case '3':
+            return "111001111001111";
+        case '4':
+            return "101101111001001";
+        case '5':
+            return "111100111001111";
+        case '6':
+            return "111100111101111";
+        case '7':
+            return "111001010010010";
+        case '8':
+            return "111101111101111";
+        case '9':
+            return "111101111001111";
+        case 'A':
+            return "010101111101101";
+        case 'B':
+            return "110101110101110";
+        case 'C':
+            return "011100100100011";
+        case 'D':
+            return "110101101101110";
+        case 'E':
+            return "111100110100111";
+        case 'F':
+            return "111100110100100";
+        case 'G':
+            return "011100101101011";
+        case 'H':
+            return "101101111101101";
+        case 'I':
+            return "111010010010111";
+        case 'J':
+            return "001001001101010";
+        case 'K':
+            return "101101110101101";
+        case 'L':
+            return "100100100100111";
+        case 'M':
+            return "101111111101101";
+        case 'N':
+            return "110101101101101";
+        case 'O':
+            return "010101101101010";
+        case 'P':
+            return "110101110100100";
+        case 'Q':
+            return "010101101110011";
+        case 'R':
+            return "110101110101101";
+        case 'S':
+            return "011100010001110";
+        case 'T':
+            return "111010010010010";
+        case 'U':
+            return "101101101101111";
+        case 'V':
+            return "101101101101010";
+        case 'W':
+            return "101101111111101";
+        case 'X':
+            return "101101010101101";
+        case 'Y':
+            return "101101010010010";
+        case 'Z':
+            return "111001010100111";
+        case '-':
+            return "000000111000000";
+        case '+':
+            return "000010111010000";
+        case '!':
+            return "010010010000010";
+        default:
+            return nullptr;
     }
 }
 
 class Canvas {
-public:
+   public:
     Canvas(Image& img) : img_(img) {}
 
     void blend(int x, int y, Rgb c, float a) {
@@ -83,9 +123,11 @@ public:
             ymin = std::min(ymin, p.second);
             ymax = std::max(ymax, p.second);
         }
-        if (!(ymin < static_cast<float>(img_.height) && ymax >= 0)) return;  // off the canvas, or not a number
+        if (!(ymin < static_cast<float>(img_.height) && ymax >= 0))
+            return;  // off the canvas, or not a number
         const int y0 = std::max(0, static_cast<int>(std::floor(std::max(ymin, 0.0f))));
-        const int y1 = std::min(img_.height - 1, static_cast<int>(std::ceil(std::min(ymax, static_cast<float>(img_.height)))));
+        const int y1 = std::min(img_.height - 1,
+                                static_cast<int>(std::ceil(std::min(ymax, static_cast<float>(img_.height)))));
         for (int y = y0; y <= y1; ++y) {
             const float sy = static_cast<float>(y) + 0.5f;
             float xl = 1e9f, xr = -1e9f;
@@ -103,15 +145,19 @@ public:
             xl = std::max(xl, -1.0f);
             xr = std::min(xr, static_cast<float>(img_.width) + 1.0f);
             if (!(xl <= xr)) continue;
-            for (int x = static_cast<int>(std::ceil(xl - 0.5f)); x <= static_cast<int>(std::floor(xr - 0.5f)); ++x) blend(x, y, c, a);
+            for (int x = static_cast<int>(std::ceil(xl - 0.5f)); x <= static_cast<int>(std::floor(xr - 0.5f));
+                 ++x)
+                blend(x, y, c, a);
         }
     }
 
     // Cuts the segment to the canvas (with a border of `pad` pixels): false when nothing of it is
     // on the canvas or it is not made of finite numbers. t0 and t1 are where the cut ends lie
     // along the segment. Drawing never walks the part off the canvas, however long it is.
-    bool clip(float& x0, float& y0, float& x1, float& y1, float pad, float* t0_out = nullptr, float* t1_out = nullptr) const {
-        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1)) return false;
+    bool clip(float& x0, float& y0, float& x1, float& y1, float pad, float* t0_out = nullptr,
+              float* t1_out = nullptr) const {
+        if (!std::isfinite(x0) || !std::isfinite(y0) || !std::isfinite(x1) || !std::isfinite(y1))
+            return false;
         const double ax = x0, ay = y0, bx = x1, by = y1, pd = pad;
         const double dx = bx - ax, dy = by - ay;
         double t0 = 0, t1 = 1;
@@ -124,8 +170,10 @@ public:
                 continue;
             }
             const double r = q[i] / p[i];
-            if (p[i] < 0) t0 = std::max(t0, r);
-            else t1 = std::min(t1, r);
+            if (p[i] < 0)
+                t0 = std::max(t0, r);
+            else
+                t1 = std::min(t1, r);
         }
         if (t0 > t1) return false;
         if (t0_out) *t0_out = static_cast<float>(t0);
@@ -149,7 +197,8 @@ public:
         const int n = std::max(1, static_cast<int>(std::max(std::fabs(dx), std::fabs(dy))));
         for (int i = 0; i <= n; ++i) {
             const float t = static_cast<float>(i) / static_cast<float>(n);
-            const int x = static_cast<int>(std::floor(x0 + dx * t)), y = static_cast<int>(std::floor(y0 + dy * t));
+            const int x = static_cast<int>(std::floor(x0 + dx * t)),
+                      y = static_cast<int>(std::floor(y0 + dy * t));
             for (int ox = 0; ox < width; ++ox)
                 for (int oy = 0; oy < width; ++oy) blend(x + ox - width / 2, y + oy - width / 2, c, a);
         }
@@ -158,18 +207,22 @@ public:
     void dashed(float x0, float y0, float x1, float y1, Rgb c, float a, float dash) {
         if (!(dash > 0)) return;
         float t0 = 0, t1 = 1;
-        const double full = std::hypot(static_cast<double>(x1) - static_cast<double>(x0), static_cast<double>(y1) - static_cast<double>(y0));
+        const double full = std::hypot(static_cast<double>(x1) - static_cast<double>(x0),
+                                       static_cast<double>(y1) - static_cast<double>(y0));
         if (!clip(x0, y0, x1, y1, 3, &t0, &t1)) return;
         const float len = std::hypot(x1 - x0, y1 - y0);
         if (len <= 0) return;
         // The dashes keep their places along the whole line when it is cut to the canvas.
-        const float phase = t0 > 0 ? static_cast<float>(std::fmod(full * static_cast<double>(t0), 2.0 * static_cast<double>(dash))) : 0.0f;
+        const float phase = t0 > 0 ? static_cast<float>(std::fmod(full * static_cast<double>(t0),
+                                                                  2.0 * static_cast<double>(dash)))
+                                   : 0.0f;
         const int count = static_cast<int>(std::ceil((len + phase) / (2 * dash)));
         for (int k = 0; k < count; ++k) {
             const float s = std::max(0.0f, static_cast<float>(k) * 2 * dash - phase);
             const float e = std::min(len, static_cast<float>(k) * 2 * dash - phase + dash);
             if (e <= s) continue;
-            line(x0 + (x1 - x0) * s / len, y0 + (y1 - y0) * s / len, x0 + (x1 - x0) * e / len, y0 + (y1 - y0) * e / len, c, a);
+            line(x0 + (x1 - x0) * s / len, y0 + (y1 - y0) * s / len, x0 + (x1 - x0) * e / len,
+                 y0 + (y1 - y0) * e / len, c, a);
         }
     }
 
@@ -177,7 +230,8 @@ public:
         if (!near_canvas(cx, cy, r)) return;
         for (int y = static_cast<int>(cy - r - 1); y <= static_cast<int>(cy + r + 1); ++y)
             for (int x = static_cast<int>(cx - r - 1); x <= static_cast<int>(cx + r + 1); ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+                const float d =
+                    std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
                 if (d <= r) blend(x, y, c, a);
             }
     }
@@ -185,8 +239,10 @@ public:
     void ring(float cx, float cy, float r, Rgb c, float a = 1.0f, float width = 1.0f) {
         if (!near_canvas(cx, cy, r + width)) return;
         for (int y = static_cast<int>(cy - r - width - 1); y <= static_cast<int>(cy + r + width + 1); ++y)
-            for (int x = static_cast<int>(cx - r - width - 1); x <= static_cast<int>(cx + r + width + 1); ++x) {
-                const float d = std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
+            for (int x = static_cast<int>(cx - r - width - 1); x <= static_cast<int>(cx + r + width + 1);
+                 ++x) {
+                const float d =
+                    std::hypot(static_cast<float>(x) + 0.5f - cx, static_cast<float>(y) + 0.5f - cy);
                 if (std::fabs(d - r) <= width * 0.5f) blend(x, y, c, a);
             }
     }
@@ -199,7 +255,8 @@ public:
                     for (int col = 0; col < 3; ++col)
                         if (g[row * 3 + col] == '1')
                             for (int a = 0; a < scale; ++a)
-                                for (int b = 0; b < scale; ++b) blend(x + col * scale + a, y + row * scale + b, c, 1.0f);
+                                for (int b = 0; b < scale; ++b)
+                                    blend(x + col * scale + a, y + row * scale + b, c, 1.0f);
             }
             x += 4 * scale;
         }
@@ -207,7 +264,8 @@ public:
 
     // Text with a dark outline, readable on any floor.
     void label(float fx, float fy, const std::string& s, Rgb c, int scale = 1) {
-        if (!near_canvas(fx, fy, 0) && !near_canvas(fx + 4.0f * scale * static_cast<float>(s.size()), fy, 0)) return;
+        if (!near_canvas(fx, fy, 0) && !near_canvas(fx + 4.0f * scale * static_cast<float>(s.size()), fy, 0))
+            return;
         const int x = static_cast<int>(fx), y = static_cast<int>(fy);
         for (int ox = -1; ox <= 1; ++ox)
             for (int oy = -1; oy <= 1; ++oy)
@@ -215,16 +273,20 @@ public:
         text(x, y, s, c, scale);
     }
 
-private:
+   private:
     Image& img_;
 };
 
 // Floor colours per texture slot, lightened with height.
-constexpr Rgb SLOT_TINTS[10] = {{150, 140, 120}, {120, 130, 150}, {140, 120, 110}, {110, 140, 120}, {150, 130, 150},
-                                {130, 150, 150}, {150, 150, 110}, {120, 120, 120}, {140, 110, 130}, {110, 120, 140}};
-constexpr Rgb TEAM_COLOURS[6] = {{60, 140, 255}, {235, 50, 40}, {60, 200, 60}, {240, 200, 40}, {200, 80, 220}, {240, 240, 240}};
+constexpr Rgb SLOT_TINTS[10] = {{150, 140, 120}, {120, 130, 150}, {140, 120, 110}, {110, 140, 120},
+                                {150, 130, 150}, {130, 150, 150}, {150, 150, 110}, {120, 120, 120},
+                                {140, 110, 130}, {110, 120, 140}};
+constexpr Rgb TEAM_COLOURS[6] = {{60, 140, 255}, {235, 50, 40},  {60, 200, 60},
+                                 {240, 200, 40}, {200, 80, 220}, {240, 240, 240}};
 
-Rgb team_colour(int team) { return TEAM_COLOURS[static_cast<unsigned>(team) % 6]; }
+Rgb team_colour(int team) {
+    return TEAM_COLOURS[static_cast<unsigned>(team) % 6];
+}
 
 std::vector<std::pair<float, float>> hull(std::vector<std::pair<float, float>> p) {
     std::sort(p.begin(), p.end());
@@ -257,7 +319,9 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
         const Block& b = map.blocks[i];
         if (b.in_use == 0) continue;
         for (int k = 0; k < 8; ++k) {
-            if (!std::isfinite(b.corner_x[k]) || !std::isfinite(b.corner_y[k]) || !std::isfinite(b.corner_z[k])) continue;
+            if (!std::isfinite(b.corner_x[k]) || !std::isfinite(b.corner_y[k]) ||
+                !std::isfinite(b.corner_z[k]))
+                continue;
             xmin = std::min(xmin, b.corner_x[k]);
             xmax = std::max(xmax, b.corner_x[k]);
             zmin = std::min(zmin, b.corner_z[k]);
@@ -271,7 +335,8 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
     if (o.near_objectives && mission != nullptr) {
         float nx0 = 1e9f, nx1 = -1e9f, nz0 = 1e9f, nz1 = -1e9f;
         for (const Point& p : mission->points) {
-            const bool mark = (p.point_type >= 12 && p.point_type <= 15) || (p.point_type == POINT_HUMAN && p.point_id == 0);
+            const bool mark = (p.point_type >= 12 && p.point_type <= 15) ||
+                              (p.point_type == POINT_HUMAN && p.point_id == 0);
             if (!mark) continue;
             nx0 = std::min(nx0, p.pos.x);
             nx1 = std::max(nx1, p.pos.x);
@@ -297,7 +362,8 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
     for (int y = 0; y < height; ++y)
         for (int x = 0; x < width; ++x) cv.blend(x, y, {18, 20, 24}, 1.0f);
     // A map too wide for a line every 100 units on its pixels has no grid.
-    if ((xmax - xmin) / 100 <= static_cast<float>(width) && (zmax - zmin) / 100 <= static_cast<float>(height)) {
+    if ((xmax - xmin) / 100 <= static_cast<float>(width) &&
+        (zmax - zmin) / 100 <= static_cast<float>(height)) {
         // Counted, not stepped: far from the origin a step of 100 may not change a float.
         const float gx0 = std::ceil(xmin / 100) * 100, gz0 = std::ceil(zmin / 100) * 100;
         for (int k = 0; k <= static_cast<int>((xmax - gx0) / 100); ++k) {
@@ -329,7 +395,8 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
         const int slot = b.face_texture[0] >= 0 && b.face_texture[0] < 10 ? b.face_texture[0] : 7;
         const Rgb tint = SLOT_TINTS[slot];
         const float light = 0.35f + 0.75f * t;
-        const Rgb c{static_cast<uint8_t>(std::min(255.0f, tint.r * light)), static_cast<uint8_t>(std::min(255.0f, tint.g * light)),
+        const Rgb c{static_cast<uint8_t>(std::min(255.0f, tint.r * light)),
+                    static_cast<uint8_t>(std::min(255.0f, tint.g * light)),
                     static_cast<uint8_t>(std::min(255.0f, tint.b * light))};
         // Ceilings and roofs (blocks that start above head height) are drawn faintly, so the
         // rooms under them stay visible.
@@ -359,11 +426,14 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
             if (p.point_type != POINT_PATH) continue;
             const int j = find_id(p.param2);
             if (j >= 0 && p.param1 != PATH_FOLLOW && p.param1 != PATH_GUARD)
-                cv.line(px(p.pos.x), pz(p.pos.z), px(pts[static_cast<size_t>(j)].pos.x), pz(pts[static_cast<size_t>(j)].pos.z),
-                        {250, 230, 120}, 0.8f);
+                cv.line(px(p.pos.x), pz(p.pos.z), px(pts[static_cast<size_t>(j)].pos.x),
+                        pz(pts[static_cast<size_t>(j)].pos.z), {250, 230, 120}, 0.8f);
             if (p.param1 == PATH_GUARD) {
                 const float s = dot * 0.6f;
-                cv.polygon({{px(p.pos.x) - s, pz(p.pos.z) - s}, {px(p.pos.x) + s, pz(p.pos.z) - s}, {px(p.pos.x) + s, pz(p.pos.z) + s}, {px(p.pos.x) - s, pz(p.pos.z) + s}},
+                cv.polygon({{px(p.pos.x) - s, pz(p.pos.z) - s},
+                            {px(p.pos.x) + s, pz(p.pos.z) - s},
+                            {px(p.pos.x) + s, pz(p.pos.z) + s},
+                            {px(p.pos.x) - s, pz(p.pos.z) + s}},
                            {250, 230, 120}, 0.7f);
             } else {
                 cv.disc(px(p.pos.x), pz(p.pos.z), dot * 0.35f, {250, 230, 120});
@@ -376,7 +446,9 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
             const Point& p = pts[static_cast<size_t>(j)];
             if (p.point_type == POINT_PATH && p.param1 == PATH_FOLLOW) {
                 const int l = find_id(p.param2);
-                if (l >= 0) cv.dashed(px(hu.pos.x), pz(hu.pos.z), px(pts[static_cast<size_t>(l)].pos.x), pz(pts[static_cast<size_t>(l)].pos.z), {160, 255, 160}, 0.9f, 4);
+                if (l >= 0)
+                    cv.dashed(px(hu.pos.x), pz(hu.pos.z), px(pts[static_cast<size_t>(l)].pos.x),
+                              pz(pts[static_cast<size_t>(l)].pos.z), {160, 255, 160}, 0.9f, 4);
             } else if (p.point_type == POINT_PATH) {
                 cv.dashed(px(hu.pos.x), pz(hu.pos.z), px(p.pos.x), pz(p.pos.z), {250, 230, 120}, 0.6f, 3);
             }
@@ -401,7 +473,8 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
         const float x = px(hu.pos.x), y = pz(hu.pos.z);
         cv.disc(x, y, dot + 1, {0, 0, 0});
         cv.disc(x, y, dot, team_colour(team));
-        cv.line(x, y, x + std::sin(hu.angle) * dot * 2.2f, y - std::cos(hu.angle) * dot * 2.2f, {255, 255, 255}, 1.0f, 2);
+        cv.line(x, y, x + std::sin(hu.angle) * dot * 2.2f, y - std::cos(hu.angle) * dot * 2.2f,
+                {255, 255, 255}, 1.0f, 2);
         if (hu.point_id == 0) cv.ring(x, y, dot + 3, {255, 255, 255}, 1.0f, 2);
     }
     // Objective steps: green circles where someone must arrive, red rings round targets, and a
@@ -430,15 +503,18 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
                     cv.label(std::floor(px(s.pos.x)) + 4, std::floor(pz(s.pos.z)) - 4, tag, {90, 255, 90}, 2);
                 } else if (target != nullptr && s.point_type != 10 && s.point_type != 11) {
                     const Rgb col = s.point_type == POINT_STEP_TARGET_DEAD ? Rgb{255, 60, 60}
-                                    : s.point_type == POINT_STEP_RELEASE ? Rgb{120, 255, 255}
-                                                                         : Rgb{255, 120, 255};
+                                    : s.point_type == POINT_STEP_RELEASE   ? Rgb{120, 255, 255}
+                                                                           : Rgb{255, 120, 255};
                     cv.ring(px(target->pos.x), pz(target->pos.z), dot + 6, col, 1.0f, 2);
                     if (s.point_type == POINT_STEP_TARGET_DEAD) {
                         const float r = dot + 9;
-                        cv.line(px(target->pos.x) - r, pz(target->pos.z) - r, px(target->pos.x) + r, pz(target->pos.z) + r, col, 1.0f, 2);
-                        cv.line(px(target->pos.x) - r, pz(target->pos.z) + r, px(target->pos.x) + r, pz(target->pos.z) - r, col, 1.0f, 2);
+                        cv.line(px(target->pos.x) - r, pz(target->pos.z) - r, px(target->pos.x) + r,
+                                pz(target->pos.z) + r, col, 1.0f, 2);
+                        cv.line(px(target->pos.x) - r, pz(target->pos.z) + r, px(target->pos.x) + r,
+                                pz(target->pos.z) - r, col, 1.0f, 2);
                     }
-                    cv.label(std::floor(px(target->pos.x) + dot + 8), std::floor(pz(target->pos.z)) - 12, tag, col, 2);
+                    cv.label(std::floor(px(target->pos.x) + dot + 8), std::floor(pz(target->pos.z)) - 12, tag,
+                             col, 2);
                 }
                 if (s.point_type == 10 || s.point_type == 11) break;
                 ++step;
@@ -453,7 +529,8 @@ Image render_preview(const CompiledMap& cm, const CompiledMission* mission, cons
 Image fit_square(const Image& img, int n) {
     Image out(n, n);
     const float s = static_cast<float>(n) / static_cast<float>(std::max(img.width, img.height));
-    const int w = std::max(1, static_cast<int>(img.width * s)), h = std::max(1, static_cast<int>(img.height * s));
+    const int w = std::max(1, static_cast<int>(img.width * s)),
+              h = std::max(1, static_cast<int>(img.height * s));
     const int ox = (n - w) / 2, oy = (n - h) / 2;
     // Box filter: every output pixel averages the source pixels it covers.
     for (int y = 0; y < h; ++y)

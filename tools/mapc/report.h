@@ -7,11 +7,13 @@
 namespace korvane::mapc {
 
 class Report {
-public:
+   public:
     explicit Report(std::string file = {}) : file_(std::move(file)) {}
 
     void error(const std::string& element, const std::string& what) { add("error", element, what, errors_); }
-    void warning(const std::string& element, const std::string& what) { add("warning", element, what, warnings_); }
+    void warning(const std::string& element, const std::string& what) {
+        add("warning", element, what, warnings_);
+    }
 
     // Takes the lines of another report (a nested file) into this one.
     void merge(const Report& other) {
@@ -32,7 +34,7 @@ public:
         return false;
     }
 
-private:
+   private:
     void add(const char* kind, const std::string& element, const std::string& what, int& counter) {
         std::string line = file_.empty() ? std::string() : file_ + ": ";
         if (!element.empty()) line += element + ": ";

@@ -76,8 +76,12 @@ inline bool json_vec3(const Json& j, float out[3]) {
     return true;
 }
 
-inline Json vec3_json(float x, float y, float z) { return Json::array({float_json(x), float_json(y), float_json(z)}); }
+inline Json vec3_json(float x, float y, float z) {
+    return Json::array({float_json(x), float_json(y), float_json(z)});
+}
 
-inline std::string in_quotes(const std::string& s) { return "\"" + s + "\""; }
+inline std::string in_quotes(const std::string& s) {
+    return "\"" + s + "\"";
+}
 
 }  // namespace korvane::mapc

@@ -120,9 +120,11 @@ int describe_mission(const char* dir, int mission) {
         zombies += kind == KIND_ZOMBIE;
         robots += kind == KIND_ROBOT;
     }
-    auto name = [](int w) { return w > WEAPON_NONE && w < WEAPON_COUNT ? weapon_names[static_cast<size_t>(w)] : "-"; };
-    std::printf("enemies %d zombies %d robots %d friends %d weapons %s, %s\n", enemies, zombies, robots, friends,
-                name(p.weapon[0]), name(p.weapon[1]));
+    auto name = [](int w) {
+        return w > WEAPON_NONE && w < WEAPON_COUNT ? weapon_names[static_cast<size_t>(w)] : "-";
+    };
+    std::printf("enemies %d zombies %d robots %d friends %d weapons %s, %s\n", enemies, zombies, robots,
+                friends, name(p.weapon[0]), name(p.weapon[1]));
     return 0;
 }
 

@@ -452,8 +452,7 @@ InputRecord pilot_input(const Game& g, NavGrid& nav, PilotState& s, const PilotS
             }
         }
         // The scope of the sniper rifle: on while there is something to shoot.
-        if (ws.scope == 2 && h.state == HUMAN_READY && (g.zoomed == 1) != shooting)
-            want.set(g, ACTION_ZOOM);
+        if (ws.scope == 2 && h.state == HUMAN_READY && (g.zoomed == 1) != shooting) want.set(g, ACTION_ZOOM);
 
         // Weapons: reload an empty magazine, take the better weapon, free a hand of an empty one.
         if (h.state == HUMAN_READY) {
@@ -471,8 +470,7 @@ InputRecord pilot_input(const Game& g, NavGrid& nav, PilotState& s, const PilotS
                 }
             } else if (!shooting && other_rating > cur_rating * 1.2f && h.rounds[other] > 0) {
                 want.set(g, ACTION_SWITCH_WEAPON);
-            } else if (!shooting && firearm(weapon) && h.spare[cur] > 0 &&
-                       h.rounds[cur] * 3 < ws.magazine) {
+            } else if (!shooting && firearm(weapon) && h.spare[cur] > 0 && h.rounds[cur] * 3 < ws.magazine) {
                 want.set(g, ACTION_RELOAD);
             } else if (fetching && weapon != WEAPON_NONE && h.weapon[other] == WEAPON_NONE) {
                 want.set(g, ACTION_SWITCH_WEAPON);

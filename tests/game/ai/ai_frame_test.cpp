@@ -375,7 +375,7 @@ TEST_P(AiAmmunitionDrawOrder, OddsDrawnOnlyWhenTheyCount) {
     const AmmoDrawCase& c = GetParam();
     AiWorld w(false, 77);
     Human& h = w.place(0, 0, 0, 0, 0.01f, 1, test::TYPE_RIFLEMAN);  // level 3, AK47 in the hand
-    w.place(1, -0.04f, 0.0f, 6.0f, 0, 2).ai_level = 0;               // in view, inside the trigger cone
+    w.place(1, -0.04f, 0.0f, 6.0f, 0, 2).ai_level = 0;              // in view, inside the trigger cone
     const bool fighting = c.mode != AI_ALERT;
     const bool close = c.mode == AI_CLOSE_COMBAT;
     const int aim = ai_skills[3].aim + (close ? 0 : 1);
@@ -445,19 +445,20 @@ TEST_P(AiAmmunitionDrawOrder, OddsDrawnOnlyWhenTheyCount) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AlertAndFights, AiAmmunitionDrawOrder,
-    ::testing::Values(AmmoDrawCase{"AlertFull", AI_ALERT, 30, 60, 15},
-                      AmmoDrawCase{"AlertSpare", AI_ALERT, 0, 60, 0},
-                      AmmoDrawCase{"AlertNoSpareOther", AI_ALERT, 0, 0, 15},
-                      AmmoDrawCase{"AlertNothing", AI_ALERT, 0, 0, 0},
-                      AmmoDrawCase{"CloseFull", AI_CLOSE_COMBAT, 30, 60, 15},
-                      AmmoDrawCase{"CloseSpareAndOther", AI_CLOSE_COMBAT, 0, 60, 15},
-                      AmmoDrawCase{"CloseNoSpareOther", AI_CLOSE_COMBAT, 0, 0, 15},
-                      AmmoDrawCase{"CloseNothing", AI_CLOSE_COMBAT, 0, 0, 0},
-                      AmmoDrawCase{"FarSpareAndOther", AI_FAR_COMBAT, 0, 60, 15},
-                      AmmoDrawCase{"FarNothing", AI_FAR_COMBAT, 0, 0, 0}),
-    [](const ::testing::TestParamInfo<AmmoDrawCase>& param_info) { return std::string(param_info.param.name); });
+INSTANTIATE_TEST_SUITE_P(AlertAndFights, AiAmmunitionDrawOrder,
+                         ::testing::Values(AmmoDrawCase{"AlertFull", AI_ALERT, 30, 60, 15},
+                                           AmmoDrawCase{"AlertSpare", AI_ALERT, 0, 60, 0},
+                                           AmmoDrawCase{"AlertNoSpareOther", AI_ALERT, 0, 0, 15},
+                                           AmmoDrawCase{"AlertNothing", AI_ALERT, 0, 0, 0},
+                                           AmmoDrawCase{"CloseFull", AI_CLOSE_COMBAT, 30, 60, 15},
+                                           AmmoDrawCase{"CloseSpareAndOther", AI_CLOSE_COMBAT, 0, 60, 15},
+                                           AmmoDrawCase{"CloseNoSpareOther", AI_CLOSE_COMBAT, 0, 0, 15},
+                                           AmmoDrawCase{"CloseNothing", AI_CLOSE_COMBAT, 0, 0, 0},
+                                           AmmoDrawCase{"FarSpareAndOther", AI_FAR_COMBAT, 0, 60, 15},
+                                           AmmoDrawCase{"FarNothing", AI_FAR_COMBAT, 0, 0, 0}),
+                         [](const ::testing::TestParamInfo<AmmoDrawCase>& param_info) {
+                             return std::string(param_info.param.name);
+                         });
 
 // The zombie's bite counter is a signed byte: counted down past -128 it comes round to 127 and
 // bites no more until it has counted down again.

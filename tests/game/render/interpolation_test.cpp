@@ -150,22 +150,28 @@ TEST(Interpolation, JumpsAndNewRecordsAreNeverMixed) {
         {"a new mission or a restart (the map was loaded again)",
          [](DrawnState&, DrawnState& c) { c.map_generation = 5; }},
         {"another screen", [](DrawnState&, DrawnState& c) { c.game_state = STATE_MENU; }},
-        {"a human put elsewhere", [](DrawnState&, DrawnState& c) { c.humans[2].pos = {30.0f, 0.0f, 2.0f}; }},
+        {"a human put elsewhere",
+         [](DrawnState&, DrawnState& c) {
+             c.humans[2].pos = {30.0f, 0.0f, 2.0f};
+         }},
         {"a human brought back to life", [](DrawnState& p, DrawnState&) { p.humans[2].state = HUMAN_DEAD; }},
         {"a human newly in its slot", [](DrawnState& p, DrawnState&) { p.humans[2].state = HUMAN_FREE; }},
         {"a new shot in the bullet's slot", [](DrawnState&, DrawnState& c) { c.bullets[5].life = 40; }},
         {"a new effect in the effect's slot", [](DrawnState&, DrawnState& c) { c.effects[9].lifetime = 30; }},
         {"a weapon dropped where another lay",
          [](DrawnState&, DrawnState& c) { c.ground_weapons[7].weapon = 4; }},
-        {"the camera moved to a new place", [](DrawnState&, DrawnState& c) { c.cam_pos = {20.0f, 2.0f, 0.0f}; }},
+        {"the camera moved to a new place",
+         [](DrawnState&, DrawnState& c) {
+             c.cam_pos = {20.0f, 2.0f, 0.0f};
+         }},
     };
     for (const Case& k : cases) {
         TwoSteps t;
         k.change(t.prev, t.cur);
         DrawnState out;
         interpolate_drawn_state(t.prev, t.cur, 0.5f, out);
-        const bool whole_frame = t.cur.map_generation != t.prev.map_generation ||
-                                 t.cur.game_state != t.prev.game_state;
+        const bool whole_frame =
+            t.cur.map_generation != t.prev.map_generation || t.cur.game_state != t.prev.game_state;
         if (whole_frame) {
             EXPECT_EQ(std::memcmp(&out, &t.cur, sizeof out), 0) << k.what;
             continue;
@@ -246,8 +252,8 @@ TEST(LookAhead, TurnsTheViewAsTheNextStepWillTurnThePlayer) {
         float yaw, pitch;  // expected change in degrees
     };
     const Case cases[] = {
-        {40, 0, false, 10.0f, 0.0f},       {-8, 12, false, -2.0f, -3.0f},
-        {0, -12, true, 0.0f, -3.0f},       {1000, 0, false, 127 * 0.25f, 0.0f},  // a step takes 127 at most
+        {40, 0, false, 10.0f, 0.0f},           {-8, 12, false, -2.0f, -3.0f}, {0, -12, true, 0.0f, -3.0f},
+        {1000, 0, false, 127 * 0.25f, 0.0f},  // a step takes 127 at most
         {-1000, 0, false, -127 * 0.25f, 0.0f},
     };
     for (const Case& c : cases) {

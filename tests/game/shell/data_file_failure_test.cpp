@@ -34,7 +34,8 @@ std::vector<Loader> loaders() {
     const std::string briefing = std::string(m.map_dir) + m.file_stem + ".txt";
     const std::string points = std::string(m.file_stem) + ".pd1";
     return {
-        {"settings", "config.dat", "config data open failed", [](Game& g) { read_settings(g, "config.dat"); }},
+        {"settings", "config.dat", "config data open failed",
+         [](Game& g) { read_settings(g, "config.dat"); }},
         {"blocks", "./data/map3/temp.bd1", "block data open failed",
          [](Game& g) { load_block_file(g, "./data/map3/", "temp.bd1"); }},
         {"points", std::string(m.map_dir) + points, "point data open failed",

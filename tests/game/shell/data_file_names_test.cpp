@@ -23,7 +23,7 @@ TEST(DataFileNames, InsideTheGameFolderOrRefused) {
     };
     const Case cases[] = {
         {"./data/map1/floor.bmp", true},
-        {"./data/map1/../map2/floor.bmp", true},       // another map's folder
+        {"./data/map1/../map2/floor.bmp", true},         // another map's folder
         {"./data/map1/../../data/tex/floor.bmp", true},  // back down into the folder
         {"./data/map1/./sub//floor.bmp", true},
         {"./data/map1/..floor.bmp", true},  // a name starting with two dots is a name
@@ -39,7 +39,8 @@ TEST(DataFileNames, InsideTheGameFolderOrRefused) {
         const bool inside = resolve_data_file("/games/k", c.relative, out, sizeof out, &why);
         EXPECT_EQ(inside, c.inside) << c.relative;
         if (inside) {
-            EXPECT_EQ(std::string(out), std::string("/games/k/") + c.relative) << "the path as the game writes it";
+            EXPECT_EQ(std::string(out), std::string("/games/k/") + c.relative)
+                << "the path as the game writes it";
         } else {
             ASSERT_NE(why, nullptr) << c.relative;
             EXPECT_STREQ(out, "");

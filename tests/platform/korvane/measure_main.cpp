@@ -1,5 +1,5 @@
-// korvane-measure --dir GAME_DIR [--frames N] [--wide] [--without KIND]... [--size WxH]...: the cost of a busy mission's
-// frames on this machine's OpenGL (the software rasteriser under the tests). It starts every
+// korvane-measure --dir GAME_DIR [--frames N] [--wide] [--without KIND]... [--size WxH]...: the cost of a
+// busy mission's frames on this machine's OpenGL (the software rasteriser under the tests). It starts every
 // playable mission of the folder once, takes the one with the most humans, lets the AI play it
 // (the player's human too) and times, frame by frame, the game's step (frame_step, which also
 // records the draw list) and the renderer's execution of the list up to glFinish, at each size.
@@ -66,11 +66,14 @@ Figures figures(std::vector<int64_t> v) {
 }
 
 // Kinds of drawing that --without leaves out of the frames, to see what each costs.
-constexpr unsigned WITHOUT_CLEARS = 1, WITHOUT_MAP = 2, WITHOUT_MESHES = 4, WITHOUT_EFFECTS = 8, WITHOUT_2D = 16;
+constexpr unsigned WITHOUT_CLEARS = 1, WITHOUT_MAP = 2, WITHOUT_MESHES = 4, WITHOUT_EFFECTS = 8,
+                   WITHOUT_2D = 16;
 
 unsigned kind_of(const char* name) {
-    const std::pair<const char*, unsigned> names[] = {{"clears", WITHOUT_CLEARS},   {"map", WITHOUT_MAP},
-                                                      {"meshes", WITHOUT_MESHES},   {"effects", WITHOUT_EFFECTS},
+    const std::pair<const char*, unsigned> names[] = {{"clears", WITHOUT_CLEARS},
+                                                      {"map", WITHOUT_MAP},
+                                                      {"meshes", WITHOUT_MESHES},
+                                                      {"effects", WITHOUT_EFFECTS},
                                                       {"2d", WITHOUT_2D}};
     for (const auto& [n, k] : names)
         if (std::strcmp(name, n) == 0) return k;
@@ -82,11 +85,12 @@ void leave_out(const DrawList& list, unsigned without, DrawList& out) {
     out.count = 0;
     for (int i = 0; i < list.count; ++i) {
         const uint8_t op = list.commands[i].op;
-        const bool left_out = (op == DRAW_CLEAR && (without & WITHOUT_CLEARS)) ||
-                              (op == DRAW_MAP_SLOT && (without & WITHOUT_MAP)) ||
-                              (op == DRAW_MESH && (without & WITHOUT_MESHES)) ||
-                              (op == DRAW_EFFECT_QUAD && (without & WITHOUT_EFFECTS)) ||
-                              ((op == DRAW_RECT || op == DRAW_LINE || op == DRAW_FONT_TEXT) && (without & WITHOUT_2D));
+        const bool left_out =
+            (op == DRAW_CLEAR && (without & WITHOUT_CLEARS)) ||
+            (op == DRAW_MAP_SLOT && (without & WITHOUT_MAP)) ||
+            (op == DRAW_MESH && (without & WITHOUT_MESHES)) ||
+            (op == DRAW_EFFECT_QUAD && (without & WITHOUT_EFFECTS)) ||
+            ((op == DRAW_RECT || op == DRAW_LINE || op == DRAW_FONT_TEXT) && (without & WITHOUT_2D));
         if (!left_out) out.commands[out.count++] = list.commands[i];
     }
 }
@@ -129,7 +133,9 @@ int main(int argc, char** argv) {
             int w = 0, h = 0;
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) sizes.emplace_back(w, h);
         } else {
-            std::fprintf(stderr, "usage: korvane-measure --dir GAME_DIR [--frames N] [--wide] [--without KIND]... [--size WxH]...\n");
+            std::fprintf(stderr,
+                         "usage: korvane-measure --dir GAME_DIR [--frames N] [--wide] [--without KIND]... "
+                         "[--size WxH]...\n");
             return 2;
         }
     }

@@ -42,12 +42,12 @@ TEST(StepClock, StepsEvery30MsOnAGridAndTheFractionBetween) {
 // picture rate, also when each picture takes longer than a step.
 TEST(StepClock, HoldsTheStepRateAtAnyPictureRate) {
     struct Case {
-        int hz;            // the cap; 0 none
-        int64_t draw_us;   // what a picture takes
-        long pictures;     // expected in 30 s (each wake a little late)
+        int hz;           // the cap; 0 none
+        int64_t draw_us;  // what a picture takes
+        long pictures;    // expected in 30 s (each wake a little late)
     };
-    const Case cases[] = {{30, 0, 900}, {60, 0, 1800}, {120, 0, 3600}, {144, 0, 4320},
-                          {0, 2500, 11300}, {0, 45000, 664}};
+    const Case cases[] = {{30, 0, 900},   {60, 0, 1800},    {120, 0, 3600},
+                          {144, 0, 4320}, {0, 2500, 11300}, {0, 45000, 664}};
     for (const Case& k : cases) {
         StepClock c;
         PresentPace pace(k.hz);
@@ -63,7 +63,8 @@ TEST(StepClock, HoldsTheStepRateAtAnyPictureRate) {
             t = std::max(t + 1, next) + wake % 3 * 150;
         }
         EXPECT_NEAR(steps, 1000, 2) << k.hz << " Hz, pictures of " << k.draw_us << " us";
-        EXPECT_NEAR(pictures, k.pictures, k.pictures / 25) << k.hz << " Hz, pictures of " << k.draw_us << " us";
+        EXPECT_NEAR(pictures, k.pictures, k.pictures / 25)
+            << k.hz << " Hz, pictures of " << k.draw_us << " us";
     }
 }
 

@@ -19,7 +19,9 @@ int64_t thread_cpu_us() {
 // machine running the test is.
 int64_t fake_now_us = 0;
 int64_t fake_sleeps = 0;
-int64_t fake_now() { return ++fake_now_us; }
+int64_t fake_now() {
+    return ++fake_now_us;
+}
 void fake_sleep_until(int64_t deadline_us) {
     ++fake_sleeps;
     if (deadline_us > fake_now_us) fake_now_us = deadline_us;

@@ -212,7 +212,8 @@ TEST_F(GameScreens, WideDisplayFillsAWideWindowWithTheScene) {
     EXPECT_EQ(world.w, 1920);
     EXPECT_EQ(ctx->renderer().view().w, 1440) << "the layout's rectangle is still 4:3";
     int lit_sides = 0;
-    for (int y = 300; y < 1000; y += 20) lit_sides += !is_black(pixel(last, 60, y)) + !is_black(pixel(last, 1860, y));
+    for (int y = 300; y < 1000; y += 20)
+        lit_sides += !is_black(pixel(last, 60, y)) + !is_black(pixel(last, 1860, y));
     EXPECT_GT(lit_sides, 50) << "the scene goes on beside the 4:3 part";
     // The left part of the scene, under the title and left of the menu's panel: the same pixels.
     int compared = 0, same = 0;
@@ -243,7 +244,9 @@ TEST_F(GameScreens, AnchoredHudSitsAtTheEdgesOfAWidePicture) {
     auto at = [&](float lx, float ly, int shift) {
         return pixel(last, static_cast<int>(lx * s) + shift, static_cast<int>(ly * s));
     };
-    auto panel = [](const Pixel& c) { return c.r > 140 && c.g > 140 && c.b > 140 && std::abs(c.r - c.b) < 20; };
+    auto panel = [](const Pixel& c) {
+        return c.r > 140 && c.g > 140 && c.b > 140 && std::abs(c.r - c.b) < 20;
+    };
     // The left box from the left edge, the right box to the right edge (240 pixels of bar each side).
     EXPECT_TRUE(panel(at(15 + 16, 375 + 4, 0))) << describe(at(15 + 16, 375 + 4, 0));
     EXPECT_TRUE(panel(at(385 + 16, 446 + 16, 480))) << describe(at(385 + 16, 446 + 16, 480));

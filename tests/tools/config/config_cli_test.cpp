@@ -38,7 +38,7 @@ const char* const kDefaultListing =
 
 // The command line run in this process, its output caught in memory.
 class Cli : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         dir_ = test::make_temp_dir("config_cli");
         ASSERT_FALSE(dir_.empty());
@@ -138,7 +138,8 @@ TEST_F(Cli, PrintShowsTheFileAsStored) {
     EXPECT_NE(out_.find("JUMP=MOUSE R\n"), std::string::npos);
     EXPECT_NE(out_.find("sensitivity=0\n"), std::string::npos);
     EXPECT_NE(out_.find("brightness=200\n"), std::string::npos);
-    EXPECT_NE(out_.find("player_name=\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC\n"), std::string::npos)
+    EXPECT_NE(out_.find("player_name=\xE3\x83\x97\xE3\x83\xAC\xE3\x82\xA4\xE3\x83\xA4\xE3\x83\xBC\n"),
+              std::string::npos)
         << out_;
     EXPECT_EQ(err_, "");
     EXPECT_EQ(file(), b);
@@ -149,8 +150,8 @@ TEST_F(Cli, SetChangesOnlyWhatItNamesInTheFile) {
     for (int i = 38; i < 45; ++i) b[static_cast<size_t>(i)] = 'q';  // bytes after the name's zero
     put(b);
     EXPECT_EQ(run({"--set", "FIRE=W", "--set", "sensitivity=30", "--set", "move_forward=mouse_r",
-                   "--set=invert_mouse=1", "--set", "Drop Weapon = num7", "--set", "player_name=Ann",
-                   "--set", "brightness=8", "--set", "full_screen=0"}),
+                   "--set=invert_mouse=1", "--set", "Drop Weapon = num7", "--set", "player_name=Ann", "--set",
+                   "brightness=8", "--set", "full_screen=0"}),
               0)
         << err_;
     Bytes expect = b;
@@ -263,8 +264,8 @@ TEST_F(Cli, AFileThatCannotBeWrittenIsReported) {
 
 TEST_F(Cli, HelpNamesTheOptionsAndTheKeys) {
     EXPECT_EQ(run({"--help", "--defaults"}), 0);
-    for (const char* word : {"--defaults", "--print", "--set NAME=VALUE", "--file PATH", "--help", "sensitivity",
-                             "MOUSE L", "NUM9", "player_name"}) {
+    for (const char* word : {"--defaults", "--print", "--set NAME=VALUE", "--file PATH", "--help",
+                             "sensitivity", "MOUSE L", "NUM9", "player_name"}) {
         EXPECT_NE(out_.find(word), std::string::npos) << word;
     }
     EXPECT_FALSE(test::file_exists(path_)) << "--help does nothing else";
@@ -311,7 +312,7 @@ TEST(CliMode, OnlyTheFileOptionStillMeansTheDialog) {
 
 // The program itself, as a script would run it.
 class Program : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         dir_ = test::make_temp_dir("config_program");
         ASSERT_FALSE(dir_.empty());
@@ -389,9 +390,10 @@ TEST_F(Program, WithoutADisplayTheDialogSaysSoInsteadOfCrashing) {
     auto r = run({}, {"DISPLAY", "WAYLAND_DISPLAY"});
     EXPECT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 1);
-    EXPECT_EQ(r.err,
-              "korvane-config: no display to open the settings dialog on (DISPLAY is not set); use --defaults, "
-              "--set or --print instead (see --help)\n");
+    EXPECT_EQ(
+        r.err,
+        "korvane-config: no display to open the settings dialog on (DISPLAY is not set); use --defaults, "
+        "--set or --print instead (see --help)\n");
 
     r = run({}, {}, {"DISPLAY=:4321"});
     EXPECT_EQ(r.exit_code, 1);
@@ -408,7 +410,8 @@ TEST_F(Cli, KorvaneCfgSettingsGoToTheirOwnFile) {
         std::fputs("# mine\nfuture_option = 7\nvsync = on\n", f);
         std::fclose(f);
     }
-    EXPECT_EQ(run({"--set", "vsync=off", "--set", "frame_cap=144", "--set", "pause_key=f9", "--print"}), 0) << err_;
+    EXPECT_EQ(run({"--set", "vsync=off", "--set", "frame_cap=144", "--set", "pause_key=f9", "--print"}), 0)
+        << err_;
     EXPECT_EQ(file(), default_file()) << "config.dat is not touched by korvane.cfg's settings";
     const std::string text = text_of(cfg);
     EXPECT_EQ(text.rfind("# mine\nfuture_option = 7\nvsync = off\n", 0), 0u) << text;

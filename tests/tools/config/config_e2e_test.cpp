@@ -67,7 +67,8 @@ Picture read_ppm(const std::string& path) {
     if (w <= 0 || h <= 0 || max != 255 || data.size() < i + static_cast<size_t>(w) * h * 3) return p;
     p.w = w;
     p.h = h;
-    p.rgb.assign(data.begin() + static_cast<long>(i), data.begin() + static_cast<long>(i) + static_cast<long>(w) * h * 3);
+    p.rgb.assign(data.begin() + static_cast<long>(i),
+                 data.begin() + static_cast<long>(i) + static_cast<long>(w) * h * 3);
     return p;
 }
 
@@ -137,7 +138,7 @@ PixelRect control_rect(int id) {
 }
 
 class Dialog : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         for (const char* program : {"Xvfb", "xdotool", "import", "convert"}) {
             if (!test::program_in_path(program)) {
@@ -146,9 +147,9 @@ protected:
         }
         // Xvfb picks a free display itself and prints its number.
         test::ProcessOptions xvfb_options;
-        ASSERT_TRUE(xvfb_.start({"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-                                 "-noreset"},
-                                xvfb_options));
+        ASSERT_TRUE(xvfb_.start(
+            {"Xvfb", "-displayfd", "1", "-screen", "0", "1600x1200x24", "-nolisten", "tcp", "-noreset"},
+            xvfb_options));
         for (int i = 0; i < 500 && display_.empty(); ++i) {
             for (const std::string& line : xvfb_.lines()) {
                 if (!line.empty()) display_ = ":" + line;
@@ -175,7 +176,8 @@ protected:
         options.env_set = {"DISPLAY=" + display_, "KORVANE_CONFIG_TRACE=1"};
         options.env_unset = {"GDK_SCALE"};
         bool scale_given = false;
-        for (const std::string& e : env) scale_given = scale_given || e.rfind("KORVANE_CONFIG_SCALE=", 0) == 0;
+        for (const std::string& e : env)
+            scale_given = scale_given || e.rfind("KORVANE_CONFIG_SCALE=", 0) == 0;
         if (!scale_given) options.env_set.push_back("KORVANE_CONFIG_SCALE=1");
         options.env_set.insert(options.env_set.end(), env.begin(), env.end());
         // The test's folder holds no data/: the file is named, not looked up as the game does.
@@ -266,7 +268,8 @@ TEST_F(Dialog, AUserSetsEverythingAndSaves) {
     ASSERT_FALSE(before.empty());
     ASSERT_FALSE(pushing.empty());
     ASSERT_FALSE(bound.empty());
-    EXPECT_GT(differing_share(before, pushing, fire.x, fire.y, fire.w, fire.h, 60), 0.03) << "PUSH KEY is drawn";
+    EXPECT_GT(differing_share(before, pushing, fire.x, fire.y, fire.w, fire.h, 60), 0.03)
+        << "PUSH KEY is drawn";
     EXPECT_GT(differing_share(pushing, bound, fire.x, fire.y, fire.w, fire.h, 60), 0.03) << "W is drawn";
 
     // SHIFT and A held together bind A, the higher index. The two reach the server at one
@@ -333,10 +336,13 @@ TEST_F(Dialog, LooksLikeItsReference) {
         out << in.rdbuf();
         GTEST_SKIP() << "reference written to " << reference_png;
     }
-    if (font_ != "IPAGothic") GTEST_SKIP() << "the reference was drawn with IPAGothic; this machine has " << font_;
+    if (font_ != "IPAGothic")
+        GTEST_SKIP() << "the reference was drawn with IPAGothic; this machine has " << font_;
     test::ProcessOptions options;
     const std::string reference_ppm = output_dir_ + "/reference.ppm";
-    ASSERT_EQ(test::run_process({"convert", reference_png, "-depth", "8", "ppm:" + reference_ppm}, options).exit_code, 0);
+    ASSERT_EQ(test::run_process({"convert", reference_png, "-depth", "8", "ppm:" + reference_ppm}, options)
+                  .exit_code,
+              0);
     const Picture reference = read_ppm(reference_ppm);
     ASSERT_EQ(reference.w, shot.w);
     ASSERT_EQ(reference.h, shot.h);
@@ -402,7 +408,8 @@ TEST_F(Dialog, TheSecondPageSetsKorvaneCfgAndLeavesConfigDatAlone) {
     EXPECT_NE(text.find("\nvsync = off\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\nwindow_width = 1600\n"), std::string::npos) << text;
     EXPECT_NE(text.find("\naspect = wide\n"), std::string::npos) << text;
-    EXPECT_EQ(test::folder_entries(dir_), std::vector<std::string>{"korvane.cfg"}) << "config.dat is not written";
+    EXPECT_EQ(test::folder_entries(dir_), std::vector<std::string>{"korvane.cfg"})
+        << "config.dat is not written";
 
     // Opened again, the page shows what was saved, and CANCEL changes nothing.
     EXPECT_EQ(xdo({"mousemove", "--window", window_, x, y}).exit_code, 0);
@@ -429,7 +436,8 @@ TEST_F(Dialog, TabEnterEscapeAndUnbindableKeysDoNothing) {
     key({"space"});
     ASSERT_TRUE(see("text 1028 27"));
     test::sleep_seconds(0.2);
-    const std::vector<std::string> after(tool_.lines().begin() + static_cast<long>(mark), tool_.lines().end());
+    const std::vector<std::string> after(tool_.lines().begin() + static_cast<long>(mark),
+                                         tool_.lines().end());
     EXPECT_EQ(after, std::vector<std::string>{"text 1028 27"}) << "only Space acted, and on the same button";
     EXPECT_TRUE(tool_.running());
 

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/tools/config/process.h"
 #include "platform/files/posix_settings_files.h"
+#include "tests/tools/config/process.h"
 
 namespace korvane {
 namespace {
@@ -17,7 +17,7 @@ using Bytes = std::vector<unsigned char>;
 
 // The controls as plain values; what the FLTK window would show.
 class FakeView : public DialogView {
-public:
+   public:
     std::map<int, std::string> texts;
     std::map<int, bool> checked;
     std::string name_box;  // what the user typed into the name box (CP932 bytes)
@@ -69,7 +69,7 @@ void write_file(const std::string& path, const Bytes& bytes) {
 
 // A tool on a config.dat in a folder of its own.
 class Tool : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         dir_ = test::make_temp_dir("config_logic");
         ASSERT_FALSE(dir_.empty());
@@ -93,8 +93,9 @@ protected:
 TEST_F(Tool, WithoutAFileItStartsWithTheDefaultsShown) {
     start();
     EXPECT_EQ(bytes_of(tool_.settings), default_file());
-    const char* expected_keys[ACTION_COUNT] = {"UP", "DOWN", "LEFT", "RIGHT", "W", "S", "A", "D", "TAB", "SPACE",
-                                               "R",  "G",    "SHIFT", "X",   "Z", "1", "2", "MOUSE L"};
+    const char* expected_keys[ACTION_COUNT] = {"UP",    "DOWN", "LEFT", "RIGHT", "W", "S",
+                                               "A",     "D",    "TAB",  "SPACE", "R", "G",
+                                               "SHIFT", "X",    "Z",    "1",     "2", "MOUSE L"};
     for (int s = 0; s < ACTION_COUNT; ++s) EXPECT_EQ(view_.texts[ID_KEY_FIRST + s], expected_keys[s]) << s;
     EXPECT_TRUE(view_.checked[ID_FULL_SCREEN]);
     EXPECT_FALSE(view_.checked[ID_WINDOW]);
@@ -279,7 +280,8 @@ TEST_F(Tool, ArrowsMoveInEightBitsThenMeetTheirBound) {
         value = c.before;
         command(c.id);
         EXPECT_EQ(value, c.after) << c.id << " from " << int{c.before};
-        EXPECT_EQ(view_.texts[sensitivity ? ID_SENSITIVITY_VALUE : ID_BRIGHTNESS_VALUE], std::to_string(c.after));
+        EXPECT_EQ(view_.texts[sensitivity ? ID_SENSITIVITY_VALUE : ID_BRIGHTNESS_VALUE],
+                  std::to_string(c.after));
         EXPECT_EQ(tool_.capture_slot, CAPTURE_IDLE);
     }
 }
@@ -376,7 +378,8 @@ TEST_F(Tool, AShorterNameKeepsTheBytesAfterItsZero) {
     command(ID_SAVE);
     const Bytes b = file();
     ASSERT_EQ(b.size(), 45u);
-    const char expected[21] = {'a', 'b', 0, 'v', 'a', 'n', 'e', 'p', 'l', 'a', 'y', 'e', 'r', 0, 0, 0, 0, 0, 0, 0, 0};
+    const char expected[21] = {'a', 'b', 0, 'v', 'a', 'n', 'e', 'p', 'l', 'a', 'y',
+                               'e', 'r', 0, 0,   0,   0,   0,   0,   0,   0};
     EXPECT_EQ(0, std::memcmp(&b[24], expected, 21));
 }
 
@@ -400,8 +403,8 @@ TEST_F(Tool, ASaveThatCannotWriteSaysSoAndStaysOpen) {
     command(ID_SAVE);
     EXPECT_EQ(tool_.running, 1);
     ASSERT_EQ(view_.messages.size(), 1u);
-    EXPECT_EQ(view_.messages[0],
-              "The settings were not saved.\ncannot create a file in " + dir_ + "/no such folder: No such file or directory");
+    EXPECT_EQ(view_.messages[0], "The settings were not saved.\ncannot create a file in " + dir_ +
+                                     "/no such folder: No such file or directory");
     EXPECT_TRUE(test::folder_entries(dir_).empty());
     // Nothing typed was lost: the copy and the controls still hold it, and a later SAVE works.
     EXPECT_EQ(tool_.settings.sensitivity, 26);

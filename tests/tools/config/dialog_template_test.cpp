@@ -137,7 +137,8 @@ TEST(DialogTemplate, DesktopScale) {
     // clang-format on
     for (const Case& c : cases) {
         EXPECT_DOUBLE_EQ(desktop_scale(c.config, c.gdk, c.resources), c.scale)
-            << (c.config ? c.config : "-") << " " << (c.gdk ? c.gdk : "-") << " " << (c.resources ? c.resources : "-");
+            << (c.config ? c.config : "-") << " " << (c.gdk ? c.gdk : "-") << " "
+            << (c.resources ? c.resources : "-");
     }
 }
 

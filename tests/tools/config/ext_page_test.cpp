@@ -23,15 +23,22 @@ TEST(ExtPage, EverySettingHasOneRowUnderItsGroupsHeading) {
         EXPECT_TRUE(seen.insert(row.id).second);
         EXPECT_EQ(heading, def.group);
         switch (def.kind) {
-            case ExtKind::INT: EXPECT_EQ(row.kind, ExtRowKind::NUMBER); break;
-            case ExtKind::BOOL: EXPECT_EQ(row.kind, ExtRowKind::CHECK); break;
+            case ExtKind::INT:
+                EXPECT_EQ(row.kind, ExtRowKind::NUMBER);
+                break;
+            case ExtKind::BOOL:
+                EXPECT_EQ(row.kind, ExtRowKind::CHECK);
+                break;
             case ExtKind::CHOICE:
-            case ExtKind::KEY: EXPECT_EQ(row.kind, ExtRowKind::LIST); break;
+            case ExtKind::KEY:
+                EXPECT_EQ(row.kind, ExtRowKind::LIST);
+                break;
         }
         if (row.kind == ExtRowKind::LIST) {
             ASSERT_EQ(row.options.size(), row.option_values.size());
             // The default is on the list, and every entry's value shows the entry's name.
-            EXPECT_EQ(ext_row_option_value(row, ext_row_option_index(row, def.default_value)), def.default_value);
+            EXPECT_EQ(ext_row_option_value(row, ext_row_option_index(row, def.default_value)),
+                      def.default_value);
             for (size_t i = 0; i < row.options.size(); ++i) {
                 EXPECT_EQ(ext_setting_value_text(row.id, row.option_values[i]), row.options[i]);
             }
@@ -52,7 +59,8 @@ TEST(ExtPage, NumbersAreWholeAndHeldToTheirRange) {
     EXPECT_EQ(value, 1600);
     EXPECT_TRUE(ext_row_number(*width, "99999", value));
     EXPECT_EQ(value, width->max_value);
-    for (const char* bad : {"", "16x", "wide", "1.5"}) EXPECT_FALSE(ext_row_number(*width, bad, value)) << bad;
+    for (const char* bad : {"", "16x", "wide", "1.5"})
+        EXPECT_FALSE(ext_row_number(*width, bad, value)) << bad;
     // A key list names the wheel, which config.dat's own page cannot bind.
     for (const ExtPageRow& row : rows) {
         if (row.id == EXT_PAUSE_KEY && row.kind == ExtRowKind::LIST) {

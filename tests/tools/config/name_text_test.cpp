@@ -24,13 +24,21 @@ TEST(NameText, JapaneseIsStoredInCp932) {
 
 TEST(NameText, WhatCannotBeConvertedBecomesAQuestionMark) {
     std::string bytes;
-    EXPECT_FALSE(utf8_to_cp932("a\xF0\x9F\x98\x80" "b", bytes));  // an emoji
+    EXPECT_FALSE(
+        utf8_to_cp932("a\xF0\x9F\x98\x80"
+                      "b",
+                      bytes));  // an emoji
     EXPECT_EQ(bytes, "a?b");
-    EXPECT_FALSE(utf8_to_cp932("a\xC3" "b", bytes));  // broken UTF-8
+    EXPECT_FALSE(
+        utf8_to_cp932("a\xC3"
+                      "b",
+                      bytes));  // broken UTF-8
     EXPECT_EQ(bytes, "a?b");
     EXPECT_FALSE(utf8_to_cp932("ab\xE5\x90", bytes));  // cut short at the end
     EXPECT_EQ(bytes, "ab?");
-    const char bad[] = "x\xFF" "y";
+    const char bad[] =
+        "x\xFF"
+        "y";
     EXPECT_EQ(cp932_to_utf8(bad, 3), "x?y");
     const char lone_lead[] = "xy\x82";
     EXPECT_EQ(cp932_to_utf8(lone_lead, 3), "xy?");

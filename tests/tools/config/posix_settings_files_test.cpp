@@ -35,7 +35,7 @@ Settings sample() {
 }
 
 class PosixWriter : public ::testing::Test {
-protected:
+   protected:
     void SetUp() override {
         dir_ = test::make_temp_dir("config_writer");
         ASSERT_FALSE(dir_.empty());
@@ -84,7 +84,8 @@ TEST_F(PosixWriter, NoFolderToWriteInWritesNothing) {
         std::string reason;
     };
     const Case cases[] = {
-        {dir_ + "/absent/config.dat", "cannot create a file in " + dir_ + "/absent: No such file or directory"},
+        {dir_ + "/absent/config.dat",
+         "cannot create a file in " + dir_ + "/absent: No such file or directory"},
         // A plain file where the folder should be.
         {path_ + "/config.dat", "cannot create a file in " + path_ + ": Not a directory"},
     };

@@ -122,7 +122,9 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
     return result;
 }
 
-Child::~Child() { kill_now(); }
+Child::~Child() {
+    kill_now();
+}
 
 bool Child::start(const std::vector<std::string>& argv, const ProcessOptions& options) {
     int out_pipe[2];
@@ -322,6 +324,8 @@ std::vector<std::string> folder_entries(const std::string& path) {
     return names;
 }
 
-void sleep_seconds(double seconds) { std::this_thread::sleep_for(std::chrono::duration<double>(seconds)); }
+void sleep_seconds(double seconds) {
+    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+}
 
 }  // namespace korvane::test

@@ -27,7 +27,7 @@ ProcessResult run_process(const std::vector<std::string>& argv, const ProcessOpt
 
 // A program left running, its standard output read line by line.
 class Child {
-public:
+   public:
     Child() = default;
     Child(const Child&) = delete;
     Child& operator=(const Child&) = delete;
@@ -49,7 +49,7 @@ public:
     pid_t pid() const { return pid_; }
     std::string stderr_text();
 
-private:
+   private:
     void read_available(double wait_seconds);
     pid_t pid_ = -1;
     int out_fd_ = -1;

@@ -18,7 +18,6 @@
 namespace korvane::datagen {
 namespace {
 
-
 V3 v3(Vec3 v) {
     return {static_cast<double>(v.x), static_cast<double>(v.y), static_cast<double>(v.z)};
 }
@@ -107,8 +106,7 @@ TEST(GameDrawing, HumansStandTallWithArmsOnTheWeaponAndTheMuzzleAtItsPoint) {
                 EXPECT_LE(top, 2.04) << type;
                 EXPECT_NEAR(d[1].world.min().y - static_cast<double>(h.pos.y), 0.0, 0.005)
                     << "standing legs on the floor";
-                V3 grip =
-                    ws.arms_mesh == 8 ? RIFLE_GRIP : (ws.arms_mesh == 9 ? PISTOL_GRIP : OPEN_HAND_R);
+                V3 grip = ws.arms_mesh == 8 ? RIFLE_GRIP : (ws.arms_mesh == 9 ? PISTOL_GRIP : OPEN_HAND_R);
                 V3 g = shoulder_point(h, grip, pitch);
                 EXPECT_LT(distance_to(d[2].world, g), 0.06) << weapon_names[w] << " hand";
                 EXPECT_LT(distance_to(d[3].world, g), w == WEAPON_GRENADE ? 0.05 : 0.03) << weapon_names[w];

@@ -18,7 +18,6 @@ namespace {
 
 const double PI = 3.141592;
 
-
 double signed_volume(const Mesh& m) {
     double v = 0;
     for (const Tri& t : m.tris) v += dot(t.v[0].p, cross(t.v[1].p, t.v[2].p)) / 6;

@@ -31,7 +31,8 @@ struct Fixture {
     }
 };
 
-const std::string PLAYER = R"({"human": "player", "player": true, "at": [-50, 0, -50], "type": 9, "team": 0},)";
+const std::string PLAYER =
+    R"({"human": "player", "player": true, "at": [-50, 0, -50], "type": 9, "team": 0},)";
 const std::string ENEMY = R"({"human": "enemy", "at": [-50, 0, 50], "type": 2, "team": 1})";
 
 TEST(MapCheck, GoodShapesPass) {
@@ -49,14 +50,18 @@ TEST(MapCheck, BadShapesAndTexturesAreFound) {
     };
     const Case cases[] = {
         // Corner 2 pulled inward: the top is no longer flat.
-        {R"({"corners": [[0,10,0],[10,10,0],[5,14,5],[0,10,10],[0,0,0],[10,0,0],[10,0,10],[0,0,10]], "tex": 0})", "is not flat"},
+        {R"({"corners": [[0,10,0],[10,10,0],[5,14,5],[0,10,10],[0,0,0],[10,0,0],[10,0,10],[0,0,10]], "tex": 0})",
+         "is not flat"},
         // Top and bottom swapped: every face points in.
-        {R"({"corners": [[0,0,0],[10,0,0],[10,0,10],[0,0,10],[0,10,0],[10,10,0],[10,10,10],[0,10,10]], "tex": 0})", "not convex"},
+        {R"({"corners": [[0,0,0],[10,0,0],[10,0,10],[0,0,10],[0,10,0],[10,10,0],[10,10,10],[0,10,10]], "tex": 0})",
+         "not convex"},
         // A dent: corner 6 pushed into the block keeps faces flat only if it is not convex.
-        {R"({"corners": [[0,10,0],[10,10,0],[10,10,10],[0,10,10],[0,0,0],[10,0,0],[3,0,3],[0,0,10]], "tex": 0})", "block 0"},
+        {R"({"corners": [[0,10,0],[10,10,0],[10,10,10],[0,10,10],[0,0,0],[10,0,0],[3,0,3],[0,0,10]], "tex": 0})",
+         "block 0"},
         // Zero height.
         {R"({"box": [0,0,0,10,0,10], "tex": 0})", "flat or turned inside out"},
-        {R"({"corners": [[0,10,0],[10,10,0],[10,10,0],[0,10,10],[0,0,0],[10,0,0],[10,0,10],[0,0,10]], "tex": 0})", "has no area"},
+        {R"({"corners": [[0,10,0],[10,10,0],[10,10,0],[0,10,10],[0,0,0],[10,0,0],[10,0,10],[0,0,10]], "tex": 0})",
+         "has no area"},
         {R"({"box": [0,0,0,10,10,10], "tex": 12})", "texture slot 12 is outside 0..9"},
         {R"({"box": [0,0,0,10,10,10], "tex": 5})", "texture slot 5 names no file"},
         {R"({"box": [0,0,0,10,10,10], "tex": 0, "in_use": 0})", "in_use is 0"},
@@ -64,9 +69,12 @@ TEST(MapCheck, BadShapesAndTexturesAreFound) {
     for (const Case& c : cases) {
         CompiledMap m;
         Report r("m.json");
-        ASSERT_TRUE(compile_map(Json::parse(std::string(R"({"textures": ["a.bmp"], "blocks": [)") + c.block + "]}"), m, r)) << c.block;
+        ASSERT_TRUE(compile_map(
+            Json::parse(std::string(R"({"textures": ["a.bmp"], "blocks": [)") + c.block + "]}"), m, r))
+            << c.block;
         check_map(m, r);
-        EXPECT_TRUE(r.contains(c.expect)) << c.block << "\n" << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
+        EXPECT_TRUE(r.contains(c.expect)) << c.block << "\n"
+                                          << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
         EXPECT_TRUE(r.contains("m.json: block 0")) << c.block;
     }
 }
@@ -94,41 +102,56 @@ TEST(MissionCheck, FaultsAreFound) {
     const Case cases[] = {
         {ENEMY, 1, "no human has id 0"},
         {ENEMY, 34, "the menu camera follows that human"},
-        {PLAYER + R"({"human": "friend", "at": [-50, 0, 50], "type": 9, "team": 0})", 5, "won in its first frame"},
-        {PLAYER + R"({"human": "flyer", "at": [-50, 40, 50], "type": 2, "team": 1})", 1, "has no floor within 1 unit"},
+        {PLAYER + R"({"human": "friend", "at": [-50, 0, 50], "type": 9, "team": 0})", 5,
+         "won in its first frame"},
+        {PLAYER + R"({"human": "flyer", "at": [-50, 40, 50], "type": 2, "team": 1})", 1,
+         "has no floor within 1 unit"},
         {PLAYER + R"({"human": "buried", "at": [0, 0, 50], "type": 2, "team": 1})", 1, "inside a block"},
         {PLAYER + R"({"human": "low", "at": [-50, 0, 50], "type": 2, "team": 1, "path": "r"},
-                    {"route": "r", "points": [[-50, 0, 50], [50, 0, 50]]})", 1, "runs into a block at (0.00, 50.00)"},
+                    {"route": "r", "points": [[-50, 0, 50], [50, 0, 50]]})",
+         1, "runs into a block at (0.00, 50.00)"},
         {PLAYER + R"({"human": "out", "at": [-50, 0, 50], "type": 2, "team": 1, "path": "r"},
-                    {"route": "r", "points": [[-50, 0, 50], [-50, 0, 150]]})", 1, "crosses a gap"},
+                    {"route": "r", "points": [[-50, 0, 50], [-50, 0, 150]]})",
+         1, "crosses a gap"},
         {PLAYER + R"({"human": "jumper", "at": [20, 0, -80], "type": 2, "team": 1, "path": "r"},
-                    {"route": "r", "points": [[20, 0, -80], [60, 5, -80]]})", 1, "more than the step-up"},
-        {PLAYER + ENEMY + R"(,{"chain": "A", "steps": [{"dead": "enemy"}]})", 1, "chain A: error: it leads out of its steps"},
-        {PLAYER + ENEMY + R"(,{"step": "dead", "at": [0,0,0], "target": "enemy", "next": "player", "chain": "B"})", 1,
-         "its next step player is not an objective step"},
-        {PLAYER + ENEMY + R"(,{"step": "dead", "at": [0,0,0], "target": "p", "chain": "A"}, {"path": "p", "at": [-50,0,40]})", 1,
-         "its target p is not a human"},
+                    {"route": "r", "points": [[20, 0, -80], [60, 5, -80]]})",
+         1, "more than the step-up"},
+        {PLAYER + ENEMY + R"(,{"chain": "A", "steps": [{"dead": "enemy"}]})", 1,
+         "chain A: error: it leads out of its steps"},
+        {PLAYER + ENEMY +
+             R"(,{"step": "dead", "at": [0,0,0], "target": "enemy", "next": "player", "chain": "B"})",
+         1, "its next step player is not an objective step"},
+        {PLAYER + ENEMY +
+             R"(,{"step": "dead", "at": [0,0,0], "target": "p", "chain": "A"}, {"path": "p", "at": [-50,0,40]})",
+         1, "its target p is not a human"},
         {PLAYER + R"({"human": "x", "at": [-50, 0, 50], "params": "pp", "path": "pp"},
-                    {"params": "pp", "type": 60, "team": 1})", 1, "human type 60 is outside 0..38"},
+                    {"params": "pp", "type": 60, "team": 1})",
+         1, "human type 60 is outside 0..38"},
         {PLAYER + ENEMY + R"(,{"weapon": 40, "at": [-40, 0, -40]})", 1, "weapon id 40 is outside 0..18"},
-        {PLAYER + ENEMY + R"(,{"human": "p2", "at": [-52, 0, -50], "type": 9, "team": 0, "player": true})", 1, "2 humans have id 0"},
+        {PLAYER + ENEMY + R"(,{"human": "p2", "at": [-52, 0, -50], "type": 9, "team": 0, "player": true})", 1,
+         "2 humans have id 0"},
         {PLAYER + ENEMY + R"(,{"human": "lost", "at": [-40, 0, -50], "type": 2, "team": 1, "path": 99})", 1,
          "refers to id 99, which no point has"},
-        {PLAYER + ENEMY + R"(,{"step": "success", "at": [0,0,0], "id": 156}, {"raw": 12, "at": [0,0,0], "param1": 1, "param2": 90, "id": 146})",
+        {PLAYER + ENEMY +
+             R"(,{"step": "success", "at": [0,0,0], "id": 156}, {"raw": 12, "at": [0,0,0], "param1": 1, "param2": 90, "id": 146})",
          1, "chain B: error"},
     };
     for (const Case& c : cases) {
         const Report r = f.check(c.points, c.row);
-        EXPECT_TRUE(r.contains(c.expect)) << c.points << "\n" << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
+        EXPECT_TRUE(r.contains(c.expect)) << c.points << "\n"
+                                          << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
     }
 }
 
-std::vector<uint8_t> bytes_of(const std::string& s) { return {s.begin(), s.end()}; }
+std::vector<uint8_t> bytes_of(const std::string& s) {
+    return {s.begin(), s.end()};
+}
 
 TEST(BriefingCheck, CrLfFilesAreReadAsTheGameReadsThem) {
     BriefingInfo info;
     Report r("b.txt");
-    EXPECT_TRUE(check_briefing(bytes_of("map1_ext\r\nmap1_ext_near\r\n3\r\nClear the floor.\r\nGo.\r\n"), info, r));
+    EXPECT_TRUE(
+        check_briefing(bytes_of("map1_ext\r\nmap1_ext_near\r\n3\r\nClear the floor.\r\nGo.\r\n"), info, r));
     EXPECT_TRUE(r.ok());
     EXPECT_EQ(info.pictures[0], "map1_ext");
     EXPECT_EQ(info.pictures[1], "map1_ext_near");
@@ -161,7 +184,8 @@ TEST(BriefingCheck, WhatTheReaderWouldMisreadIsFound) {
         BriefingInfo info;
         Report r("b.txt");
         check_briefing(bytes_of(c.text), info, r);
-        EXPECT_TRUE(r.contains(c.expect)) << c.text.substr(0, 40) << "\n" << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
+        EXPECT_TRUE(r.contains(c.expect)) << c.text.substr(0, 40) << "\n"
+                                          << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
         EXPECT_FALSE(r.ok()) << c.expect;
     }
 }

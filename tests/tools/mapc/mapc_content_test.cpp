@@ -56,7 +56,8 @@ std::vector<uint8_t> slurp(const fs::path& p) {
 }
 
 TEST(Content, BuildingTwiceGivesTheSameFiles) {
-    const fs::path a = fs::path(KORVANE_MAPC_TEST_OUT) / "build-a", b = fs::path(KORVANE_MAPC_TEST_OUT) / "build-b";
+    const fs::path a = fs::path(KORVANE_MAPC_TEST_OUT) / "build-a",
+                   b = fs::path(KORVANE_MAPC_TEST_OUT) / "build-b";
     fs::remove_all(a);
     fs::remove_all(b);
     ASSERT_EQ(command_build(KORVANE_CONTENT_DIR, a.string()), 0);

@@ -36,7 +36,8 @@ TEST(FarCoordinates, EveryPointAnywhereGetsAnAnswer) {
         if (type != POINT_HUMAN && type != POINT_PATH && type != POINT_GROUND_WEAPON) continue;
         for (int axis = 0; axis < 3; ++axis) {
             for (float value : FAR) {
-                SCOPED_TRACE(base.names[point] + " axis " + std::to_string(axis) + " at " + std::to_string(value));
+                SCOPED_TRACE(base.names[point] + " axis " + std::to_string(axis) + " at " +
+                             std::to_string(value));
                 CompiledMission m = base;
                 float* v[3] = {&m.points[point].pos.x, &m.points[point].pos.y, &m.points[point].pos.z};
                 *v[axis] = value;

@@ -1,7 +1,6 @@
 // The pictures: PNG and BMP bytes that other readers accept, and previews that show what the
 // mission places where it places it.
 #include <gtest/gtest.h>
-
 #include <zlib.h>
 
 #include "tools/mapc/mapc.h"
@@ -10,11 +9,12 @@ namespace korvane::mapc {
 namespace {
 
 uint32_t be32(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 | static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
+    return static_cast<uint32_t>(b[at]) << 24 | static_cast<uint32_t>(b[at + 1]) << 16 |
+           static_cast<uint32_t>(b[at + 2]) << 8 | b[at + 3];
 }
 uint32_t le32(const std::vector<uint8_t>& b, size_t at) {
-    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 | static_cast<uint32_t>(b[at + 2]) << 16 |
-           static_cast<uint32_t>(b[at + 3]) << 24;
+    return static_cast<uint32_t>(b[at]) | static_cast<uint32_t>(b[at + 1]) << 8 |
+           static_cast<uint32_t>(b[at + 2]) << 16 | static_cast<uint32_t>(b[at + 3]) << 24;
 }
 
 Image gradient(int w, int h) {
@@ -40,7 +40,8 @@ TEST(Pictures, PngChunksCarryTheRowsAndTheirChecksums) {
     std::vector<std::string> order;
     while (at + 12 <= png.size()) {
         const uint32_t len = be32(png, at);
-        const std::string type(png.begin() + static_cast<long>(at + 4), png.begin() + static_cast<long>(at + 8));
+        const std::string type(png.begin() + static_cast<long>(at + 4),
+                               png.begin() + static_cast<long>(at + 8));
         order.push_back(type);
         const uLong crc = crc32(0L, png.data() + at + 4, len + 4);
         EXPECT_EQ(be32(png, at + 8 + len), static_cast<uint32_t>(crc)) << type;
@@ -50,7 +51,9 @@ TEST(Pictures, PngChunksCarryTheRowsAndTheirChecksums) {
             EXPECT_EQ(png[at + 16], 8);
             EXPECT_EQ(png[at + 17], 2);
         }
-        if (type == "IDAT") idat.insert(idat.end(), png.begin() + static_cast<long>(at + 8), png.begin() + static_cast<long>(at + 8 + len));
+        if (type == "IDAT")
+            idat.insert(idat.end(), png.begin() + static_cast<long>(at + 8),
+                        png.begin() + static_cast<long>(at + 8 + len));
         at += 12 + len;
     }
     EXPECT_EQ(at, png.size());
@@ -61,7 +64,9 @@ TEST(Pictures, PngChunksCarryTheRowsAndTheirChecksums) {
     ASSERT_EQ(size, raw.size());
     for (int y = 0; y < 7; ++y) {
         EXPECT_EQ(raw[static_cast<size_t>(y) * 40], 0);  // no filter
-        EXPECT_EQ(std::memcmp(&raw[static_cast<size_t>(y) * 40 + 1], &img.rgb[static_cast<size_t>(y) * 39], 39), 0) << y;
+        EXPECT_EQ(
+            std::memcmp(&raw[static_cast<size_t>(y) * 40 + 1], &img.rgb[static_cast<size_t>(y) * 39], 39), 0)
+            << y;
     }
 }
 
@@ -108,8 +113,8 @@ TEST(Pictures, PreviewShowsBlocksByHeightAndHumansByTeam) {
     };
     const auto floor = pixel(0, 0), tower = pixel(60, 60), player = pixel(-50, -52), enemy = pixel(-50, 48);
     EXPECT_GT(tower[0] + tower[1] + tower[2], floor[0] + floor[1] + floor[2] + 100);  // higher is lighter
-    EXPECT_GT(player[2], player[0] + 80);  // team 0 blue
-    EXPECT_GT(enemy[0], enemy[2] + 80);    // team 1 red
+    EXPECT_GT(player[2], player[0] + 80);                                             // team 0 blue
+    EXPECT_GT(enemy[0], enemy[2] + 80);                                               // team 1 red
 }
 
 }  // namespace

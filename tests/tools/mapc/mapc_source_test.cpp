@@ -13,7 +13,9 @@
 namespace korvane::mapc {
 namespace {
 
-Json parse(const char* text) { return Json::parse(text); }
+Json parse(const char* text) {
+    return Json::parse(text);
+}
 
 std::vector<uint8_t> compile_map_text(const char* text, Report& r) {
     CompiledMap m;
@@ -129,10 +131,19 @@ TEST(MapSource, PlanarTextureCoordinatesRepeatEveryScaleUnits) {
         const float du = umax - umin, dv = vmax - vmin;
         switch (f) {
             case 0:
-            case 1: EXPECT_FLOAT_EQ(du, 2.0f); EXPECT_FLOAT_EQ(dv, 3.0f); break;  // x by z
+            case 1:
+                EXPECT_FLOAT_EQ(du, 2.0f);
+                EXPECT_FLOAT_EQ(dv, 3.0f);
+                break;  // x by z
             case 2:
-            case 4: EXPECT_FLOAT_EQ(du, 2.0f); EXPECT_FLOAT_EQ(dv, 1.0f); break;  // x by y
-            default: EXPECT_FLOAT_EQ(du, 3.0f); EXPECT_FLOAT_EQ(dv, 1.0f); break;  // z by y
+            case 4:
+                EXPECT_FLOAT_EQ(du, 2.0f);
+                EXPECT_FLOAT_EQ(dv, 1.0f);
+                break;  // x by y
+            default:
+                EXPECT_FLOAT_EQ(du, 3.0f);
+                EXPECT_FLOAT_EQ(dv, 1.0f);
+                break;  // z by y
         }
     }
     // Walls stand upright: the top corners have the smaller v (the top of the picture).
@@ -185,7 +196,9 @@ TEST(MapSource, OddFilesGiveAClearReportAndStillRoundTrip) {
         {"a torn last record", 14, 13, "only 13 complete records"},
     };
     for (const Case& c : cases) {
-        std::vector<uint8_t> bytes(good.begin(), good.begin() + static_cast<long>(block_file_size(static_cast<int>(c.keep_records))));
+        std::vector<uint8_t> bytes(
+            good.begin(),
+            good.begin() + static_cast<long>(block_file_size(static_cast<int>(c.keep_records))));
         if (std::string(c.what) == "a torn last record") bytes.resize(bytes.size() + 100, 7);
         bytes[310] = static_cast<uint8_t>(c.count);
         bytes[311] = static_cast<uint8_t>(static_cast<uint16_t>(c.count) >> 8);
@@ -200,12 +213,13 @@ TEST(MapSource, OddFilesGiveAClearReportAndStillRoundTrip) {
     std::vector<uint8_t> bytes = good;
     std::memset(bytes.data() + 31 * 9, 'x', 31);
     auto put_i32 = [&](size_t at, int32_t v) {
-        for (int s = 0; s < 4; ++s) bytes[at + static_cast<size_t>(s)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * s));
+        for (int s = 0; s < 4; ++s)
+            bytes[at + static_cast<size_t>(s)] = static_cast<uint8_t>(static_cast<uint32_t>(v) >> (8 * s));
     };
-    put_i32(312 + 288, 42);                 // block 0, face 0: slot 42
-    put_i32(312 + 316 + 312, 0);            // block 1 not in use
-    put_i32(312 + 2 * 316 + 312, 5);        // block 2 in use as 5
-    put_i32(312 + 3 * 316, 0x7FC00001);     // block 3, corner_x[0]: a NaN with a payload
+    put_i32(312 + 288, 42);              // block 0, face 0: slot 42
+    put_i32(312 + 316 + 312, 0);         // block 1 not in use
+    put_i32(312 + 2 * 316 + 312, 5);     // block 2 in use as 5
+    put_i32(312 + 3 * 316, 0x7FC00001);  // block 3, corner_x[0]: a NaN with a payload
     Report rep("odd.bd1");
     const Json src = decompile_map(bytes, rep);
     EXPECT_EQ(src["blocks"][0]["tex"]["top"], 42);
@@ -223,7 +237,8 @@ TEST(MapSource, RandomFilesRoundTripExactly) {
         std::vector<uint8_t> bytes(block_file_size(count), 0);
         for (int t = 0; t < 10; ++t) {
             const int len = static_cast<int>(rng() % 31);
-            for (int c = 0; c < len; ++c) bytes[static_cast<size_t>(t * 31 + c)] = static_cast<uint8_t>('a' + rng() % 26);
+            for (int c = 0; c < len; ++c)
+                bytes[static_cast<size_t>(t * 31 + c)] = static_cast<uint8_t>('a' + rng() % 26);
         }
         bytes[310] = static_cast<uint8_t>(count);
         bytes[311] = 0;
@@ -241,14 +256,20 @@ TEST(MapSource, ErrorsNameTheElementAndWhatIsWrong) {
         {R"({"textures": ["a.bmp"], "blocks": [{"name": "wall", "box": [0,0,0,1,1,1], "tex": "brick"}]})",
          "block 0 (wall): error: no texture named \"brick\""},
         {R"({"textures": ["a.bmp"], "blocks": [{"box": [0,0,0,1,1]}]})", "block 0: error: no \"tex\""},
-        {R"({"textures": ["a.bmp"], "blocks": [{"box": [0,0,0,1,1], "tex": 0}]})", "box must be [x0, y0, z0, x1, y1, z1]"},
-        {R"({"textures": ["a.bmp"], "blocks": [{"ramp": [0,0,0,10,10,10], "tex": 0}]})", "\"up\" must say where it rises"},
+        {R"({"textures": ["a.bmp"], "blocks": [{"box": [0,0,0,1,1], "tex": 0}]})",
+         "box must be [x0, y0, z0, x1, y1, z1]"},
+        {R"({"textures": ["a.bmp"], "blocks": [{"ramp": [0,0,0,10,10,10], "tex": 0}]})",
+         "\"up\" must say where it rises"},
         {R"({"textures": ["a.bmp"], "blocks": [{"ramp": [0,0,0,10,10,10], "up": "east", "low": 0, "tex": 0}]})",
          "low (the thickness at the foot"},
-        {R"({"textures": ["a.bmp"], "blocks": [{"box": [0,0,0,1,1,1], "corners": [], "tex": 0}]})", "exactly one of"},
-        {R"({"textures": ["a.bmp"], "blocks": [{"box": [0,0,0,1,1,1], "tex": {"top": 0}}]})", "no texture for the bottom face"},
-        {R"({"textures": ["a.bmp"], "blocks": [{"stairs": [0,0,0,1,1,1], "up": "north", "tex": 0}]})", "stairs need \"steps\""},
-        {R"({"textures": ["0123456789012345678901234567890123.bmp"], "blocks": []})", "longer than 31 characters"},
+        {R"({"textures": ["a.bmp"], "blocks": [{"box": [0,0,0,1,1,1], "corners": [], "tex": 0}]})",
+         "exactly one of"},
+        {R"({"textures": ["a.bmp"], "blocks": [{"box": [0,0,0,1,1,1], "tex": {"top": 0}}]})",
+         "no texture for the bottom face"},
+        {R"({"textures": ["a.bmp"], "blocks": [{"stairs": [0,0,0,1,1,1], "up": "north", "tex": 0}]})",
+         "stairs need \"steps\""},
+        {R"({"textures": ["0123456789012345678901234567890123.bmp"], "blocks": []})",
+         "longer than 31 characters"},
         {R"({"textures": ["a.bmp"], "blocks": [{"stairs": [0,0,0,10,10,10], "up": "north", "steps": 121, "tex": 0}]})",
          "stairs need"},
     };
@@ -256,7 +277,8 @@ TEST(MapSource, ErrorsNameTheElementAndWhatIsWrong) {
         Report r("m.json");
         CompiledMap m;
         EXPECT_FALSE(compile_map(parse(c.src), m, r)) << c.src;
-        EXPECT_TRUE(r.contains(c.expect)) << c.src << "\n" << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
+        EXPECT_TRUE(r.contains(c.expect)) << c.src << "\n"
+                                          << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
         EXPECT_TRUE(r.contains("m.json: ")) << c.src;
     }
     // 121 blocks do not fit.
@@ -315,7 +337,8 @@ TEST(MissionSource, NumbersPointsAndResolvesNames) {
     EXPECT_EQ(boss.param2, post.point_id);
     EXPECT_EQ(post.pos.x, boss.pos.x);
     // The loop closes; the open route ends at a guard post; a follow point names its leader.
-    EXPECT_EQ(m.points[static_cast<size_t>(index_of("sweep.2"))].param2, m.points[static_cast<size_t>(index_of("sweep.0"))].point_id);
+    EXPECT_EQ(m.points[static_cast<size_t>(index_of("sweep.2"))].param2,
+              m.points[static_cast<size_t>(index_of("sweep.0"))].point_id);
     EXPECT_EQ(m.points[static_cast<size_t>(index_of("sweep.2"))].param1, PATH_WALK);
     EXPECT_EQ(m.points[static_cast<size_t>(index_of("out.2"))].param1, PATH_GUARD);
     EXPECT_EQ(m.points[static_cast<size_t>(index_of("stick"))].param2, 0);
@@ -328,7 +351,8 @@ TEST(MissionSource, NumbersPointsAndResolvesNames) {
     EXPECT_EQ(a0.param2, m.points[static_cast<size_t>(index_of("chainA.1"))].point_id);
     EXPECT_EQ(m.points[static_cast<size_t>(index_of("chainB.0"))].point_id, 146);
     EXPECT_EQ(m.points[static_cast<size_t>(index_of("chainC.0"))].point_id, 136);
-    EXPECT_EQ(m.points[static_cast<size_t>(index_of("chainA.1"))].param1, m.points[static_cast<size_t>(index_of("out.0"))].point_id);
+    EXPECT_EQ(m.points[static_cast<size_t>(index_of("chainA.1"))].param1,
+              m.points[static_cast<size_t>(index_of("out.0"))].point_id);
     // The game's loader finds the chains and turns every reference into an index.
     auto ms = std::make_unique<MissionState>();
     const std::vector<uint8_t> bytes = mission_bytes(m);
@@ -342,7 +366,8 @@ TEST(MissionSource, NumbersPointsAndResolvesNames) {
     EXPECT_EQ(ms->points[index_of("player")].param2, index_of("sweep.0"));
     // Ids are unique except where asked for.
     std::set<int> ids;
-    for (const Point& p : m.points) EXPECT_TRUE(ids.insert(p.point_id).second) << static_cast<int>(p.point_id);
+    for (const Point& p : m.points)
+        EXPECT_TRUE(ids.insert(p.point_id).second) << static_cast<int>(p.point_id);
 }
 
 TEST(MissionSource, RoundTripGivesTheSameBytesAndAFriendlySource) {
@@ -374,13 +399,13 @@ TEST(MissionSource, OddFilesGiveAClearReportAndStillRoundTrip) {
         b.insert(b.end(), r, r + 20);
     };
     std::vector<uint8_t> b = {7, 0};
-    rec(b, 1, 1, 6, 99, 0);     // human: params id 6, path id 99 (nobody)
-    rec(b, 2, 1, 6, -3, 4);     // human: path -3
-    rec(b, 3, 3, 0, 4, 4);      // path: next 4 (two points have id 4)
-    rec(b, 4, 2, 40, 10, 9);    // weapon 40
-    rec(b, 5, 77, 1, 2, 10);    // an unknown type
-    rec(b, 6, 0, 2, 1, 6);      // the parameter point
-    rec(b, 7, 3, 2, 0, 156);    // chain A starts at a path point
+    rec(b, 1, 1, 6, 99, 0);   // human: params id 6, path id 99 (nobody)
+    rec(b, 2, 1, 6, -3, 4);   // human: path -3
+    rec(b, 3, 3, 0, 4, 4);    // path: next 4 (two points have id 4)
+    rec(b, 4, 2, 40, 10, 9);  // weapon 40
+    rec(b, 5, 77, 1, 2, 10);  // an unknown type
+    rec(b, 6, 0, 2, 1, 6);    // the parameter point
+    rec(b, 7, 3, 2, 0, 156);  // chain A starts at a path point
     Report r("odd.pd1");
     const Json src = decompile_mission(b, r);
     EXPECT_TRUE(r.contains("refers to id 99, which no point has")) << r.lines().size();
@@ -392,7 +417,8 @@ TEST(MissionSource, OddFilesGiveAClearReportAndStillRoundTrip) {
         int16_t count;
         const char* expect;
     };
-    for (const Case& c : {Case{-2, "is negative"}, Case{300, "above 120"}, Case{9, "only 7 complete records"}}) {
+    for (const Case& c :
+         {Case{-2, "is negative"}, Case{300, "above 120"}, Case{9, "only 7 complete records"}}) {
         std::vector<uint8_t> odd = b;
         odd[0] = static_cast<uint8_t>(c.count);
         odd[1] = static_cast<uint8_t>(static_cast<uint16_t>(c.count) >> 8);
@@ -438,16 +464,21 @@ TEST(MissionSource, ErrorsNameTheElementAndWhatIsWrong) {
     const Case cases[] = {
         {R"({"points": [{"human": "a", "at": [0,0,0], "type": 2, "team": 1, "path": "nowhere"}]})",
          "human 0 (a): error: path: no point is named \"nowhere\""},
-        {R"({"points": [{"human": "a", "at": [0,0,0], "type": 39, "team": 1}]})", "\"type\" must be a whole number from 0 to 38"},
+        {R"({"points": [{"human": "a", "at": [0,0,0], "type": 39, "team": 1}]})",
+         "\"type\" must be a whole number from 0 to 38"},
         {R"({"points": [{"human": "a", "type": 2, "team": 1}]})", "no \"at\""},
         {R"({"points": [{"weapon": "BAZOOKA", "at": [0,0,0]}]})", "no weapon named \"BAZOOKA\""},
         {R"({"points": [{"object": "sofa", "at": [0,0,0]}]})", "no small object named \"sofa\""},
-        {R"({"points": [{"path": "p", "at": [0,0,0], "mode": "fly"}]})", "\"mode\" is walk, run, guard or follow"},
+        {R"({"points": [{"path": "p", "at": [0,0,0], "mode": "fly"}]})",
+         "\"mode\" is walk, run, guard or follow"},
         {R"({"points": [{"path": "p", "at": [0,0,0], "mode": "follow"}]})", "needs \"leader\""},
         {R"({"points": [{"chain": "D", "steps": ["success"]}]})", "a chain is \"A\", \"B\" or \"C\""},
-        {R"({"points": [{"chain": "A", "steps": ["success"]}, {"chain": "A", "steps": ["failure"]}]})", "chain A is already started"},
-        {R"({"points": [{"path": "p", "at": [0,0,0]}, {"path": "p", "at": [1,0,0]}]})", "the name \"p\" is taken"},
-        {R"({"points": [{"human": "a", "at": [0,0,0], "facing": 1, "angle": 1, "type": 2, "team": 1}]})", "not both"},
+        {R"({"points": [{"chain": "A", "steps": ["success"]}, {"chain": "A", "steps": ["failure"]}]})",
+         "chain A is already started"},
+        {R"({"points": [{"path": "p", "at": [0,0,0]}, {"path": "p", "at": [1,0,0]}]})",
+         "the name \"p\" is taken"},
+        {R"({"points": [{"human": "a", "at": [0,0,0], "facing": 1, "angle": 1, "type": 2, "team": 1}]})",
+         "not both"},
         {R"({"points": [{"chain": "A", "steps": [{"dead": "x"}, "success"]}]})", "no point is named \"x\""},
         {R"({"dots": []})", "a \"points\" list"},
     };
@@ -455,7 +486,8 @@ TEST(MissionSource, ErrorsNameTheElementAndWhatIsWrong) {
         Report r("m.json");
         CompiledMission m;
         EXPECT_FALSE(compile_mission(parse(c.src), m, r)) << c.src;
-        EXPECT_TRUE(r.contains(c.expect)) << c.src << "\n" << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
+        EXPECT_TRUE(r.contains(c.expect)) << c.src << "\n"
+                                          << (r.lines().empty() ? "(nothing)" : r.lines()[0]);
     }
     // 121 points do not fit.
     std::string many = R"({"points": [)";

@@ -91,10 +91,11 @@ struct Watch {
             if (h.state == HUMAN_FREE) continue;
             if (h.pos.y < -5.0f && fell == 0) {
                 fell = 1;
-                fell_what = "mission " + std::to_string(row) + ": human " + std::to_string(i) + " fell to y " +
-                            std::to_string(h.pos.y) + " at frame " + std::to_string(frame);
+                fell_what = "mission " + std::to_string(row) + ": human " + std::to_string(i) +
+                            " fell to y " + std::to_string(h.pos.y) + " at frame " + std::to_string(frame);
             }
-            if (g.ai_mode[i] != AI_PATROL || h.state == HUMAN_DYING || h.state == HUMAN_DEAD) patrolled[i] = false;
+            if (g.ai_mode[i] != AI_PATROL || h.state == HUMAN_DYING || h.state == HUMAN_DEAD)
+                patrolled[i] = false;
             const float dx = h.pos.x - first_point[i][0], dz = h.pos.z - first_point[i][1];
             if (std::sqrt(dx * dx + dz * dz) < 0.6f || h.ai_point != start_point[i]) reached[i] = true;
         }
@@ -116,18 +117,24 @@ TEST(Playability, EveryPlayableMissionEndsWithAResultAndNobodyFallsOut) {
             for (; frame < 20000 && result == 0; ++frame) {
                 frame_step(r.g, InputRecord{}, *r.list);
                 w.frame(r.g, row, frame);
-                if (r.g.game_state == STATE_MISSION && (r.g.mission_result == RESULT_SUCCESS || r.g.mission_result == RESULT_FAILURE)) {
+                if (r.g.game_state == STATE_MISSION &&
+                    (r.g.mission_result == RESULT_SUCCESS || r.g.mission_result == RESULT_FAILURE)) {
                     result = r.g.mission_result;
                     result_frame = frame + 1;
                 }
             }
             EXPECT_EQ(w.fell, 0) << w.fell_what;
-            EXPECT_NE(result, 0) << "mission " << row << " seed " << seed << ": no result in 20000 frames; the player stands at ("
-                                 << r.g.humans[r.g.player_index].pos.x << ", " << r.g.humans[r.g.player_index].pos.y << ", "
+            EXPECT_NE(result, 0) << "mission " << row << " seed " << seed
+                                 << ": no result in 20000 frames; the player stands at ("
+                                 << r.g.humans[r.g.player_index].pos.x << ", "
+                                 << r.g.humans[r.g.player_index].pos.y << ", "
                                  << r.g.humans[r.g.player_index].pos.z << ") heading for point "
                                  << static_cast<int>(r.g.humans[r.g.player_index].ai_point);
             std::printf("mission %2d seed %u: %s at frame %ld\n", row, seed,
-                        result == RESULT_SUCCESS ? "won" : result == RESULT_FAILURE ? "lost" : "none", result_frame);
+                        result == RESULT_SUCCESS   ? "won"
+                        : result == RESULT_FAILURE ? "lost"
+                                                   : "none",
+                        result_frame);
             (result == RESULT_SUCCESS ? wins : losses) += result != 0 ? 1 : 0;
         }
     }
@@ -137,8 +144,8 @@ TEST(Playability, EveryPlayableMissionEndsWithAResultAndNobodyFallsOut) {
 // A player who has just clicked through a briefing stands still while looking around: the start
 // must be in cover. For 15 s no enemy that can hurt (armed, a zombie or a robot) comes within
 // sighting distance (the furthest an alerted human looks: 50 m) with a clear line between the
-// two heads, and the idle player is still alive at the end, the mission not lost. The training range is left out of
-// the sighting rule: its dummies are unarmed.
+// two heads, and the idle player is still alive at the end, the mission not lost. The training range is left
+// out of the sighting rule: its dummies are unarmed.
 
 TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
     constexpr int IDLE_FRAMES = 450;
@@ -159,7 +166,8 @@ TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
                 const Human& me = g.humans[p];
                 for (int i = 0; i < MAX_HUMANS && sighted < 0; ++i) {
                     const Human& h = g.humans[i];
-                    if (i == p || h.state == HUMAN_FREE || h.state == HUMAN_DEAD || h.state == HUMAN_DYING) continue;
+                    if (i == p || h.state == HUMAN_FREE || h.state == HUMAN_DEAD || h.state == HUMAN_DYING)
+                        continue;
                     if (h.team == me.team || h.type >= HUMAN_TYPE_COUNT) continue;
                     const HumanType& t = human_types[h.type];
                     if (t.weapon0 == WEAPON_NONE && t.weapon1 == WEAPON_NONE && t.kind == KIND_NORMAL &&
@@ -167,7 +175,8 @@ TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
                         continue;
                     const float dx = h.pos.x - me.pos.x, dz = h.pos.z - me.pos.z;
                     if (dx * dx + dz * dz >= SIGHT * SIGHT) continue;
-                    const Vec3 a = {h.pos.x, h.pos.y + EYE, h.pos.z}, b = {me.pos.x, me.pos.y + EYE, me.pos.z};
+                    const Vec3 a = {h.pos.x, h.pos.y + EYE, h.pos.z},
+                               b = {me.pos.x, me.pos.y + EYE, me.pos.z};
                     if (segment_hits_blocks(g, a, b, nullptr) == -1) {
                         sighted = frame;
                         sighted_by = i;
@@ -175,20 +184,27 @@ TEST(Playability, AnIdlePlayerStartsInCoverAndLivesFifteenSeconds) {
                 }
                 frame_step(g, InputRecord{}, *r.list);
                 // A defended human or a hostage lost counts as much as the player's own death.
-                if (g.mission_result == RESULT_FAILURE || g.game_state != STATE_MISSION || !human_alive(g.humans[p])) died = frame + 1;
+                if (g.mission_result == RESULT_FAILURE || g.game_state != STATE_MISSION ||
+                    !human_alive(g.humans[p]))
+                    died = frame + 1;
             }
             if (died >= 0 && (earliest_death < 0 || died < earliest_death)) earliest_death = died;
-            if (sighted >= 0 && (earliest_sighting < 0 || sighted < earliest_sighting)) earliest_sighting = sighted;
+            if (sighted >= 0 && (earliest_sighting < 0 || sighted < earliest_sighting))
+                earliest_sighting = sighted;
             std::string fault;
-            if (died >= 0) fault = "the idle player died or lost the mission at frame " + std::to_string(died);
+            if (died >= 0)
+                fault = "the idle player died or lost the mission at frame " + std::to_string(died);
             if (sighted >= 0 && row != 0)
-                fault += (fault.empty() ? "" : "; ") + std::string("human ") + std::to_string(sighted_by) + " (type " +
-                         std::to_string(int{g.humans[sighted_by].type}) + ") saw the player's start at frame " + std::to_string(sighted);
+                fault += (fault.empty() ? "" : "; ") + std::string("human ") + std::to_string(sighted_by) +
+                         " (type " + std::to_string(int{g.humans[sighted_by].type}) +
+                         ") saw the player's start at frame " + std::to_string(sighted);
             EXPECT_TRUE(fault.empty()) << "mission " << row << " seed " << seed << ": " << fault;
-            if (first_fault.empty() && !fault.empty()) first_fault = "seed " + std::to_string(seed) + ": " + fault;
+            if (first_fault.empty() && !fault.empty())
+                first_fault = "seed " + std::to_string(seed) + ": " + fault;
         }
         std::printf("mission %2d: idle player %s, first enemy in sight at frame %d%s%s\n", row,
-                    earliest_death < 0 ? "alive at frame 450" : ("lost at frame " + std::to_string(earliest_death)).c_str(),
+                    earliest_death < 0 ? "alive at frame 450"
+                                       : ("lost at frame " + std::to_string(earliest_death)).c_str(),
                     earliest_sighting, first_fault.empty() ? "" : "; ", first_fault.c_str());
     }
 }
@@ -324,12 +340,14 @@ TEST(Playability, PatrollersReachTheirPathPoints) {
         }
         EXPECT_EQ(w.fell, 0) << w.fell_what;
         for (int i = 0; i < 20; ++i) {
-            if (!w.patrolled[i] || (w.start_mode[i] != PATH_WALK && w.start_mode[i] != PATH_RUN && w.start_mode[i] != PATH_GUARD))
+            if (!w.patrolled[i] || (w.start_mode[i] != PATH_WALK && w.start_mode[i] != PATH_RUN &&
+                                    w.start_mode[i] != PATH_GUARD))
                 continue;
             ++checked;
-            EXPECT_TRUE(w.reached[i]) << "mission " << row << ": human " << i << " never reached its path point ("
-                                      << w.first_point[i][0] << ", " << w.first_point[i][1] << "), it stands at ("
-                                      << r.g.humans[i].pos.x << ", " << r.g.humans[i].pos.z << ")";
+            EXPECT_TRUE(w.reached[i])
+                << "mission " << row << ": human " << i << " never reached its path point ("
+                << w.first_point[i][0] << ", " << w.first_point[i][1] << "), it stands at ("
+                << r.g.humans[i].pos.x << ", " << r.g.humans[i].pos.z << ")";
         }
     }
     std::printf("%d patrollers checked\n", checked);
@@ -453,7 +471,8 @@ TEST(Playability, DemosKeepFightingBehindTheMenu) {
             bool side[256] = {};
             int sides = 0;
             for (int i = 0; i < 20; ++i)
-                if (g.humans[i].state != HUMAN_FREE && (g.ai_mode[i] == AI_CLOSE_COMBAT || g.ai_mode[i] == AI_FAR_COMBAT) &&
+                if (g.humans[i].state != HUMAN_FREE &&
+                    (g.ai_mode[i] == AI_CLOSE_COMBAT || g.ai_mode[i] == AI_FAR_COMBAT) &&
                     !side[g.humans[i].team]) {
                     side[g.humans[i].team] = true;
                     ++sides;
@@ -462,7 +481,8 @@ TEST(Playability, DemosKeepFightingBehindTheMenu) {
         }
         const Human& followed = g.humans[g.menu_human];
         EXPECT_NE(followed.state, HUMAN_FREE);
-        std::printf("demo %d: both sides fighting in %d of %d frames after the first 300\n", row, fighting_frames, frames - 300);
+        std::printf("demo %d: both sides fighting in %d of %d frames after the first 300\n", row,
+                    fighting_frames, frames - 300);
         EXPECT_GT(fighting_frames, (frames - 300) / 3) << "demo " << row;
     }
 }
@@ -481,7 +501,9 @@ TEST(Playability, TheOpeningFightStartsInFrontOfTheCamera) {
         frame_step(g, InputRecord{}, *list);
         ASSERT_EQ(g.game_state, STATE_OPENING);
         for (int i = 0; i < 20 && first_fight < 0; ++i)
-            if (g.humans[i].state != HUMAN_FREE && (g.ai_mode[i] == AI_CLOSE_COMBAT || g.ai_mode[i] == AI_FAR_COMBAT)) first_fight = frame;
+            if (g.humans[i].state != HUMAN_FREE &&
+                (g.ai_mode[i] == AI_CLOSE_COMBAT || g.ai_mode[i] == AI_FAR_COMBAT))
+                first_fight = frame;
     }
     for (const Human& h : g.humans)
         if (h.state == HUMAN_DEAD || h.state == HUMAN_DYING) ++shots_down;
