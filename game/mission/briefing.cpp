@@ -90,13 +90,8 @@ void start_briefing(Game& g) {
     const Mission& row = missions[static_cast<size_t>(g.mission_index)];
     char relative[BRIEFING_PATH_SIZE];
     std::snprintf(relative, sizeof relative, "%s%s.txt", row.map_dir, row.file_stem);
-    const char* why = nullptr;
-    std::FILE* file = open_game_file(g, relative, &why);
-    if (file == nullptr) {
-        char path[512];
-        fatal_data_error(g, "briefing data open failed", game_path(g, relative, path, sizeof path), why);
-        return;
-    }
+    std::FILE* file = open_required_game_file(g, relative, "briefing data open failed");
+    if (file == nullptr) return;
     BriefingFile briefing;
     FileSource source{file};
     read_briefing(source, briefing);

@@ -122,4 +122,14 @@ void fatal_data_error(Game& g, const char* message, const char* path, const char
     g.running = 0;
 }
 
+std::FILE* open_required_game_file(Game& g, const char* relative, const char* message) {
+    const char* why = nullptr;
+    std::FILE* file = open_game_file(g, relative, &why);
+    if (file == nullptr) {
+        char path[512];
+        fatal_data_error(g, message, game_path(g, relative, path, sizeof path), why);
+    }
+    return file;
+}
+
 }  // namespace korvane

@@ -34,4 +34,8 @@ bool resolve_data_file(const Game& g, const char* relative, char* out, size_t ou
 // `path` is the file as it was opened (game_path of a game path).
 void fatal_data_error(Game& g, const char* message, const char* path, const char* why);
 
+// open_game_file of a file the game cannot go on without: when it cannot be opened, the game ends
+// there with its `message` (fatal_data_error) and nullptr comes back.
+std::FILE* open_required_game_file(Game& g, const char* relative, const char* message);
+
 }  // namespace korvane

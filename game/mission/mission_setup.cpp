@@ -82,13 +82,8 @@ void place_small_object(Game& g, Point& p) {
 void load_point_file(Game& g, const char* directory, const char* file_name) {
     char relative[512];
     std::snprintf(relative, sizeof relative, "%s%s", directory, file_name);
-    const char* why = nullptr;
-    std::FILE* file = open_game_file(g, relative, &why);
-    if (file == nullptr) {
-        char path[512];
-        fatal_data_error(g, "point data open failed", game_path(g, relative, path, sizeof path), why);
-        return;
-    }
+    std::FILE* file = open_required_game_file(g, relative, "point data open failed");
+    if (file == nullptr) return;
     // One byte more than a full file holds, so nothing past 120 records is ever needed.
     uint8_t bytes[POINT_FILE_MAX_SIZE];
     const size_t size = std::fread(bytes, 1, sizeof bytes, file);
