@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <memory>
@@ -37,6 +38,7 @@
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
 #include "platform/sdl/smooth_loop.h"
+#include "platform/sdl/video_driver.h"
 #include "platform/sdl/view.h"
 
 namespace korvane {
@@ -355,6 +357,16 @@ int run_korvane(const ShellOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "korvane: no display to open the game window on: %s\n", SDL_GetError());
+        return 1;
+    }
+    // With no display at all SDL falls back to a driver that shows nothing; its window never gets
+    // the focus, so the game would wait unseen for ever. Only a player who asks for such a driver
+    // (SDL_VIDEODRIVER) gets it.
+    if (!video_driver_usable(SDL_GetCurrentVideoDriver(), std::getenv("SDL_VIDEODRIVER"))) {
+        std::fprintf(stderr,
+                     "korvane: no display to open the game window on: SDL found only its \"%s\" driver\n",
+                     SDL_GetCurrentVideoDriver());
+        SDL_Quit();
         return 1;
     }
     // The game polls its keys and the pointer once a frame; events only say when to stop. Left

@@ -613,6 +613,25 @@ TEST(KorvaneWithoutADisplay, AFailedStartIsToldOnStandardError) {
     EXPECT_NE(text.find("(no message box could be shown: "), std::string::npos) << text;
 }
 
+// A start that would otherwise succeed, with no display at all: SDL falls back to a driver that
+// shows nothing, where the window never gets the focus. The game says so and ends instead of
+// waiting unseen.
+TEST(KorvaneWithoutADisplay, AStartWithNowhereToShowEndsAndSaysSo) {
+    TempGameDir dir;
+    std::string why;
+    ASSERT_TRUE(write_fixture_game(dir.path(), {}, why)) << why;
+    const std::string log = dir.path() + "/stderr.txt";
+    Process game;
+    ASSERT_TRUE(game.start({KORVANE_PROGRAM, "--dir", dir.path(), "--window"},
+                           {"DISPLAY=", "WAYLAND_DISPLAY=", "SDL_VIDEODRIVER=", "SDL_AUDIODRIVER=dummy"},
+                           log));
+    int status = -1;
+    ASSERT_TRUE(game.wait(60000, status)) << "the game did not end";
+    EXPECT_EQ(status, 1);
+    EXPECT_NE(read_text(log).find("korvane: no display to open the game window on"), std::string::npos)
+        << read_text(log);
+}
+
 #if defined(KORVANE_DATAGEN) && defined(KORVANE_MAPC) && defined(KORVANE_CONFIG)
 // The road of scripts/play: the default data pack and a default config.dat, made by the tools,
 // and the game played in it.
