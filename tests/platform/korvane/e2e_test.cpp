@@ -216,6 +216,14 @@ class KorvaneGame : public ::testing::Test {
     bool menu(const Shot& s) const { return yellowish(pixel(s, 100, 60)) && cyanish(pixel(s, 400, 60)); }
     // Escape in a mission asks, a second Escape goes back to the menu, and Escape there ends the
     // game cleanly.
+    // From the opening: Escape to the menu, Escape again to end the game, which ends well.
+    void quit_from_the_opening() {
+        ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
+        press("Escape");
+        ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+        press("Escape");
+        EXPECT_EQ(exit_status(5000), 0);
+    }
     void escape_to_the_menu_and_quit() {
         press("Escape");  // the question
         press("Escape");  // the menu
@@ -479,11 +487,7 @@ TEST_F(KorvaneGame, AResizedWindowKeepsThePictureAndTheCursor) {
     find_game_window();
     EXPECT_EQ(ww, 1200);
     EXPECT_EQ(wh, 500);
-    ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
-    press("Escape");
-    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
-    press("Escape");
-    EXPECT_EQ(exit_status(5000), 0);
+    quit_from_the_opening();
 }
 
 // Alt+Enter switches between a window and full screen on the desktop, the game never sees its
@@ -547,11 +551,7 @@ TEST_F(KorvaneGame, AltEnterSwitchesFullScreenAndTheNextStartKeepsIt) {
     find_game_window();
     EXPECT_EQ(ww, 1280);
     EXPECT_EQ(wh, 1024);
-    ASSERT_TRUE(wait_for("the opening", [&](const Shot& sh) { return opening(sh, *this); }));
-    press("Escape");
-    ASSERT_TRUE(wait_for("the menu", [&](const Shot& sh) { return menu(sh); }));
-    press("Escape");
-    EXPECT_EQ(exit_status(5000), 0);
+    quit_from_the_opening();
 }
 
 TEST_F(KorvaneGame, HiDpiDesktopOpensTheWindowAtItsScale) {

@@ -18,6 +18,7 @@
 #include "platform/sdl/view.h"
 #include "tests/platform/korvane/e2e_support.h"
 #include "tests/platform/korvane/fixture_game.h"
+#include "tests/platform/korvane/virtual_pad.h"
 #include "tests/support/map_builder.h"
 
 namespace korvane::test {
@@ -120,13 +121,7 @@ class Driver {
     }
 
     void plug() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "korvane test pad";
-        device_ = SDL_JoystickAttachVirtualEx(&desc);
+        device_ = test::attach_virtual_pad();
         ASSERT_GE(device_, 0) << SDL_GetError();
         pad_ = SDL_JoystickOpen(device_);
         ASSERT_NE(pad_, nullptr) << SDL_GetError();

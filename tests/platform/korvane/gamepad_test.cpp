@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/platform/korvane/virtual_pad.h"
+
 namespace korvane {
 namespace {
 
@@ -23,13 +25,7 @@ class VirtualPad : public ::testing::Test {
         SDL_Quit();
     }
     void plug() {
-        SDL_VirtualJoystickDesc desc{};
-        desc.version = SDL_VIRTUAL_JOYSTICK_DESC_VERSION;
-        desc.type = SDL_JOYSTICK_TYPE_GAMECONTROLLER;
-        desc.naxes = SDL_CONTROLLER_AXIS_MAX;
-        desc.nbuttons = SDL_CONTROLLER_BUTTON_MAX;
-        desc.name = "korvane test pad";
-        device = SDL_JoystickAttachVirtualEx(&desc);
+        device = test::attach_virtual_pad();
         ASSERT_GE(device, 0) << SDL_GetError();
         // The test's own hold on the device, to move its sticks and buttons.
         handle = SDL_JoystickOpen(device);
