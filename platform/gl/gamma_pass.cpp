@@ -31,16 +31,32 @@ void main() {
 }
 )";
 
+// Where the driver lets a pixel read what is under it, the curve is drawn straight over the
+// picture: no copy, and on a software rasteriser no wait for the picture to be finished first.
+constexpr const char* FRAGMENT_IN_PLACE = R"(
+#extension GL_EXT_shader_framebuffer_fetch : require
+uniform float u_curve[256];
+inout vec4 o_color;
+void main() {
+    ivec3 c = ivec3(o_color.rgb * 255.0 + 0.5);
+    o_color = vec4(u_curve[c.r], u_curve[c.g], u_curve[c.b], 1.0);
+}
+)";
+
 }  // namespace
 
-bool GammaPass::init() {
+bool GammaPass::init(bool in_place) {
     if (program_ != 0) return true;
-    const GLuint p = link_program(VERTEX, FRAGMENT, "");
+    GLuint p = 0;
+    if (in_place && epoxy_has_gl_extension("GL_EXT_shader_framebuffer_fetch"))
+        p = link_program(VERTEX, FRAGMENT_IN_PLACE, "");
+    in_place_ = p != 0;
+    if (p == 0) p = link_program(VERTEX, FRAGMENT, "");
     if (p == 0) return false;
     program_ = p;
     u_curve_ = glGetUniformLocation(p, "u_curve");
     curve_exponent_ = 0;
-    u_origin_ = glGetUniformLocation(p, "u_origin");
+    u_origin_ = glGetUniformLocation(p, "u_origin");  // -1 in place: nothing is copied
     glUseProgram(p);
     glUniform1i(glGetUniformLocation(p, "u_picture"), 1);
     glGenVertexArrays(1, &vao_);
@@ -61,19 +77,7 @@ void GammaPass::shutdown() {
 
 void GammaPass::apply(int x, int y, int w, int h, float exponent) {
     if (program_ == 0 || exponent == 1.0f || w <= 0 || h <= 0) return;
-    // Unit 1, so the renderer's texture and sampler on unit 0 stay as they are.
-    glActiveTexture(GL_TEXTURE1);
-    glBindTexture(GL_TEXTURE_2D, texture_);
-    glBindSampler(1, 0);
-    if (w != texture_w_ || h != texture_h_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
-        texture_w_ = w;
-        texture_h_ = h;
-    }
-    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
+    if (!in_place_) copy_picture(x, y, w, h);
     glViewport(x, y, w, h);
     glDisable(GL_BLEND);
     glDisable(GL_DEPTH_TEST);
@@ -92,6 +96,22 @@ void GammaPass::apply(int x, int y, int w, int h, float exponent) {
     glBindVertexArray(vao_);
     glDrawArrays(GL_TRIANGLES, 0, 3);
     glBindVertexArray(0);
+}
+
+void GammaPass::copy_picture(int x, int y, int w, int h) {
+    // Unit 1, so the renderer's texture and sampler on unit 0 stay as they are.
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, texture_);
+    glBindSampler(1, 0);
+    if (w != texture_w_ || h != texture_h_) {
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        texture_w_ = w;
+        texture_h_ = h;
+    }
+    glCopyTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, x, y, w, h);
     glActiveTexture(GL_TEXTURE0);
 }
 

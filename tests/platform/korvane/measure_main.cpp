@@ -1,11 +1,13 @@
-// korvane-measure --dir GAME_DIR [--frames N] [--wide] [--without KIND]... [--size WxH]...: the cost of a
-// busy mission's frames on this machine's OpenGL (the software rasteriser under the tests). It starts every
-// playable mission of the folder once, takes the one with the most humans, lets the AI play it
-// (the player's human too) and times, frame by frame, the game's step (frame_step, which also
-// records the draw list) and the renderer's execution of the list up to glFinish, at each size.
-// --without KIND leaves a kind of drawing out (clears, map, meshes, effects, 2d) to show what it
-// costs; --wide draws the wide display. Then it times the frame pace's wait: the CPU time the
-// waiting thread uses per frame.
+// korvane-measure --dir GAME_DIR [--frames N] [--repeat K] [--wide] [--without KIND]... [--size WxH]...:
+// the cost of a busy mission's frames on this machine's OpenGL (the software rasteriser under the
+// tests). It starts every playable mission of the folder once, takes the one with the most humans,
+// lets the AI play it (the player's human too) and times, frame by frame, the game's step
+// (frame_step, which also records the draw list) and the renderer's execution of the list up to
+// glFinish, at each size. --without KIND leaves a kind of drawing out (clears, map, meshes, sky,
+// effects, 2d, gamma) to show what it costs; --wide draws the wide display. --repeat K draws each
+// frame's list K times and keeps the quickest: on a machine shared with others that filters out
+// most of what they cost. Then it times the frame pace's wait: the CPU time the waiting thread
+// uses per frame.
 #include <epoxy/gl.h>
 #include <sys/prctl.h>
 
@@ -67,14 +69,13 @@ Figures figures(std::vector<int64_t> v) {
 
 // Kinds of drawing that --without leaves out of the frames, to see what each costs.
 constexpr unsigned WITHOUT_CLEARS = 1, WITHOUT_MAP = 2, WITHOUT_MESHES = 4, WITHOUT_EFFECTS = 8,
-                   WITHOUT_2D = 16;
+                   WITHOUT_2D = 16, WITHOUT_SKY = 32, WITHOUT_GAMMA = 64;
 
 unsigned kind_of(const char* name) {
-    const std::pair<const char*, unsigned> names[] = {{"clears", WITHOUT_CLEARS},
-                                                      {"map", WITHOUT_MAP},
-                                                      {"meshes", WITHOUT_MESHES},
-                                                      {"effects", WITHOUT_EFFECTS},
-                                                      {"2d", WITHOUT_2D}};
+    const std::pair<const char*, unsigned> names[] = {
+        {"clears", WITHOUT_CLEARS},   {"map", WITHOUT_MAP}, {"meshes", WITHOUT_MESHES},
+        {"effects", WITHOUT_EFFECTS}, {"2d", WITHOUT_2D},   {"sky", WITHOUT_SKY},
+        {"gamma", WITHOUT_GAMMA}};
     for (const auto& [n, k] : names)
         if (std::strcmp(name, n) == 0) return k;
     return 0;
@@ -83,12 +84,14 @@ unsigned kind_of(const char* name) {
 void leave_out(const DrawList& list, unsigned without, DrawList& out) {
     out = list;
     out.count = 0;
+    if (without & WITHOUT_GAMMA) out.gamma_exponent = 1.0f;
     for (int i = 0; i < list.count; ++i) {
         const uint8_t op = list.commands[i].op;
+        const bool sky = op == DRAW_MESH && list.commands[i].mesh.mesh == MESH_SKY;
         const bool left_out =
             (op == DRAW_CLEAR && (without & WITHOUT_CLEARS)) ||
             (op == DRAW_MAP_SLOT && (without & WITHOUT_MAP)) ||
-            (op == DRAW_MESH && (without & WITHOUT_MESHES)) ||
+            (op == DRAW_MESH && !sky && (without & WITHOUT_MESHES)) || (sky && (without & WITHOUT_SKY)) ||
             (op == DRAW_EFFECT_QUAD && (without & WITHOUT_EFFECTS)) ||
             ((op == DRAW_RECT || op == DRAW_LINE || op == DRAW_FONT_TEXT) && (without & WITHOUT_2D));
         if (!left_out) out.commands[out.count++] = list.commands[i];
@@ -112,6 +115,7 @@ void start_row(Game& g, int row) {
 int main(int argc, char** argv) {
     std::string dir;
     int frames = 300;
+    int repeat = 1;
     std::vector<std::pair<int, int>> sizes;
     DisplayOptions display;
     unsigned without = 0;
@@ -120,6 +124,8 @@ int main(int argc, char** argv) {
             dir = argv[++i];
         } else if (std::strcmp(argv[i], "--frames") == 0 && i + 1 < argc) {
             frames = std::max(1, std::atoi(argv[++i]));
+        } else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc) {
+            repeat = std::max(1, std::atoi(argv[++i]));
         } else if (std::strcmp(argv[i], "--without") == 0 && i + 1 < argc) {
             const unsigned kind = kind_of(argv[++i]);
             if (kind == 0) {
@@ -134,7 +140,8 @@ int main(int argc, char** argv) {
             if (std::sscanf(argv[++i], "%dx%d", &w, &h) == 2 && w > 0 && h > 0) sizes.emplace_back(w, h);
         } else {
             std::fprintf(stderr,
-                         "usage: korvane-measure --dir GAME_DIR [--frames N] [--wide] [--without KIND]... "
+                         "usage: korvane-measure --dir GAME_DIR [--frames N] [--repeat K] [--wide] "
+                         "[--without KIND]... "
                          "[--size WxH]...\n");
             return 2;
         }
@@ -188,18 +195,25 @@ int main(int argc, char** argv) {
             frame_step(g, InputRecord{}, *list);
             if (without != 0) leave_out(*list, without, *cut);
             const int64_t t1 = monotonic_us();
-            ctx.draw_only(without != 0 ? *cut : *list, w, h);
-            glFinish();
-            const int64_t t2 = monotonic_us();
+            const int64_t c1 = process_cpu_us();
+            int64_t quickest = INT64_MAX;
+            for (int r = 0; r < repeat; ++r) {
+                const int64_t d0 = monotonic_us();
+                ctx.draw_only(without != 0 ? *cut : *list, w, h);
+                glFinish();
+                quickest = std::min(quickest, monotonic_us() - d0);
+            }
             step.push_back(t1 - t0);
-            draw.push_back(t2 - t1);
-            total.push_back(t2 - t0);
-            cpu.push_back(process_cpu_us() - c0);
+            draw.push_back(quickest);
+            total.push_back(t1 - t0 + quickest);
+            // A drawing's share when it was drawn more than once.
+            cpu.push_back(c1 - c0 + (process_cpu_us() - c1) / repeat);
             drawn_humans += humans_in_use(g);
             for (const Effect& e : g.effects) effects += e.lifetime != 0;
             calls += ctx.renderer().draw_calls();
         }
         const Figures s = figures(step), d = figures(draw), t = figures(total), c = figures(cpu);
+        if (repeat > 1) std::printf("(each frame drawn %d times, the quickest kept)\n", repeat);
         std::printf("%dx%d, %d frames (on average %.1f humans, %.1f effects, %.0f draw calls a frame):\n", w,
                     h, frames, drawn_humans / static_cast<double>(frames),
                     effects / static_cast<double>(frames), calls / static_cast<double>(frames));

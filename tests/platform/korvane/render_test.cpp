@@ -15,6 +15,7 @@
 #include "game/render/resources.h"
 #include "game/shell/game_states.h"
 #include "platform/assets/image.h"
+#include "platform/gl/gamma_pass.h"
 #include "tests/platform/korvane/fixture_game.h"
 #include "tests/platform/korvane/render_support.h"
 
@@ -560,6 +561,43 @@ TEST_F(Render, GammaLiftsTheDarkTonesAndKeepsBlackAndWhite) {
     list->clear(CLEAR_TARGET, 0xFF404040, 1.0f);
     last = ctx->draw(*list, 640, 480);
     EXPECT_EQ(logical_pixel(last, 320, 240).r, 0x40);
+}
+
+// The curve drawn over the picture in place (where the driver can read the framebuffer in a
+// shader, as this one can) and through a copy of the picture give the same pixels, inside the
+// rectangle only.
+TEST_F(Render, GammaInPlaceAndThroughACopyAgree) {
+    GammaPass copy;
+    ASSERT_TRUE(copy.init(false));
+    ASSERT_FALSE(copy.in_place());
+    GammaPass in_place;
+    ASSERT_TRUE(in_place.init());
+    EXPECT_TRUE(in_place.in_place()) << "this rasteriser reads the framebuffer in a shader";
+    auto list = std::make_unique<DrawList>();
+    begin_scene(*list);
+    list->set_vertex_format(VERTEX_2D);
+    list->set_texture(TEXTURE_NONE);
+    for (int i = 0; i < 64; ++i)
+        fill_rect(*list, 10.0f * i, 0, 10.0f * i + 10, 480, (i * 4) & 255, (255 - i * 4) & 255,
+                  (i * 37) & 255, 255);
+    const Frame plain = ctx->draw(*list, 640, 480);
+    Frame through[2];
+    GammaPass* passes[2] = {&copy, &in_place};
+    for (int k = 0; k < 2; ++k) {
+        ctx->draw_only(*list, 640, 480);
+        passes[k]->apply(0, 40, 640, 400, 1.0f / 1.5f);
+        through[k].w = 640;
+        through[k].h = 480;
+        ctx->renderer().read_pixels(640, 480, through[k].rgba);
+    }
+    copy.shutdown();
+    in_place.shutdown();
+    EXPECT_EQ(through[0].rgba, through[1].rgba);
+    // Window coordinates run from the bottom: the top 40 rows are outside the rectangle.
+    EXPECT_EQ(pixel(through[1], 300, 20).r, pixel(plain, 300, 20).r) << "outside the rectangle it stays";
+    const Pixel before = pixel(plain, 45, 240), after = pixel(through[1], 45, 240);
+    EXPECT_NEAR(after.r, std::lround(255.0 * std::pow(before.r / 255.0, 1.0 / 1.5)), 1);
+    EXPECT_GT(after.r, before.r) << "the dark tones lift";
 }
 
 TEST_F(Render, EmptySlotDrawsTheVertexColourAndABadFileIsAMissingOne) {
