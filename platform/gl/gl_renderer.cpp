@@ -224,6 +224,8 @@ bool GlRenderer::init() {
 void GlRenderer::shutdown() {
     State& s = *s_;
     if (s.programs[0].id == 0) return;
+    if (s.drawn != nullptr) glDeleteSync(s.drawn);
+    s.drawn = nullptr;
     s.gamma.shutdown();
     release_meshes();
     release_block_buffers();
@@ -701,6 +703,20 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     const int count = std::min(list.count, DRAW_LIST_CAPACITY);
     for (int i = 0; i < count; ++i) s.execute(list, list.commands[i]);
     s.finish_frame(list, drawable_w);
+    if (s.drawn != nullptr) glDeleteSync(s.drawn);
+    s.drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+}
+
+bool GlRenderer::wait_drawn(int64_t timeout_us) {
+    State& s = *s_;
+    if (s.drawn == nullptr) return true;
+    // The first wait hands the frame to the rasteriser, which may still hold it.
+    const GLuint64 timeout = timeout_us > 0 ? static_cast<GLuint64>(timeout_us) * 1000 : 0;
+    const GLenum r = glClientWaitSync(s.drawn, GL_SYNC_FLUSH_COMMANDS_BIT, timeout);
+    if (r == GL_TIMEOUT_EXPIRED) return false;
+    glDeleteSync(s.drawn);
+    s.drawn = nullptr;
+    return true;
 }
 
 void GlRenderer::State::begin_frame(const DrawList& list, int drawable_w, int drawable_h_now) {

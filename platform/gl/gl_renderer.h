@@ -70,6 +70,10 @@ class GlRenderer {
 
     // Executes one frame's list into the current framebuffer of drawable_w x drawable_h pixels.
     void draw(const DrawList& list, int drawable_w, int drawable_h);
+    // Waits up to `timeout_us` for the last frame drawn to be finished by the rasteriser; true
+    // when it is (or when that cannot be told), false when the time ran out first. The list is
+    // no longer needed once draw has returned: the wait is only for the picture.
+    bool wait_drawn(int64_t timeout_us);
     // The 4:3 rectangle of the last frame.
     ViewRect view() const;
     // The rectangle its 3D scene filled (the 4:3 one, or wider with the wide display).

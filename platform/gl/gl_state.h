@@ -31,6 +31,8 @@ struct GlRenderer::TextCacheEntry {
 struct GlRenderer::State {
     // Brightness as gamma over the finished picture.
     GammaPass gamma;
+    // Passed by the rasteriser when it has finished the last frame drawn (0: none waited for).
+    GLsync drawn = nullptr;
     struct TextureGpu {
         GLuint id = 0;
         bool linear = true;

@@ -274,7 +274,7 @@ struct SmoothShell : LoopShell {
         if (screenshots.wanted(shell.g)) shot_pending = true;
     }
     void look(int& dx, int& dy) override { player_input.look(dx, dy); }
-    void show(DrawList& list, bool after_step) override {
+    void draw(DrawList& list, bool after_step) override {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
         // As in the classic loop: the shot is the picture alone, the line saying where comes after.
@@ -284,8 +284,11 @@ struct SmoothShell : LoopShell {
         if (!shot) screenshots.add_message(list, now_ms);
         shell.renderer.draw(list, dw, dh);
         if (shot) screenshots.save(shell.g, dw, dh, now_ms);
-        SDL_GL_SwapWindow(shell.window);
     }
+    bool wait_drawn(int64_t until_us) override {
+        return shell.renderer.wait_drawn(until_us - monotonic_us());
+    }
+    void present() override { SDL_GL_SwapWindow(shell.window); }
     void show_still(const DrawList& still) override {
         player_input.paused_picture(shell.g, still, paused);
         int dw = 0, dh = 0;

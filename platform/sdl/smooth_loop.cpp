@@ -47,8 +47,34 @@ void StatsLines::write(long n, int64_t a, int64_t b, int64_t c) {
 
 namespace {
 
+// The longest hand-over (drawing a list up to the rasteriser) of the last few pictures: whether a
+// step would fall due during the next one.
+class HandOvers {
+   public:
+    void add(int64_t us) {
+        last_[next_] = us;
+        next_ = (next_ + 1) % COUNT;
+    }
+    int64_t longest() const {
+        int64_t m = 0;
+        for (const int64_t us : last_) m = us > m ? us : m;
+        return m;
+    }
+
+   private:
+    static constexpr int COUNT = 8;
+    int64_t last_[COUNT] = {};
+    int next_ = 0;
+};
+
+// A step is waited for before a picture only when the picture's hand-over is short; one that
+// takes longer (a driver that finishes the picture before it returns) draws at once as before.
+constexpr int64_t HAND_OVER_WAIT_LIMIT_US = 5000;
+
+}  // namespace
+
 // Sleeps until about a millisecond before `deadline` and spins the rest, as the classic pace.
-void wait_until(int64_t deadline) {
+void wait_until_us(int64_t deadline) {
     const int64_t now = monotonic_us();
     if (now >= deadline) return;
     if (deadline - now > FramePacer::SPIN_US) sleep_until_us(deadline - FramePacer::SPIN_US);
@@ -59,13 +85,14 @@ void wait_until(int64_t deadline) {
     }
 }
 
-}  // namespace
-
 void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options) {
+    int64_t (*now_us)() = options.now != nullptr ? options.now : monotonic_us;
+    void (*wait_until)(int64_t) = options.wait_until != nullptr ? options.wait_until : wait_until_us;
     auto list = std::make_unique<DrawList>();
     auto view = std::make_unique<SmoothView>();
     StepClock clock;
     PresentPace pace(options.cap_hz);
+    HandOvers hand_overs;
     InputRecord input;
     long step = 0, picture = 0;
     bool stepped = false;
@@ -79,6 +106,28 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
             options.steps->write(step - 1, step_start - options.start_us, step_work, next_start - step_end);
         step_start = -1;
     };
+    // The steps due now, each on the input of its own moment; stops at a pause.
+    auto run_due_steps = [&]() {
+        int64_t now = now_us();
+        while (g.running && clock.take_step(now)) {
+            if (!shell.sample(input)) {
+                if (!still) build_frame(view->at(g, 1.0f, 0, 0), *list);
+                still = true;
+                return;
+            }
+            still = false;
+            write_step(now);
+            game_step(g, input);
+            shell.after_step();
+            view->after_step(g);
+            step_start = now;
+            step_end = now_us();
+            step_work = step_end - now;
+            ++step;
+            stepped = true;
+            now = now_us();
+        }
+    };
     while (g.running) {
         if (!shell.pump() || !g.running) break;
         if (!shell.focused()) {
@@ -88,38 +137,41 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
             clock.restart();
             continue;
         }
-        int64_t now = monotonic_us();
-        while (g.running && clock.take_step(now)) {
-            if (!shell.sample(input)) {
-                if (!still) build_frame(view->at(g, 1.0f, 0, 0), *list);
-                still = true;
-                break;
-            }
-            still = false;
-            write_step(now);
-            game_step(g, input);
-            shell.after_step();
-            view->after_step(g);
-            step_start = now;
-            step_end = monotonic_us();
-            step_work = step_end - now;
-            ++step;
-            stepped = true;
-            now = monotonic_us();
-        }
+        run_due_steps();
         if (!g.running) break;
-        now = monotonic_us();
+        int64_t now = now_us();
         if (still) {
             if (pace.take_present(now)) shell.show_still(*list);
         } else if (pace.take_present(now)) {
-            int dx = 0, dy = 0;
-            shell.look(dx, dy);
-            build_frame(view->at(g, clock.fraction(now), dx, dy), *list);
-            shell.show(*list, stepped);
-            stepped = false;
-            if (options.pictures != nullptr)
-                options.pictures->write(picture, now - options.start_us, monotonic_us() - now);
-            ++picture;
+            // A step due before this picture could be handed over is waited for and taken
+            // first, so that the picture does not hold it up.
+            const int64_t hand_over = hand_overs.longest();
+            if (hand_over < HAND_OVER_WAIT_LIMIT_US && clock.next_step - now < hand_over) {
+                wait_until(clock.next_step);
+                if (!shell.pump() || !g.running) break;
+                run_due_steps();
+                if (!g.running) break;
+                now = now_us();
+            }
+            if (!still) {
+                int dx = 0, dy = 0;
+                shell.look(dx, dy);
+                build_frame(view->at(g, clock.fraction(now), dx, dy), *list);
+                shell.draw(*list, stepped);
+                stepped = false;
+                hand_overs.add(now_us() - now);
+                // While the rasteriser finishes the picture, a step that falls due runs on time.
+                while (!shell.wait_drawn(clock.next_step)) {
+                    if (!shell.pump() || !g.running || !shell.focused()) break;
+                    run_due_steps();
+                    if (still || !g.running) break;
+                }
+                if (!g.running) break;
+                shell.present();
+                if (options.pictures != nullptr)
+                    options.pictures->write(picture, now - options.start_us, now_us() - now);
+                ++picture;
+            }
         }
         // Without a cap the next picture starts at once; a still one waits for the next look at
         // the keys, on the step's beat.

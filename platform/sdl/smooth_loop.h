@@ -1,7 +1,9 @@
 // The main loop of smooth motion: the game steps every 30 ms as always, and in between pictures
 // are drawn as often as the cap allows, each from the last two steps mixed by how far the clock
-// is through the current one, with mouse look ahead of the step. Classic motion keeps the
-// shell's own loop (one picture a step).
+// is through the current one, with mouse look ahead of the step. A step keeps its time even when
+// a picture is being made: one that falls due while the rasteriser finishes a picture runs then,
+// and one due before a picture could be handed over is waited for first. Classic motion keeps
+// the shell's own loop (one picture a step).
 #pragma once
 
 #include <cstdint>
@@ -45,19 +47,31 @@ class LoopShell {
     virtual void after_step() {}
     // The mouse's movement not yet taken by a step.
     virtual void look(int& dx, int& dy) = 0;
-    // Draws the list and shows it (it may add to it first); `after_step` says it is the first
-    // picture since a step ran.
-    virtual void show(DrawList& list, bool after_step) = 0;
+    // Draws the list (it may add to it first); `after_step` says it is the first picture since
+    // a step ran. Once it has returned the list may change: the picture is in the rasteriser's
+    // hands.
+    virtual void draw(DrawList& list, bool after_step) = 0;
+    // Waits until the picture drawn is finished or the clock reads `until_us`, whichever comes
+    // first; true when the picture is finished.
+    virtual bool wait_drawn(int64_t until_us) = 0;
+    // Shows the picture drawn.
+    virtual void present() = 0;
     // While the game stands still: `still`, the game as its last step left it, with what the
     // shell puts over it.
     virtual void show_still(const DrawList& still) = 0;
 };
+
+// Waits until the clock reads `deadline_us`: a sleep, then a spin for the last stretch.
+void wait_until_us(int64_t deadline_us);
 
 struct SmoothLoopOptions {
     int cap_hz = 60;                 // pictures a second at most; 0: no cap
     int64_t start_us = 0;            // when the program began, for the stats' times
     StatsLines* steps = nullptr;     // a line a step: number, start, work, wait (microseconds)
     StatsLines* pictures = nullptr;  // a line a picture: number, start, work
+    // The clock the beat is kept with, and its wait; a test puts a clock of its own here.
+    int64_t (*now)() = nullptr;             // monotonic_us when none
+    void (*wait_until)(int64_t) = nullptr;  // wait_until_us when none
 };
 
 void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options);
