@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Figures of the display on this machine (not a test: it prints what it measured).
 #
-#   bash tests/platform/korvane/measure_display.sh [BUILD_DIR] [GAME_DIR] [SECONDS]
+#   bash tests/platform/korvane/measure_display.sh [BUILD_DIR] [GAME_DIR] [SECONDS] [RUNS]
 #
 # BUILD_DIR defaults to build/release, GAME_DIR to build/game (made by scripts/play, with runs/),
 # SECONDS to 10. For 1280 x 720 and 1920 x 1080, each with the software rasteriser's default
@@ -9,15 +9,18 @@
 # size with smooth motion, the wide picture and no frame cap, playing the recorded winning run of
 # the busiest mission (korvane --play runs/mNN.rec), so every configuration draws the same fight.
 # Over SECONDS after a settling time it reads --present-stats and --frame-stats and the process's
-# CPU time (every thread) and prints one row per configuration: pictures shown a second, their
-# p99 interval, game steps a second (33.3 when the game keeps its beat) with the steps that came
-# late (more than 31 ms after the one before), and CPU per picture shown. The machine's load is
-# printed first: the figures are only as good as the cores the game gets.
+# CPU time (every thread) and prints one row per run: pictures shown a second, their p99
+# interval, game steps a second (33.3 when the game keeps its beat), how late the steps came
+# against their 30 ms grid (p99 and the most) and how many the grid lost, and CPU per picture
+# shown. Each configuration runs RUNS times (3 by default) and its median follows its rows: on a
+# machine shared with others one run alone says little. The machine's load is printed first: the
+# figures are only as good as the cores the game gets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build/release}
 game=${2:-$root/build/game}
 seconds=${3:-10}
+runs_each=${4:-3}
 settle=3
 bin=$build/bin
 for tool in Xvfb; do
@@ -88,24 +91,37 @@ measure() {
   local pictures steps late p99 span
   pictures=$(awk -v a="$from" -v b="$to" '$2 >= a && $2 < b' "$work/pictures.txt" | wc -l)
   steps=$(awk -v a="$from" -v b="$to" '$2 >= a && $2 < b' "$work/steps.txt" | wc -l)
-  late=$(awk '$1 > 31000' "$work/si" | wc -l)
+  # Each step against the 30 ms grid through the earliest of them in the span; a grid that
+  # started again after a stall shows as steps lost.
+  awk -v a="$from" -v b="$to" '$2 >= a && $2 < b { o[n] = $2 - 30000 * n; if (!n || o[n] < m) m = o[n]; n++ }
+    END { for (i = 0; i < n; i++) print o[i] - m }' "$work/steps.txt" | sort -n > "$work/late"
+  local late_p99 late_max lost
+  late_p99=$(awk '{ d[NR] = $1 } END { i = int(NR * 0.99); if (i < 1) i = 1; printf "%.2f", d[i] / 1000 }' "$work/late")
+  late_max=$(awk '{ m = $1 } END { printf "%.2f", m / 1000 }' "$work/late")
+  lost=$(awk -v a="$from" -v b="$to" '$2 >= a && $2 < b { if (!n++) f = $2; l = $2 } END { e = int((l - f) / 30000 + 0.5) + 1; print (e > n ? e - n : 0) }' "$work/steps.txt")
   p99=$(awk '{ d[NR] = $1 } END { i = int(NR * 0.99); if (i < 1) i = 1; printf "%.2f", d[i] / 1000 }' "$work/pi")
   # The span the lines really cover (a run that ended early covers less).
   span=$(awk -v a="$from" -v b="$to" '$2 >= a && $2 < b { if (!n++) f = $2; l = $2 } END { printf "%.3f", (l - f) / 1e6 }' "$work/pictures.txt")
-  awk -v p="$pictures" -v s="$steps" -v sec="$span" -v l="$late" -v p99="$p99" -v c0="$cpu0" -v c1="$cpu1" \
-      -v t="$ticks" -v csec="$seconds" -v size="${sw}x${sh}" -v label="$label" '
+  awk -v p="$pictures" -v s="$steps" -v sec="$span" -v lp="$late_p99" -v lm="$late_max" -v lost="$lost" -v p99="$p99" \
+      -v c0="$cpu0" -v c1="$cpu1" -v t="$ticks" -v csec="$seconds" -v size="${sw}x${sh}" -v label="$label" '
     BEGIN {
       if (sec <= 0) sec = 1
-      printf "%-10s %-17s %9.1f %10s %9.1f %6d %12.2f %8.0f\n", size, label, (p - 1) / sec, p99,
-             (s - 1) / sec, l, (c1 - c0) * 1000 / t / (p > 0 ? p : 1), (c1 - c0) * 100 / t / csec
-    }'
+      printf "%-10s %-17s %9.1f %8s %8.1f %9s %8s %5d %11.2f %6.0f\n", size, label, (p - 1) / sec, p99,
+             (s - 1) / sec, lp, lm, lost, (c1 - c0) * 1000 / t / (p > 0 ? p : 1), (c1 - c0) * 100 / t / csec
+    }' | tee -a "$work/rows"
 }
 
-printf '%-10s %-17s %9s %10s %9s %6s %12s %8s\n' size threads pictures/s "p99 ms" steps/s late "CPU ms/pic" "CPU %"
+printf '%-10s %-17s %9s %8s %8s %9s %8s %5s %11s %6s\n' size threads pictures/s "p99 ms" steps/s "late p99" "late max" lost "CPU ms/pic" "CPU %"
 for size in 1280x720 1920x1080; do
   for threads in "" 1; do
     label="default"
     [ -n "$threads" ] && label="LP_NUM_THREADS=$threads"
-    measure "${size%x*}" "${size#*x}" "$threads" "$label"
+    rm -f "$work/rows"
+    for _ in $(seq "$runs_each"); do measure "${size%x*}" "${size#*x}" "$threads" "$label"; done
+    [ -s "$work/rows" ] && awk '{ print $3 }' "$work/rows" | sort -n | awk -v size="$size" -v label="$label" '
+      { f[NR] = $1 } END {
+        n = NR
+        printf "%-10s %-17s %9.1f   median of %d runs (%.1f to %.1f)\n", size, label, n % 2 ? f[(n + 1) / 2] : (f[n / 2] + f[n / 2 + 1]) / 2, n, f[1], f[n]
+      }'
   done
 done
