@@ -119,7 +119,7 @@ void interpolate_drawn_state(const DrawnState& prev, const DrawnState& cur, floa
     }
 }
 
-void look_ahead(const DrawnState& cur, int dx, int dy, Game& view) {
+void look_ahead(const DrawnState& cur, float dx, float dy, Game& view) {
     if (view.game_state != STATE_MISSION || view.autoplay != 0 || view.first_person != 1) return;
     if (view.player_index < 0 || view.player_index >= MAX_HUMANS) return;
     Human& h = view.humans[view.player_index];
@@ -127,17 +127,18 @@ void look_ahead(const DrawnState& cur, int dx, int dy, Game& view) {
     if (!human_alive(now)) return;
     // The step's own arithmetic: the virtual cursor moves from the centre and stops at the
     // screen's edge, and the step takes at most 127 counts each way.
-    auto counts = [](int centre, int delta, int last) {
-        int at = centre + delta;
-        at = at < 0 ? 0 : at > last ? last : at;
-        const int v = centre - at;
-        return v < -127 ? -127 : v > 127 ? 127 : v;
+    // Whole counts come out exactly as the step's own; a stick's fractions lie between them.
+    auto counts = [](float centre, float delta, float last) {
+        float at = centre + delta;
+        at = at < 0.0f ? 0.0f : at > last ? last : at;
+        const float v = centre - at;
+        return v < -127.0f ? -127.0f : v > 127.0f ? 127.0f : v;
     };
-    const int mouse_dx = counts(320, dx, 639);
-    int mouse_dy = counts(240, dy, 479);
+    const float mouse_dx = counts(320.0f, dx, 639.0f);
+    float mouse_dy = counts(240.0f, dy, 479.0f);
     if (view.settings.invert_mouse == 1) mouse_dy = -mouse_dy;
-    const float yaw = now.yaw - static_cast<float>(mouse_dx) * view.mouse_scale * DEG_TO_RAD;
-    float pitch = now.pitch + static_cast<float>(mouse_dy) * view.mouse_scale * DEG_TO_RAD;
+    const float yaw = now.yaw - mouse_dx * view.mouse_scale * DEG_TO_RAD;
+    float pitch = now.pitch + mouse_dy * view.mouse_scale * DEG_TO_RAD;
     if (pitch < -PITCH_LIMIT) pitch = -PITCH_LIMIT;
     if (pitch > PITCH_LIMIT) pitch = PITCH_LIMIT;
     h.yaw = yaw;

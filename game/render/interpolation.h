@@ -52,11 +52,12 @@ void interpolate_drawn_state(const DrawnState& prev, const DrawnState& cur, floa
 void apply_drawn_state(const DrawnState& s, Game& view);
 
 // Mouse look at the display's rate. `dx`, `dy` are the mouse counts (right, down) not yet taken
-// by a step; the next step turns the player's human by them exactly as this works out. In first
-// person in a mission, with the player alive and steering, the view (and the player's human)
-// turns by that much from the current step's angles, so turning shows at once rather than at
-// the next step; anywhere else nothing changes.
-void look_ahead(const DrawnState& cur, int dx, int dy, Game& view);
+// by a step; the next step turns the player's human by whole ones exactly as this works out (a
+// gamepad's stick adds the share of a step's counts, fractions and all, that has passed). In
+// first person in a mission, with the player alive and steering, the view (and the player's
+// human) turns by that much from the current step's angles, so turning shows at once rather
+// than at the next step; anywhere else nothing changes.
+void look_ahead(const DrawnState& cur, float dx, float dy, Game& view);
 
 // An angle `fraction` of the way from a to b, the shorter way round.
 float mix_angle(float a, float b, float fraction);

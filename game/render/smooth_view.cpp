@@ -46,7 +46,7 @@ void copy_for_drawing(const Game& g, Game& view) {
 
 }  // namespace
 
-const Game& SmoothView::at(const Game& g, float fraction, int dx, int dy) {
+const Game& SmoothView::at(const Game& g, float fraction, float dx, float dy) {
     copy_for_drawing(g, *view_);
     if (!has_cur_) return *view_;
     interpolate_drawn_state(has_prev_ ? *prev_ : *cur_, *cur_, fraction, *mixed_);

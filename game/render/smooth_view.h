@@ -23,7 +23,7 @@ class SmoothView {
     void after_step(const Game& g);
     // The game as drawn `fraction` (0..1) of the way from the previous step to the current one,
     // with mouse look by dx, dy counts. Until two steps have run, the current step as it is.
-    const Game& at(const Game& g, float fraction, int dx, int dy);
+    const Game& at(const Game& g, float fraction, float dx, float dy);
 
    private:
     std::unique_ptr<Game> view_;

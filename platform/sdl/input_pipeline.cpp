@@ -120,4 +120,20 @@ void InputPipeline::look_ahead(int mouse_dx, int mouse_dy, const InputOptions& o
     mouse_.preview(mouse_dx, mouse_dy, options.mouse_percent, options.mouse_carry, dx, dy);
 }
 
+void InputPipeline::look_ahead(int mouse_dx, int mouse_dy, const PadState& pad, float fraction, const Game& g,
+                               const InputOptions& options, float& dx, float& dy) const {
+    int mx = 0, my = 0;
+    look_ahead(mouse_dx, mouse_dy, options, mx, my);
+    dx = static_cast<float>(mx);
+    dy = static_cast<float>(my);
+    if (pause_.mode() != PauseMode::RUNNING || g.game_state != STATE_MISSION) return;
+    if (!options.gamepad || !pad.connected) return;
+    float px = 0.0f, py = 0.0f;
+    pad_look(pad, pad_full_counts(options.look_speed, g.settings.sensitivity), px, py);
+    // The next step takes the whole counts of what has gathered and this pass's tilt.
+    const float f = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
+    dx += f * (look_x_ + px);
+    dy += f * (look_y_ + py);
+}
+
 }  // namespace korvane

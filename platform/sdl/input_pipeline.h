@@ -56,6 +56,11 @@ class InputPipeline {
     // (since the last pass) all there is: what is carried, scaled and held to a step as the step
     // does. Nothing while the game stands still.
     void look_ahead(int mouse_dx, int mouse_dy, const InputOptions& options, int& dx, int& dy) const;
+    // The same with the right stick's share: a stick turns the view steadily, so a picture
+    // `fraction` of the way through a step shows that part of the counts the stick, held as it
+    // is in `pad`, gives the next step. In counts, with their fractions.
+    void look_ahead(int mouse_dx, int mouse_dy, const PadState& pad, float fraction, const Game& g,
+                    const InputOptions& options, float& dx, float& dy) const;
 
    private:
     PauseControl pause_;

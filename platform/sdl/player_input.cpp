@@ -37,10 +37,12 @@ void PlayerInput::paused_picture(const Game& g, const DrawList& still, DrawList&
     draw_paused_frame(still, pipeline_.pause_mode(), out, map ? &g : nullptr);
 }
 
-void PlayerInput::look(int& dx, int& dy) {
+void PlayerInput::look(const Game& g, float fraction, float& dx, float& dy) {
     int mx = 0, my = 0;
     platform_.mouse_since_sample(mx, my);
-    pipeline_.look_ahead(mx, my, options_, dx, dy);
+    PadState pad;
+    if (options_.gamepad) gamepad_.poll(pad);
+    pipeline_.look_ahead(mx, my, pad, fraction, g, options_, dx, dy);
 }
 
 }  // namespace korvane

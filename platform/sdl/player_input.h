@@ -23,9 +23,10 @@ class PlayerInput {
     // `watching`: a recorded run plays; it never pauses, and Escape stops it at once.
     bool sample(const Game& g, InputRecord& record, bool watching = false);
     PauseMode pause_mode() const { return pipeline_.pause_mode(); }
-    // Between two steps: the mouse step the next one will take, for a picture to turn the view
-    // by it already (smooth motion).
-    void look(int& dx, int& dy);
+    // Between two steps: the mouse step the next one will take, and `fraction` of what the
+    // right stick gives it, for a picture `fraction` of the way through the step to turn the
+    // view by it already (smooth motion).
+    void look(const Game& g, float fraction, float& dx, float& dy);
     // The picture while the game stands still: `still` with the pause's words over it, and the
     // mission's map while its key is held.
     void paused_picture(const Game& g, const DrawList& still, DrawList& out) const;

@@ -273,7 +273,7 @@ struct SmoothShell : LoopShell {
         playback.frame_done(shell.g);
         if (screenshots.wanted(shell.g)) shot_pending = true;
     }
-    void look(int& dx, int& dy) override { player_input.look(dx, dy); }
+    void look(float fraction, float& dx, float& dy) override { player_input.look(shell.g, fraction, dx, dy); }
     void draw(DrawList& list, bool after_step) override {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);

@@ -154,9 +154,10 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
                 now = now_us();
             }
             if (!still) {
-                int dx = 0, dy = 0;
-                shell.look(dx, dy);
-                build_frame(view->at(g, clock.fraction(now), dx, dy), *list);
+                const float fraction = clock.fraction(now);
+                float dx = 0, dy = 0;
+                shell.look(fraction, dx, dy);
+                build_frame(view->at(g, fraction, dx, dy), *list);
                 shell.draw(*list, stepped);
                 stepped = false;
                 hand_overs.add(now_us() - now);

@@ -45,8 +45,9 @@ class LoopShell {
     virtual bool sample(InputRecord& input) = 0;
     // After each step.
     virtual void after_step() {}
-    // The mouse's movement not yet taken by a step.
-    virtual void look(int& dx, int& dy) = 0;
+    // The look not yet taken by a step, for a picture `fraction` of the way through the step:
+    // the mouse's movement, and that share of what the gamepad's stick is turning. In counts.
+    virtual void look(float fraction, float& dx, float& dy) = 0;
     // Draws the list (it may add to it first); `after_step` says it is the first picture since
     // a step ran. Once it has returned the list may change: the picture is in the rasteriser's
     // hands.

@@ -264,6 +264,10 @@ TEST(LookAhead, TurnsTheViewAsTheNextStepWillTurnThePlayer) {
         EXPECT_NEAR(t.view->cam_pitch - 0.1f, c.pitch * DEG_TO_RAD, 1e-5f) << c.dx << "," << c.dy;
         EXPECT_FLOAT_EQ(t.view->humans[1].yaw - 1.0f, t.view->cam_yaw - 1.0f);
     }
+    LookingPlayer part;
+    look_ahead(part.cur, 2.5f, 0.0f, *part.view);
+    EXPECT_NEAR(part.view->cam_yaw - 1.0f, 2.5f * 0.25f * DEG_TO_RAD, 1e-5f)
+        << "a stick's share: fractions of counts";
     LookingPlayer t;
     t.cur.humans[1].pitch = 1.1f;
     look_ahead(t.cur, 0, -400, *t.view);  // far up from near the limit: held at it

@@ -563,6 +563,52 @@ TEST_F(Pipeline, TheGamepadTurnsAndMovesThroughTheSameRecord) {
     EXPECT_FALSE(down(record.keys, bound_key_code(g.settings, ACTION_JUMP)));
 }
 
+// A stick held over: a picture part of the way through a step turns the view by that part of
+// what the next step takes, so the view turns steadily between steps rather than in jumps.
+TEST_F(Pipeline, TheStickTurnsTheViewAheadByTheShareOfTheStepThatHasPassed) {
+    PadState held;
+    held.connected = true;
+    held.axes[SDL_CONTROLLER_AXIS_RIGHTX] = 32767;
+    for (int i = 0; i < 3; ++i) {
+        raw.pad = held;
+        ASSERT_TRUE(pass());
+    }
+    float ahead[3][2] = {};
+    const float fractions[3] = {0.0f, 0.5f, 1.0f};
+    for (int k = 0; k < 3; ++k)
+        pipeline.look_ahead(0, 0, held, fractions[k], g, options, ahead[k][0], ahead[k][1]);
+    raw.pad = held;
+    ASSERT_TRUE(pass());
+    const int next = record.cursor_x - 320;
+    EXPECT_TRUE(next == 21 || next == 22)
+        << next << ": 21.6 counts a step at sensitivity 25, the fractions kept";
+    EXPECT_LT(ahead[0][0], 1.0f) << "at the step itself, at most the fraction gathered";
+    EXPECT_NEAR(ahead[1][0], 0.5f * static_cast<float>(next), 1.0f);
+    EXPECT_NEAR(ahead[2][0], static_cast<float>(next), 1.0f) << "a whole step ahead: what the step took";
+    EXPECT_LT(ahead[0][0], ahead[1][0]);
+    EXPECT_LT(ahead[1][0], ahead[2][0]);
+    EXPECT_EQ(ahead[1][1], 0.0f);
+
+    const struct {
+        const char* what;
+        void (*change)(Game& g, InputOptions& o, PadState& p);
+    } still[] = {
+        {"a pad switched off", [](Game&, InputOptions& o, PadState&) { o.gamepad = false; }},
+        {"no pad", [](Game&, InputOptions&, PadState& p) { p.connected = false; }},
+        {"outside a mission", [](Game& at, InputOptions&, PadState&) { at.game_state = STATE_MENU; }},
+    };
+    for (const auto& c : still) {
+        InputOptions o = options;
+        PadState p = held;
+        const int state = g.game_state;
+        c.change(g, o, p);
+        float dx = 1, dy = 1;
+        pipeline.look_ahead(0, 0, p, 0.5f, g, o, dx, dy);
+        EXPECT_EQ(dx, 0.0f) << c.what;
+        g.game_state = state;
+    }
+}
+
 TEST_F(Pipeline, StartPausesAndGoesOn) {
     raw.pad.connected = true;
     raw.pad.buttons = 1u << SDL_CONTROLLER_BUTTON_START;

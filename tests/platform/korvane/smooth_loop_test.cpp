@@ -46,7 +46,7 @@ struct TimedShell : LoopShell {
         steps.push_back(fake_now);
         return true;
     }
-    void look(int& dx, int& dy) override { dx = dy = 0; }
+    void look(float, float& dx, float& dy) override { dx = dy = 0; }
     void draw(DrawList&, bool) override {
         fake_now += hand_over_us;
         finished_at = fake_now + raster_us;
