@@ -55,4 +55,11 @@ const Game& SmoothView::at(const Game& g, float fraction, float dx, float dy) {
     return *view_;
 }
 
+const Game& SmoothView::still(const Game& g) {
+    at(g, 1.0f, 0.0f, 0.0f);
+    const int map_key = g.ext_settings.get(EXT_MAP_KEY);
+    if (map_key > 0 && map_key < static_cast<int>(sizeof view_->key_now)) view_->key_now[map_key] = 0;
+    return *view_;
+}
+
 }  // namespace korvane

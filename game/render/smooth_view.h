@@ -24,6 +24,9 @@ class SmoothView {
     // The game as drawn `fraction` (0..1) of the way from the previous step to the current one,
     // with mouse look by dx, dy counts. Until two steps have run, the current step as it is.
     const Game& at(const Game& g, float fraction, float dx, float dy);
+    // The game as a pause shows it: the current step as it is, with the map's key up, since
+    // the pause draws the map itself for as long as its key is held.
+    const Game& still(const Game& g);
 
    private:
     std::unique_ptr<Game> view_;

@@ -16,8 +16,10 @@
 #include "common/ext_settings.h"
 #include "game/mission/game_files.h"
 #include "game/mission/map_loading.h"
+#include "game/render/build_frame.h"
 #include "game/render/draw_list.h"
 #include "game/render/resources.h"
+#include "game/render/smooth_view.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
@@ -436,6 +438,9 @@ int run_korvane(const ShellOptions& options) {
     }
     FramePacer pacer;
     long frame = 0;
+    // The game as the pause shows it, drawn once when it begins.
+    std::unique_ptr<SmoothView> still_view = shell.display.smooth ? nullptr : std::make_unique<SmoothView>();
+    bool paused_now = false;
     while (g.running && !shell.display.smooth) {
         shell.pump_events();
         if (!g.running) break;
@@ -449,6 +454,8 @@ int run_korvane(const ShellOptions& options) {
         int dw = 0, dh = 0;
         if (!player_input.sample(g, input, playback.active())) {
             // Paused: the last picture again, with the pause's words over it; no frame runs.
+            if (!paused_now) build_frame(still_view->still(g), *list);
+            paused_now = true;
             player_input.paused_picture(g, *list, *paused);
             SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
             renderer.draw(*paused, dw, dh);
@@ -456,6 +463,7 @@ int run_korvane(const ShellOptions& options) {
             pacer.wait_frame();
             continue;
         }
+        paused_now = false;
         playback.frame_input(g, input);
         frame_step(g, input, *list);
         summary.after_frame(g);

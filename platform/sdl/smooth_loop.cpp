@@ -111,7 +111,7 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
         int64_t now = now_us();
         while (g.running && clock.take_step(now)) {
             if (!shell.sample(input)) {
-                if (!still) build_frame(view->at(g, 1.0f, 0, 0), *list);
+                if (!still) build_frame(view->still(g), *list);
                 still = true;
                 return;
             }

@@ -9,6 +9,7 @@
 
 #include "game/mission/mission_tables.h"
 #include "game/render/build_frame.h"
+#include "game/render/smooth_view.h"
 #include "tests/game/render/render_test_util.h"
 
 namespace korvane {
@@ -104,6 +105,14 @@ TEST(MissionExtras, TheMapWhileItsKeyIsHeld) {
             player = true;
     }
     EXPECT_TRUE(player) << "the player's white mark at the centre";
+
+    // A pause draws the map itself while the key is held: its still picture has none, and
+    // the game it was drawn from still has the key down.
+    SmoothView view;
+    view.after_step(g);
+    build_frame(view.still(g), *f.list);
+    EXPECT_FALSE(has_run(*f.list, "MAP")) << "the pause's still picture";
+    EXPECT_TRUE(key_down(g, g.ext_settings.get(EXT_MAP_KEY)));
 }
 
 }  // namespace

@@ -1149,6 +1149,25 @@ TEST_F(Comfort, TheMapKeyShowsTheMapOverThePausedGame) {
     press("p");
     ASSERT_TRUE(
         wait_for("the mission going on", [&](const Shot& s) { return !paused_shown(s) && mission(s); }));
+    // Held into the pause and let go in it: the map goes with the key.
+    x.xdotool({"keydown", "m"});
+    ASSERT_TRUE(wait_for("the map in the mission", [&](const Shot& s) { return map_shown(s); }));
+    press("p");
+    // The map hides the pause's word: the pause shows as the steps standing still.
+    long lines = count_lines(stats);
+    for (int i = 0; i < 100; ++i) {
+        sleep_ms(300);
+        const long now = count_lines(stats);
+        if (now == lines) break;
+        lines = now;
+    }
+    ASSERT_TRUE(map_shown(shot())) << "the map over the pause while its key is held";
+    x.xdotool({"keyup", "m"});
+    EXPECT_TRUE(wait_for("PAUSED without the map once its key is up",
+                         [&](const Shot& s) { return paused_shown(s) && map_marks_in_room(s) < 5; }));
+    press("p");
+    ASSERT_TRUE(
+        wait_for("the mission going on", [&](const Shot& s) { return !paused_shown(s) && mission(s); }));
     escape_to_the_menu_and_quit();
 }
 
