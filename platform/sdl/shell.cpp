@@ -32,6 +32,7 @@
 #include "platform/gl/gl_renderer.h"
 #include "platform/sdl/desktop_scale.h"
 #include "platform/sdl/display_settings.h"
+#include "platform/sdl/input_recording.h"
 #include "platform/sdl/keep_libraries.h"
 #include "platform/sdl/pacing.h"
 #include "platform/sdl/player_input.h"
@@ -253,9 +254,16 @@ struct SmoothShell : LoopShell {
     RunSummary& summary;
     PlayerInput& player_input;
     DrawList& paused;
+    InputRecording& recording;
     SmoothShell(Shell& s, Screenshots& shots, RunPlayback& play, RunSummary& sum, PlayerInput& hands,
-                DrawList& still)
-        : shell(s), screenshots(shots), playback(play), summary(sum), player_input(hands), paused(still) {}
+                DrawList& still, InputRecording& rec)
+        : shell(s),
+          screenshots(shots),
+          playback(play),
+          summary(sum),
+          player_input(hands),
+          paused(still),
+          recording(rec) {}
     bool pump() override {
         shell.pump_events();
         return shell.g.running != 0;
@@ -265,6 +273,7 @@ struct SmoothShell : LoopShell {
         shell.platform.set_relative_mouse(shell.g.game_state == STATE_MISSION);
         if (!player_input.sample(shell.g, input, playback.active())) return false;
         playback.frame_input(shell.g, input);
+        recording.write(input);
         return true;
     }
     // Several steps may run before the next picture (catching up after a slow one); the key is
@@ -343,6 +352,11 @@ int run_korvane(const ShellOptions& options) {
         std::fprintf(stderr, "korvane: cannot write %s\n", options.present_stats.c_str());
         return 1;
     }
+    InputRecording recording;
+    if (!recording.open(options.record)) {
+        std::fprintf(stderr, "korvane: cannot write %s\n", options.record.c_str());
+        return 1;
+    }
 
     GlRenderer renderer;
     MixerSound sound;
@@ -417,7 +431,7 @@ int run_korvane(const ShellOptions& options) {
     // The sleeps of the frame pace end on time, not up to 50 us late.
     const int old_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    start_opening(g, static_cast<uint32_t>(std::time(nullptr)));
+    start_opening(g, static_cast<uint32_t>(options.play_seed >= 0 ? options.play_seed : std::time(nullptr)));
     if (!options.play_file.empty() && g.running) playback.begin(g, std::move(run), true);
 
     // A data file that failed to open during the start-up has shown its message and cleared
@@ -428,7 +442,7 @@ int run_korvane(const ShellOptions& options) {
     InputRecord input;
     RunSummary summary;
     if (shell.display.smooth && started) {
-        SmoothShell loop_shell(shell, screenshots, playback, summary, player_input, *paused);
+        SmoothShell loop_shell(shell, screenshots, playback, summary, player_input, *paused, recording);
         SmoothLoopOptions smooth;
         smooth.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
         smooth.start_us = options.start_us;
@@ -465,6 +479,7 @@ int run_korvane(const ShellOptions& options) {
         }
         paused_now = false;
         playback.frame_input(g, input);
+        recording.write(input);
         frame_step(g, input, *list);
         summary.after_frame(g);
         playback.frame_done(g);
@@ -484,6 +499,7 @@ int run_korvane(const ShellOptions& options) {
 
     if (!write_run_summary_file(options.summary, g, summary))
         std::fprintf(stderr, "korvane: cannot write %s\n", options.summary.c_str());
+    if (!recording.close()) std::fprintf(stderr, "korvane: cannot write %s\n", options.record.c_str());
 
     // A window the player resized keeps its size for the next start (a full-screen one has the
     // desktop's).

@@ -15,7 +15,8 @@ namespace {
 
 constexpr const char* USAGE =
     "usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--present-stats FILE] [--window|--fullscreen]\n"
-    "               [--where] [--play FILE [--mission N] [--seed S]] [--summary FILE] [--help]\n"
+    "               [--where] [--play FILE [--mission N]] [--seed S] [--record FILE] [--summary FILE]\n"
+    "               [--help]\n"
     "\n"
     "  --dir GAME_DIR      run on the game folder GAME_DIR (holding data/) instead of looking\n"
     "                      for one: the working folder when it holds data/, then\n"
@@ -33,6 +34,12 @@ constexpr const char* USAGE =
     "                      opening, then end; Escape stops it. Its mission comes from the\n"
     "                      name mNN.rec and its seed from runs.tsv beside it, unless\n"
     "                      --mission N and --seed S name them. Prints the result it reached\n"
+    "  --seed S            the random source's seed: of the run --play shows, otherwise of this\n"
+    "                      start (without it, the clock's)\n"
+    "  --record FILE       write the input every game step ran on to FILE as it runs, in the\n"
+    "                      form korvane-sim --play reads: with --seed, korvane-sim --seed S\n"
+    "                      --play FILE on the same game folder plays the same game headless\n"
+    "                      (korvane-sim reads config.dat, not korvane.cfg)\n"
     "  --summary FILE      at the end write korvane-sim's summary of the steps run to FILE\n"
     "                      (frames, state, mission, result, teams, world checksum), so a run in\n"
     "                      the window can be compared with a headless one of the same input\n"
@@ -64,6 +71,8 @@ int main(int argc, char** argv) {
             options.full_screen = 1;
         } else if (std::strcmp(a, "--summary") == 0 && i + 1 < argc) {
             options.summary = argv[++i];
+        } else if (std::strcmp(a, "--record") == 0 && i + 1 < argc) {
+            options.record = argv[++i];
         } else if (std::strcmp(a, "--play") == 0 && i + 1 < argc) {
             options.play_file = argv[++i];
         } else if ((std::strcmp(a, "--mission") == 0 || std::strcmp(a, "--seed") == 0) && i + 1 < argc) {

@@ -14,6 +14,7 @@
 #include <thread>
 
 #include "common/settings_file.h"
+#include "game/shell/input_record.h"
 #include "platform/sdl/view.h"
 #include "tests/platform/korvane/e2e_support.h"
 #include "tests/platform/korvane/fixture_game.h"
@@ -39,6 +40,20 @@ long count_lines(const std::string& path) {
     long n = 0;
     for (char c : t) n += c == '\n';
     return n;
+}
+
+// The records korvane --record wrote so far, and all of them.
+long records_written(const std::string& path) {
+    std::error_code failed;
+    const auto bytes = std::filesystem::file_size(path, failed);
+    return failed ? 0 : static_cast<long>(bytes / INPUT_RECORD_SIZE);
+}
+std::vector<InputRecord> read_records(const std::string& path) {
+    const std::string bytes = read_text(path);
+    std::vector<InputRecord> records(bytes.size() / INPUT_RECORD_SIZE);
+    for (size_t i = 0; i < records.size(); ++i)
+        read_input_record(reinterpret_cast<const uint8_t*>(bytes.data()) + i * INPUT_RECORD_SIZE, records[i]);
+    return records;
 }
 
 bool reddish(Rgb8 c) {
@@ -86,13 +101,15 @@ class KorvaneGame : public ::testing::Test {
         out << text;
     }
 
-    void start_game(const std::string& mode = "--window", const std::vector<std::string>& more_env = {}) {
+    void start_game(const std::string& mode = "--window", const std::vector<std::string>& more_env = {},
+                    const std::vector<std::string>& more_args = {}) {
         std::vector<std::string> env = {x.env(), "SDL_MOUSE_RELATIVE_MODE_WARP=1", "SDL_AUDIODRIVER=disk",
                                         "SDL_DISKAUDIOFILE=" + audio, "SDL_DISKAUDIODELAY=20"};
         env.insert(env.end(), more_env.begin(), more_env.end());
         // An empty mode: as config.dat and korvane.cfg say.
         std::vector<std::string> argv = {KORVANE_PROGRAM, "--dir", dir.path(), "--frame-stats", stats};
         if (!mode.empty()) argv.push_back(mode);
+        argv.insert(argv.end(), more_args.begin(), more_args.end());
         ASSERT_TRUE(game.start(argv, env, log));
     }
     // Into the menu, faded in, with the pointer over the first row (the training).
@@ -946,9 +963,10 @@ class Comfort : public KorvaneGame {
    protected:
     void write_cfg(const std::string& cfg) { write_ext_settings(cfg); }
     // The training, faded in: the player alone in the room, nothing moves but the held weapon.
-    void into_the_training(const std::vector<std::string>& env = {}) {
+    void into_the_training(const std::vector<std::string>& env = {},
+                           const std::vector<std::string>& args = {}) {
         write_game({});
-        start_game("--window", env);
+        start_game("--window", env, args);
         find_game_window();
         to_menu_hovering_the_first_row();
         click();
@@ -995,21 +1013,39 @@ class Comfort : public KorvaneGame {
     }
     // The pointer to the window's centre plus (dx, dy) screen pixels: with the mouse held by the
     // window, a move of that many counts, after which SDL puts the pointer back in the centre.
-    void flick(int dx, int dy) {
+    // True once SDL has put the pointer back in the centre (false for no move at all, or when
+    // it never did).
+    bool flick(int dx, int dy) {
         const int cx = wx + ww / 2, cy = wy + wh / 2;
         x.xdotool({"mousemove", std::to_string(cx + dx), std::to_string(cy + dy)});
         // The move is taken once SDL has put the pointer back in the centre; the next move may
         // not come before, or it would start from where this one ended. A busy machine can take
         // its time.
-        for (int i = 0; i < 60 && (dx != 0 || dy != 0); ++i) {
+        bool back = false;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!back && (dx != 0 || dy != 0) && std::chrono::steady_clock::now() < end) {
             sleep_ms(50);
             std::string where;
             run_program({"/usr/bin/xdotool", "getmouselocation", "--shell"}, {x.env()}, 2000, &where);
-            if (where.find("X=" + std::to_string(cx) + "\n") != std::string::npos &&
-                where.find("Y=" + std::to_string(cy) + "\n") != std::string::npos)
-                break;
+            back = where.find("X=" + std::to_string(cx) + "\n") != std::string::npos &&
+                   where.find("Y=" + std::to_string(cy) + "\n") != std::string::npos;
         }
         sleep_ms(100);
+        return back;
+    }
+    // Waits until the game has run `more` steps beyond those recorded now, so what SDL has
+    // taken of the mouse by now is in the records before them.
+    bool steps_run(const std::string& record, long more) {
+        const long target = records_written(record) + more;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (records_written(record) < target) {
+            if (std::chrono::steady_clock::now() >= end) {
+                ADD_FAILURE() << "the game ran no more steps; the game said: " << read_text(log);
+                return false;
+            }
+            sleep_ms(50);
+        }
+        return true;
     }
     void pause_and_go_on();
     // The mission map's marks in the training's room (the room's floor at the map's bottom, the
@@ -1337,40 +1373,69 @@ TEST_F(Flick, ClassicCutsTheFlick) {
     EXPECT_GT(view_difference(start, back), 300) << "the flick was cut: the moves back overshoot";
 }
 
-// Off until it proves the scale within one run: it compares the pictures of two runs of the
-// game, whose starting views are not reliably alike, and so fails now and then on a busy machine.
-// The scale's arithmetic is held by the input stage's own tests (input_pipeline_test.cpp).
-TEST_F(Flick, DISABLED_AFinerScaleTurnsByItsShareOfTheCounts) {
-    // A quarter of the counts: 480 of them turn as far as 120 at the full scale. Two runs of the
-    // game start a couple of centimetres apart (the start's jitter), which shows on the floor
-    // near the player: the views are compared on the walls, above the floor.
-    constexpr int WALLS = 150;
+// A quarter of the counts, read from the steps the game ran on (korvane --record writes each as it
+// runs): a flick of 480 counts turns by 120, and 12 counts made 3 at a time still turn by 3, the
+// fractions kept from one move to the next. The view turns with them.
+TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCounts) {
+    const std::string rec = dir.path() + "/turns.rec";
     write_cfg("mouse_scale = 25\n");
-    into_the_training();
-    settle_the_pointer(32);  // the 8 counts of the other run
-    const Shot start = still_view(WALLS);
-    flick(480, 0);
-    const Shot quarter = still_view(WALLS);
-    const int turn = view_difference(start, quarter, WALLS);
-    EXPECT_GT(turn, 150) << "it turned";
-    game.kill_now();
-    for (int i = 0; i < 100 && x.window_exists("Korvane"); ++i) sleep_ms(50);
-
-    write_cfg("");
-    into_the_training();
+    into_the_training({}, {"--record", rec});
     settle_the_pointer();
-    // Each run's settling turned it by 8 counts back or by nothing (whether SDL took the first
-    // move as a movement): the two starts are the same or 8 counts apart. Found by looking.
-    auto alike = [&](const Shot& s) { return 8 * view_difference(start, s, WALLS) < turn; };
-    if (!alike(still_view(WALLS))) flick(8, 0);
-    if (!alike(still_view(WALLS))) flick(-16, 0);
-    EXPECT_TRUE(alike(still_view(WALLS))) << "both runs start alike";
-    flick(120, 0);
-    const int same = view_difference(quarter, still_view(WALLS), WALLS);
-    flick(360, 0);
-    const int further = view_difference(quarter, still_view(WALLS), WALLS);
-    EXPECT_LT(4 * same, turn) << "a quarter of 480 counts turns as far as 120";
-    EXPECT_LT(4 * same, further) << "and 480 at the full scale turns much further";
+    ASSERT_TRUE(steps_run(rec, 2));
+    const long before = records_written(rec);
+    const Shot start = still_view(300);
+    ASSERT_TRUE(flick(480, 0)) << "SDL took the flick";
+    // Carried counts would wait for the next steps: a few more than it needs.
+    ASSERT_TRUE(steps_run(rec, 8));
+    const long flicked = records_written(rec);
+    const Shot turned = still_view(300);
+    for (int i = 0; i < 4; ++i) ASSERT_TRUE(flick(3, 0)) << "SDL took move " << i;
+    ASSERT_TRUE(steps_run(rec, 8));
+    const long slow = records_written(rec);
+    escape_to_the_menu_and_quit();
+
+    const std::vector<InputRecord> records = read_records(rec);
+    ASSERT_GE(static_cast<long>(records.size()), slow);
+    // Every step in between is the mission's: the cursor is the centre plus the step.
+    int turn = 0, slow_turn = 0, biggest_slow_step = 0;
+    for (long i = before; i < slow; ++i) {
+        const int dx = records[i].cursor_x - 320;
+        ASSERT_EQ(records[i].cursor_y, 240) << "no step up or down, record " << i;
+        ASSERT_LE(std::abs(dx), 127) << "record " << i;
+        (i < flicked ? turn : slow_turn) += dx;
+        if (i >= flicked) biggest_slow_step = std::max(biggest_slow_step, std::abs(dx));
+    }
+    EXPECT_EQ(turn, 120) << "a quarter of 480 counts";
+    EXPECT_EQ(slow_turn, 3) << "a quarter of 4 moves of 3 counts";
+    EXPECT_EQ(biggest_slow_step, 1) << "the slow moves' fractions came a count at a time";
+    EXPECT_GT(view_difference(start, turned), 100) << "the view turned";
+}
+
+// korvane --seed S --record FILE: korvane-sim plays the recorded input to the window's own
+// summary, the player's walk and turns included (the world's checksum holds where he stands and
+// looks), and every step that ran is in the file.
+TEST_F(Comfort, ARecordedGamePlaysTheSameGameHeadless) {
+    const std::string rec = dir.path() + "/game.rec", summary = dir.path() + "/summary.txt";
+    into_the_training({}, {"--seed", "11", "--record", rec, "--summary", summary});
+    settle_the_pointer();
+    press("w", 600);
+    flick(200, 0);
+    flick(-50, 30);
+    press("d", 300);
+    escape_to_the_menu_and_quit();
+
+    const std::string shown = read_text(summary);
+    ASSERT_NE(shown.find("frames " + std::to_string(records_written(rec)) + "\n"), std::string::npos)
+        << shown << "records: " << records_written(rec);
+    std::string sim;
+    ASSERT_EQ(run_program({KORVANE_SIM, "--dir", dir.path(), "--seed", "11", "--play", rec}, {}, 60000, &sim),
+              0)
+        << sim;
+    std::istringstream lines(sim);
+    std::string line, headless;
+    while (std::getline(lines, line))
+        if (line.rfind("korvane-sim:", 0) != 0) headless += line + "\n";
+    EXPECT_EQ(headless, shown);
 }
 
 TEST_F(Comfort, TheWheelAndASideButtonChangeWeapon) {
@@ -1398,11 +1463,11 @@ TEST_F(Comfort, TheWheelAndASideButtonChangeWeapon) {
 TEST_F(KorvaneGame, HelpAndUnknownOptions) {
     std::string out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--help"}, {x.env()}, 5000, &out), 0);
-    EXPECT_NE(out.find("usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--present-stats FILE] "
-                       "[--window|--fullscreen]\n               [--where] [--play FILE [--mission N] [--seed "
-                       "S]] [--summary FILE] "
-                       "[--help]"),
-              std::string::npos)
+    EXPECT_NE(
+        out.find("usage: korvane [--dir GAME_DIR] [--frame-stats FILE] [--present-stats FILE] "
+                 "[--window|--fullscreen]\n               [--where] [--play FILE [--mission N]] [--seed S] "
+                 "[--record FILE] [--summary FILE]\n               [--help]"),
+        std::string::npos)
         << out;
     // A run that cannot be read, or whose mission is not known, ends the game before its window.
     write_game({});
@@ -1414,6 +1479,12 @@ TEST_F(KorvaneGame, HelpAndUnknownOptions) {
                           {x.env()}, 5000, &out),
               1);
     EXPECT_NE(out.find("which mission the run plays is not known"), std::string::npos) << out;
+    // A record that cannot be written ends the game before its window.
+    EXPECT_EQ(
+        run_program({KORVANE_PROGRAM, "--dir", dir.path(), "--record", dir.path() + "/no/such/game.rec"},
+                    {x.env()}, 5000, &out),
+        1);
+    EXPECT_NE(out.find("cannot write " + dir.path() + "/no/such/game.rec"), std::string::npos) << out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--fast"}, {x.env()}, 5000, &out), 2);
     EXPECT_NE(out.find("unknown or incomplete option: --fast"), std::string::npos) << out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--dir"}, {x.env()}, 5000, &out), 2);

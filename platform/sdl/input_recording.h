@@ -1,0 +1,32 @@
+// korvane --record: the input each step ran on, written as it runs in the record form
+// korvane-sim --play reads (game/shell/input_record.h). Each record goes straight to the file, so
+// a game that was killed or crashed still leaves every step it ran; with --seed the same start
+// plays again headless.
+#pragma once
+
+#include <cstdio>
+#include <string>
+
+#include "game/shell/input_record.h"
+
+namespace korvane {
+
+class InputRecording {
+   public:
+    InputRecording() = default;
+    InputRecording(const InputRecording&) = delete;
+    InputRecording& operator=(const InputRecording&) = delete;
+    ~InputRecording();
+    // An empty path records nothing; false when the file cannot be made.
+    bool open(const std::string& path);
+    // One step's record; after a failed write nothing more is written. Allocates nothing.
+    void write(const InputRecord& record);
+    // Closes the file; false when a record could not be written or the file not closed.
+    bool close();
+
+   private:
+    std::FILE* file_ = nullptr;
+    bool failed_ = false;
+};
+
+}  // namespace korvane
