@@ -1338,6 +1338,7 @@ class Flick : public Comfort {
         // Twice the pixels: a 1280 x 960 window, so one move of 480 stays inside it.
         x.set_resources("Xft.dpi:\t192\n");
     }
+    void quarter_scale_turns(const std::string& motion);
     // The view before, after the flick, and after the moves back.
     void flick_and_back(Shot& start, Shot& flicked, Shot& back) {
         ASSERT_GE(ww, 1280) << "a window wide enough for the flick";
@@ -1375,10 +1376,10 @@ TEST_F(Flick, ClassicCutsTheFlick) {
 
 // A quarter of the counts, read from the steps the game ran on (korvane --record writes each as it
 // runs): a flick of 480 counts turns by 120, and 12 counts made 3 at a time still turn by 3, the
-// fractions kept from one move to the next. The view turns with them.
-TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCounts) {
+// fractions kept from one move to the next. The view turns with them. In both motions.
+void Flick::quarter_scale_turns(const std::string& motion) {
     const std::string rec = dir.path() + "/turns.rec";
-    write_cfg("mouse_scale = 25\n");
+    write_cfg("mouse_scale = 25\nmotion = " + motion + "\n");
     into_the_training({}, {"--record", rec});
     settle_the_pointer();
     ASSERT_TRUE(steps_run(rec, 2));
@@ -1409,6 +1410,14 @@ TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCounts) {
     EXPECT_EQ(slow_turn, 3) << "a quarter of 4 moves of 3 counts";
     EXPECT_EQ(biggest_slow_step, 1) << "the slow moves' fractions came a count at a time";
     EXPECT_GT(view_difference(start, turned), 100) << "the view turned";
+}
+
+TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCounts) {
+    quarter_scale_turns("smooth");
+}
+
+TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCountsInClassicMotionToo) {
+    quarter_scale_turns("classic");
 }
 
 // korvane --seed S --record FILE: korvane-sim plays the recorded input to the window's own
