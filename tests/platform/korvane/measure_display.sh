@@ -12,9 +12,10 @@
 # CPU time (every thread) and prints one row per run: pictures shown a second, their p99
 # interval, game steps a second (33.3 when the game keeps its beat), how late the steps came
 # against their 30 ms grid (p99 and the most) and how many the grid lost, and CPU per picture
-# shown. Each configuration runs RUNS times (3 by default) and its median follows its rows: on a
-# machine shared with others one run alone says little. The machine's load is printed first: the
-# figures are only as good as the cores the game gets.
+# shown, and the share of the machine's time its host gave to other machines meanwhile (steal).
+# Each configuration runs RUNS times (3 by default) and its median follows its rows: on a machine
+# shared with others one run alone says little. The machine's load is printed first: the figures
+# are only as good as the cores the game gets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build/release}
@@ -65,10 +66,12 @@ measure() {
     --frame-stats "$work/steps.txt" --present-stats "$work/pictures.txt" >/dev/null 2>"$work/log" &
   local gpid=$!
   sleep "$settle"
-  local cpu0 cpu1
+  local cpu0 cpu1 host0 host1
   cpu0=$(awk '{print $14 + $15}' /proc/$gpid/stat 2>/dev/null || echo 0)
+  host0=$(head -1 /proc/stat)
   sleep "$seconds"
   cpu1=$(awk '{print $14 + $15}' /proc/$gpid/stat 2>/dev/null || echo "$cpu0")
+  host1=$(head -1 /proc/stat)
   # Asked to end, the game ends as after Escape, and its files are complete.
   kill -TERM $gpid 2>/dev/null || true
   for _ in $(seq 100); do kill -0 $gpid 2>/dev/null || break; sleep 0.1; done
@@ -102,16 +105,22 @@ measure() {
   p99=$(awk '{ d[NR] = $1 } END { i = int(NR * 0.99); if (i < 1) i = 1; printf "%.2f", d[i] / 1000 }' "$work/pi")
   # The span the lines really cover (a run that ended early covers less).
   span=$(awk -v a="$from" -v b="$to" '$2 >= a && $2 < b { if (!n++) f = $2; l = $2 } END { printf "%.3f", (l - f) / 1e6 }' "$work/pictures.txt")
+  # The share of the machine's time its host gave to others (steal): on a shared virtual machine
+  # the figures swing with it.
+  local steal
+  steal=$(printf '%s\n%s\n' "$host0" "$host1" | awk '
+    { t = 0; for (i = 2; i <= NF; i++) t += $i; total[NR] = t; st[NR] = $9 }
+    END { d = total[2] - total[1]; printf "%.0f", (d > 0 ? (st[2] - st[1]) * 100 / d : 0) }')
   awk -v p="$pictures" -v s="$steps" -v sec="$span" -v lp="$late_p99" -v lm="$late_max" -v lost="$lost" -v p99="$p99" \
-      -v c0="$cpu0" -v c1="$cpu1" -v t="$ticks" -v csec="$seconds" -v size="${sw}x${sh}" -v label="$label" '
+      -v c0="$cpu0" -v c1="$cpu1" -v t="$ticks" -v csec="$seconds" -v size="${sw}x${sh}" -v label="$label" -v steal="$steal" '
     BEGIN {
       if (sec <= 0) sec = 1
-      printf "%-10s %-17s %9.1f %8s %8.1f %9s %8s %5d %11.2f %6.0f\n", size, label, (p - 1) / sec, p99,
-             (s - 1) / sec, lp, lm, lost, (c1 - c0) * 1000 / t / (p > 0 ? p : 1), (c1 - c0) * 100 / t / csec
+      printf "%-10s %-17s %9.1f %8s %8.1f %9s %8s %5d %11.2f %6.0f %6s\n", size, label, (p - 1) / sec, p99,
+             (s - 1) / sec, lp, lm, lost, (c1 - c0) * 1000 / t / (p > 0 ? p : 1), (c1 - c0) * 100 / t / csec, steal "%"
     }' | tee -a "$work/rows"
 }
 
-printf '%-10s %-17s %9s %8s %8s %9s %8s %5s %11s %6s\n' size threads pictures/s "p99 ms" steps/s "late p99" "late max" lost "CPU ms/pic" "CPU %"
+printf '%-10s %-17s %9s %8s %8s %9s %8s %5s %11s %6s %6s\n' size threads pictures/s "p99 ms" steps/s "late p99" "late max" lost "CPU ms/pic" "CPU %" steal
 for size in 1280x720 1920x1080; do
   for threads in "" 1; do
     label="default"
