@@ -24,11 +24,24 @@ extern char** environ;
 
 namespace korvane::test {
 
-namespace {
-
 void sleep_ms(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
 }
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+long count_lines(const std::string& path) {
+    long n = 0;
+    for (char c : read_text(path)) n += c == '\n';
+    return n;
+}
+
+namespace {
 
 std::vector<std::string> merged_environment(const std::vector<std::string>& extra) {
     std::vector<std::string> env;

@@ -12,6 +12,12 @@
 
 namespace korvane::test {
 
+void sleep_ms(int ms);
+// The whole file (empty when it cannot be read).
+std::string read_text(const std::string& path);
+// The lines of the file (its line ends).
+long count_lines(const std::string& path);
+
 // A started program. The destructor kills it if it still runs.
 class Process {
    public:

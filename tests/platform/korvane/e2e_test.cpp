@@ -24,24 +24,6 @@
 namespace korvane::test {
 namespace {
 
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-std::string read_text(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
-long count_lines(const std::string& path) {
-    const std::string t = read_text(path);
-    long n = 0;
-    for (char c : t) n += c == '\n';
-    return n;
-}
-
 // The records korvane --record wrote so far, and all of them.
 long records_written(const std::string& path) {
     std::error_code failed;
@@ -158,15 +140,17 @@ class KorvaneGame : public ::testing::Test {
         to_window(lx, ly, px, py);
         return s.at(px, py);
     }
+    // The pixels of the logical rectangle (x1, y1)-(x2, y2) that pass `test`.
+    template <class Test>
+    int count_pixels(const Shot& s, int x1, int y1, int x2, int y2, Test test) const {
+        int n = 0;
+        for (int ly = y1; ly < y2; ++ly)
+            for (int lx = x1; lx < x2; ++lx) n += test(pixel(s, lx, ly));
+        return n;
+    }
     // Bright pixels in the band at the top left where the screenshot's message line goes.
     int bright_in_message_band(const Shot& s) const {
-        int n = 0;
-        for (int ly = 10; ly < 24; ++ly)
-            for (int lx = 10; lx < 300; ++lx) {
-                const Rgb8 c = pixel(s, lx, ly);
-                n += c.r > 200 && c.g > 200 && c.b > 90;
-            }
-        return n;
+        return count_pixels(s, 10, 10, 300, 24, [](Rgb8 c) { return c.r > 200 && c.g > 200 && c.b > 90; });
     }
 
     void save_shot(const std::string& what) {
@@ -662,13 +646,6 @@ TEST_F(KorvaneGame, TheDefaultDataPackPlays) {
               0);
     start_game("--window", {"SDL_AUDIODRIVER=dummy"});
     find_game_window();
-    // Counts the pixels of a logical rectangle that pass a test.
-    auto count = [&](const Shot& s, int x1, int y1, int x2, int y2, bool (*test)(Rgb8)) {
-        int n = 0;
-        for (int ly = y1; ly < y2; ++ly)
-            for (int lx = x1; lx < x2; ++lx) n += test(pixel(s, lx, ly));
-        return n;
-    };
     static auto magenta = [](Rgb8 c) { return c.r > 180 && c.b > 180 && c.g < 90; };
     static auto green = [](Rgb8 c) { return c.g > 180 && c.r < 90 && c.b < 90; };
     ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
@@ -676,21 +653,22 @@ TEST_F(KorvaneGame, TheDefaultDataPackPlays) {
     click();
     // The menu: its rows in magenta, the one under the pointer in red.
     ASSERT_TRUE(wait_for("the menu's rows",
-                         [&](const Shot& s) { return count(s, 280, 200, 500, 225, magenta) > 300; }));
+                         [&](const Shot& s) { return count_pixels(s, 280, 200, 500, 225, magenta) > 300; }));
     sleep_ms(2200);
     move_to(300, 190);
     ASSERT_TRUE(wait_for("the hovered row",
-                         [&](const Shot& s) { return count(s, 280, 170, 500, 195, reddish) > 300; }));
+                         [&](const Shot& s) { return count_pixels(s, 280, 170, 500, 195, reddish) > 300; }));
     click();
     // The briefing: the heading's yellow letters.
-    ASSERT_TRUE(
-        wait_for("the briefing", [&](const Shot& s) { return count(s, 80, 30, 560, 70, yellowish) > 800; }));
+    ASSERT_TRUE(wait_for("the briefing",
+                         [&](const Shot& s) { return count_pixels(s, 80, 30, 560, 70, yellowish) > 800; }));
     click();
     // The mission: the green "STATE" of the HUD and the red crosshair.
     ASSERT_TRUE(wait_for(
         "the mission's HUD",
         [&](const Shot& s) {
-            return count(s, 20, 432, 120, 460, green) > 100 && count(s, 300, 220, 340, 260, reddish) > 20;
+            return count_pixels(s, 20, 432, 120, 460, green) > 100 &&
+                   count_pixels(s, 300, 220, 340, 260, reddish) > 20;
         },
         20000));
     press("w", 500);
@@ -701,7 +679,7 @@ TEST_F(KorvaneGame, TheDefaultDataPackPlays) {
     sleep_ms(300);
     press("Escape");
     ASSERT_TRUE(wait_for("the menu again",
-                         [&](const Shot& s) { return count(s, 280, 200, 500, 225, magenta) > 300; }));
+                         [&](const Shot& s) { return count_pixels(s, 280, 200, 500, 225, magenta) > 300; }));
     press("Escape");
     EXPECT_EQ(exit_status(5000), 0);
 }
@@ -1051,13 +1029,8 @@ class Comfort : public KorvaneGame {
     // The mission map's marks in the training's room (the room's floor at the map's bottom, the
     // player's white mark on it), and the map itself: its dark ground, the room's light wall.
     int map_marks_in_room(const Shot& s) const {
-        int n = 0;
-        for (int ly = 372; ly < 454; ++ly)
-            for (int lx = 280; lx < 360; ++lx) {
-                const Rgb8 c = pixel(s, lx, ly);
-                n += c.r > 230 && c.g > 230 && c.b > 230;
-            }
-        return n;
+        return count_pixels(s, 280, 372, 360, 454,
+                            [](Rgb8 c) { return c.r > 230 && c.g > 230 && c.b > 230; });
     }
     bool map_shown(const Shot& s) const {
         const Rgb8 ground = pixel(s, 105, 25), wall = pixel(s, 274, 410);
@@ -1301,12 +1274,7 @@ TEST_F(KorvaneGame, TheMapKeyShowsTheMap) {
     // bottom, x 273..367 and y 365..460 of the screen, the ground's corner at (105, 25).
     auto white = [](Rgb8 c) { return c.r > 230 && c.g > 230 && c.b > 230; };
     auto ground = [](Rgb8 c) { return c.r < 50 && c.g < 50 && c.b < 50; };
-    auto marks_in_room = [&](const Shot& s) {
-        int n = 0;
-        for (int ly = 372; ly < 454; ++ly)
-            for (int lx = 280; lx < 360; ++lx) n += white(pixel(s, lx, ly));
-        return n;
-    };
+    auto marks_in_room = [&](const Shot& s) { return count_pixels(s, 280, 372, 360, 454, white); };
     EXPECT_LT(marks_in_room(shot()), 5);
     x.xdotool({"keydown", "m"});
     EXPECT_TRUE(wait_for("the map", [&](const Shot& s) {

@@ -20,13 +20,6 @@
 namespace korvane::test {
 namespace {
 
-std::string read_text(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
-}
-
 // Appends a record with every key up, then one with Escape down, so Escape is newly pressed.
 bool append_escape(const std::string& path) {
     std::ofstream out(path, std::ios::binary | std::ios::app);
@@ -47,12 +40,6 @@ std::string summary_lines(const std::string& text) {
     while (std::getline(in, line))
         if (line.rfind("korvane-sim:", 0) != 0) out += line + "\n";
     return out;
-}
-
-long count_lines(const std::string& text) {
-    long n = 0;
-    for (char c : text) n += c == '\n';
-    return n;
 }
 
 // With seed 5 the player is killed early in the fight; Escape comes while the result shows,
@@ -111,7 +98,7 @@ TEST(EqualSummary, TheSameInputGivesKorvaneSimsSummaryInClassicAndSmoothMotion) 
         EXPECT_EQ(status, 0) << read_text(log);
         EXPECT_EQ(read_text(summary), expected) << read_text(log);
         // Pictures were shown (so the display did run beside the steps).
-        EXPECT_GT(count_lines(read_text(pictures)), 0);
+        EXPECT_GT(count_lines(pictures), 0);
     }
 }
 

@@ -24,19 +24,6 @@
 namespace korvane::test {
 namespace {
 
-void sleep_ms(int ms) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
-long count_lines(const std::string& path) {
-    std::ifstream in(path);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    long n = 0;
-    for (char c : ss.str()) n += c == '\n';
-    return n;
-}
-
 // The player's other hand: the screen, the mouse for the menus, and the pad.
 class Driver {
    public:
