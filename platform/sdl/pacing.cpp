@@ -19,17 +19,24 @@ void sleep_until_us(int64_t deadline_us) {
     }
 }
 
+void wait_until(int64_t deadline_us, int64_t (*now)(), void (*sleep_until)(int64_t)) {
+    const int64_t start = now();
+    if (start >= deadline_us) return;
+    if (deadline_us - start > FramePacer::SPIN_US) sleep_until(deadline_us - FramePacer::SPIN_US);
+    while (now() < deadline_us) {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+}
+
+void wait_until_us(int64_t deadline_us) {
+    wait_until(deadline_us, monotonic_us, sleep_until_us);
+}
+
 int64_t FramePacer::wait_frame() {
     const int64_t start = now();
-    const int64_t deadline = last_frame_time + FRAME_US;
-    if (start < deadline) {
-        if (deadline - start > SPIN_US) sleep_until(deadline - SPIN_US);
-        while (now() < deadline) {
-#if defined(__x86_64__) || defined(__i386__)
-            __builtin_ia32_pause();
-#endif
-        }
-    }
+    wait_until(last_frame_time + FRAME_US, now, sleep_until);
     last_frame_time = now();
     return last_frame_time - start;
 }

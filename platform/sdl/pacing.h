@@ -13,6 +13,12 @@ int64_t monotonic_us();
 // Sleeps until the monotonic clock reads `deadline_us` (returns at once when it has passed).
 void sleep_until_us(int64_t deadline_us);
 
+// Waits until `now` reads `deadline_us`: a sleep until FramePacer::SPIN_US before it, then a spin
+// for the rest, so it ends on time without holding a core.
+void wait_until(int64_t deadline_us, int64_t (*now)(), void (*sleep_until)(int64_t));
+// The same on the monotonic clock.
+void wait_until_us(int64_t deadline_us);
+
 struct FramePacer {
     static constexpr int64_t FRAME_US = 30000;
     // How long before the deadline the sleep ends and the spin begins.

@@ -73,21 +73,9 @@ constexpr int64_t HAND_OVER_WAIT_LIMIT_US = 5000;
 
 }  // namespace
 
-// Sleeps until about a millisecond before `deadline` and spins the rest, as the classic pace.
-void wait_until_us(int64_t deadline) {
-    const int64_t now = monotonic_us();
-    if (now >= deadline) return;
-    if (deadline - now > FramePacer::SPIN_US) sleep_until_us(deadline - FramePacer::SPIN_US);
-    while (monotonic_us() < deadline) {
-#if defined(__x86_64__) || defined(__i386__)
-        __builtin_ia32_pause();
-#endif
-    }
-}
-
 void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options) {
     int64_t (*now_us)() = options.now != nullptr ? options.now : monotonic_us;
-    void (*wait_until)(int64_t) = options.wait_until != nullptr ? options.wait_until : wait_until_us;
+    void (*wait_to)(int64_t) = options.wait_until != nullptr ? options.wait_until : wait_until_us;
     auto list = std::make_unique<DrawList>();
     auto view = std::make_unique<SmoothView>();
     StepClock clock;
@@ -147,7 +135,7 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
             // first, so that the picture does not hold it up.
             const int64_t hand_over = hand_overs.longest();
             if (hand_over < HAND_OVER_WAIT_LIMIT_US && clock.next_step - now < hand_over) {
-                wait_until(clock.next_step);
+                wait_to(clock.next_step);
                 if (!shell.pump() || !g.running) break;
                 run_due_steps();
                 if (!g.running) break;
@@ -177,9 +165,9 @@ void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options
         // Without a cap the next picture starts at once; a still one waits for the next look at
         // the keys, on the step's beat.
         if (still)
-            wait_until(clock.next_step);
+            wait_to(clock.next_step);
         else if (pace.interval_us > 0)
-            wait_until(std::min(clock.next_step, pace.next));
+            wait_to(std::min(clock.next_step, pace.next));
     }
     write_step(step_end);
 }

@@ -62,9 +62,6 @@ class LoopShell {
     virtual void show_still(const DrawList& still) = 0;
 };
 
-// Waits until the clock reads `deadline_us`: a sleep, then a spin for the last stretch.
-void wait_until_us(int64_t deadline_us);
-
 struct SmoothLoopOptions {
     int cap_hz = 60;                 // pictures a second at most; 0: no cap
     int64_t start_us = 0;            // when the program began, for the stats' times
