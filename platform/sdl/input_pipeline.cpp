@@ -27,6 +27,11 @@ int whole_counts(float& acc) {
     return static_cast<int>(whole);
 }
 
+// The counts a step takes from the right stick held as `pad` is, with their fractions.
+void stick_counts(const PadState& pad, const Game& g, const InputOptions& options, float& dx, float& dy) {
+    pad_look(pad, pad_full_counts(options.look_speed, g.settings.sensitivity), dx, dy);
+}
+
 // An action choice of korvane.cfg: its value is the action's slot + 1, 0 for none.
 int action_of(const ExtSettings& ext, ExtSettingId id) {
     return ext.get(id) - 1;
@@ -100,7 +105,7 @@ bool InputPipeline::step(const RawInput& raw, const Game& g, int cursor_x, int c
     mouse_.add_mouse(raw.mouse_dx, raw.mouse_dy, options.mouse_percent);
     if (in_mission && pad.connected) {
         float dx = 0.0f, dy = 0.0f;
-        pad_look(pad, pad_full_counts(options.look_speed, g.settings.sensitivity), dx, dy);
+        stick_counts(pad, g, options, dx, dy);
         look_x_ += dx;
         look_y_ += dy;
         mouse_.add_counts(whole_counts(look_x_), whole_counts(look_y_));
@@ -129,7 +134,7 @@ void InputPipeline::look_ahead(int mouse_dx, int mouse_dy, const PadState& pad, 
     if (pause_.mode() != PauseMode::RUNNING || g.game_state != STATE_MISSION) return;
     if (!options.gamepad || !pad.connected) return;
     float px = 0.0f, py = 0.0f;
-    pad_look(pad, pad_full_counts(options.look_speed, g.settings.sensitivity), px, py);
+    stick_counts(pad, g, options, px, py);
     // The next step takes the whole counts of what has gathered and this pass's tilt.
     const float f = fraction < 0.0f ? 0.0f : fraction > 1.0f ? 1.0f : fraction;
     dx += f * (look_x_ + px);

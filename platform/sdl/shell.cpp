@@ -453,7 +453,7 @@ int run_korvane(const ShellOptions& options) {
     FramePacer pacer;
     long frame = 0;
     // The game as the pause shows it, drawn once when it begins.
-    std::unique_ptr<SmoothView> still_view = shell.display.smooth ? nullptr : std::make_unique<SmoothView>();
+    auto still_view = std::make_unique<SmoothView>();
     bool paused_now = false;
     while (g.running && !shell.display.smooth) {
         shell.pump_events();
