@@ -1,9 +1,13 @@
-// The renderer's inner state (private to platform/gl).
+// The renderer's inner state (private to platform/gl). Its functions live by concern: set-up and
+// resources in gl_renderer.cpp, meshes in gl_mesh.cpp, the list's execution in gl_execute.cpp,
+// the 2D layer in gl_layer_2d.cpp, font text in gl_text.cpp, the passes after the list in
+// gl_post.cpp; the GLSL sources are gl_shaders.cpp.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -76,6 +80,9 @@ struct GlRenderer::State {
     // For textures of one level: the same filters without the level selection, which a
     // software rasteriser would otherwise work out for every pixel to the same result.
     GLuint sampler_linear_flat = 0, sampler_point_flat = 0;
+    // Vertices made on the CPU (effects, the 2D layer, text) go through one buffer that runs on
+    // from frame to frame and is orphaned only when full.
+    static constexpr size_t STREAM_BYTES = size_t{4} << 20;
     GLuint stream_vao = 0, stream_vbo = 0;
     size_t stream_offset = 0;
 
