@@ -1,5 +1,7 @@
 // korvane-assets: checks data files with the game's own loaders, so a modder can validate a
 // data folder before playing it. One line per file; exit status 0 only when every file decoded.
+#include <getopt.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -268,19 +270,31 @@ void check_argument(const char* arg, Totals& totals) {
     for (const fs::path& f : files) report(f, totals);
 }
 
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
+    // '+': the options come before the command, whose files follow it.
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, argv, "+h", LONG_OPTIONS, nullptr)) != -1) {
+        if (c != 'h') {
+            std::fputs(USAGE, stderr);
+            return 2;
+        }
         std::fputs(USAGE, stdout);
         return 0;
     }
-    if (argc < 3 || std::strcmp(argv[1], "check") != 0) {
+    if (argc - optind < 2 || std::string(argv[optind]) != "check") {
         std::fputs(USAGE, stderr);
         return 2;
     }
     Totals totals;
-    for (int i = 2; i < argc; ++i) {
+    for (int i = optind + 1; i < argc; ++i) {
         // A folder that cannot be listed, a link that loops: a failed line naming it, never an
         // abort.
         try {

@@ -1,5 +1,7 @@
 // korvane-sim: runs the game's frames without window, GPU or sound card, from recorded input or
 // none, and prints a summary that two runs can be compared by.
+#include <getopt.h>
+
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
@@ -88,50 +90,98 @@ bool parse_number(const char* text, long min, long max, long& out) {
     return true;
 }
 
-// 0: go on; otherwise the exit status.
+enum LongOption {
+    OPT_DIR = 256,
+    OPT_MISSION,
+    OPT_SEED,
+    OPT_FRAMES,
+    OPT_PLAY,
+    OPT_RECORD,
+    OPT_AUTOPLAY,
+    OPT_CHECK,
+    OPT_RESTART,
+    OPT_TRACE,
+};
+
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"dir", required_argument, nullptr, OPT_DIR},
+    {"mission", required_argument, nullptr, OPT_MISSION},
+    {"seed", required_argument, nullptr, OPT_SEED},
+    {"frames", required_argument, nullptr, OPT_FRAMES},
+    {"play", required_argument, nullptr, OPT_PLAY},
+    {"record", required_argument, nullptr, OPT_RECORD},
+    {"autoplay", no_argument, nullptr, OPT_AUTOPLAY},
+    {"check", no_argument, nullptr, OPT_CHECK},
+    {"restart", no_argument, nullptr, OPT_RESTART},
+    {"trace", required_argument, nullptr, OPT_TRACE},
+    {nullptr, 0, nullptr, 0},
+};
+
+// 0: go on; otherwise the exit status (-1: the help was shown).
 int parse_options(int argc, char** argv, Options& o) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(USAGE, stdout);
-            return -1;
-        }
-        if (arg == "--autoplay") {
-            o.autoplay = true;
-            continue;
-        }
-        if (arg == "--check") {
-            o.check = true;
-            continue;
-        }
-        if (arg == "--restart") {
-            o.restart = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "korvane-sim: %s needs a value\n%s", arg.c_str(), USAGE);
-            return 2;
-        }
-        const char* value = argv[++i];
+    // '+': options end at the first word that is not one (it is then refused); ':': a missing
+    // value is told apart from an unknown option, and the messages are our own.
+    opterr = 0;
+    int c;
+    int which = 0;
+    while ((c = getopt_long(argc, argv, "+:h", LONG_OPTIONS, &which)) != -1) {
         long n = 0;
-        if (arg == "--dir") {
-            o.dir = value;
-        } else if (arg == "--play") {
-            o.play = value;
-        } else if (arg == "--record") {
-            o.record = value;
-        } else if (arg == "--mission" && parse_number(value, 0, MISSION_COUNT - 1, n)) {
-            o.mission = static_cast<int>(n);
-        } else if (arg == "--seed" && parse_number(value, 0, 0xFFFFFFFFL, n)) {
-            o.seed = static_cast<uint32_t>(n);
-        } else if (arg == "--frames" && parse_number(value, 0, 1000000000L, n)) {
-            o.frames = n;
-        } else if (arg == "--trace" && parse_number(value, 1, 1000000000L, n)) {
-            o.trace = n;
-        } else {
-            std::fprintf(stderr, "korvane-sim: bad option %s %s\n%s", arg.c_str(), value, USAGE);
+        bool good = true;
+        switch (c) {
+            case 'h':
+                std::fputs(USAGE, stdout);
+                return -1;
+            case OPT_AUTOPLAY:
+                o.autoplay = true;
+                break;
+            case OPT_CHECK:
+                o.check = true;
+                break;
+            case OPT_RESTART:
+                o.restart = true;
+                break;
+            case OPT_DIR:
+                o.dir = optarg;
+                break;
+            case OPT_PLAY:
+                o.play = optarg;
+                break;
+            case OPT_RECORD:
+                o.record = optarg;
+                break;
+            case OPT_MISSION:
+                good = parse_number(optarg, 0, MISSION_COUNT - 1, n);
+                o.mission = static_cast<int>(n);
+                break;
+            case OPT_SEED:
+                good = parse_number(optarg, 0, 0xFFFFFFFFL, n);
+                o.seed = static_cast<uint32_t>(n);
+                break;
+            case OPT_FRAMES:
+                good = parse_number(optarg, 0, 1000000000L, n);
+                o.frames = n;
+                break;
+            case OPT_TRACE:
+                good = parse_number(optarg, 1, 1000000000L, n);
+                o.trace = n;
+                break;
+            case ':':
+                std::fprintf(stderr, "korvane-sim: %s needs a value\n%s", argv[optind - 1], USAGE);
+                return 2;
+            default:
+                std::fprintf(stderr, "korvane-sim: unknown option %s\n%s", argv[optind - 1], USAGE);
+                return 2;
+        }
+        if (!good) {
+            std::fprintf(stderr, "korvane-sim: bad option --%s %s\n%s", LONG_OPTIONS[which].name, optarg,
+                         USAGE);
             return 2;
         }
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "korvane-sim: unknown option %s\n%s", argv[optind], USAGE);
+        return 2;
     }
     return 0;
 }

@@ -1,9 +1,10 @@
 // korvane: the game. It runs in a game folder holding data/ (named by --dir, else the working
 // folder when it holds data/, else the player's and the installed folders: common/game_paths.h),
 // with config.dat beside data/ or in the player's settings folder.
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "common/game_paths.h"
@@ -45,6 +46,37 @@ constexpr const char* USAGE =
     "                      the window can be compared with a headless one of the same input\n"
     "  --help              show this text\n";
 
+// getopt_long's answers for the options without a short form.
+enum LongOption {
+    OPT_DIR = 256,
+    OPT_WHERE,
+    OPT_FRAME_STATS,
+    OPT_PRESENT_STATS,
+    OPT_WINDOW,
+    OPT_FULLSCREEN,
+    OPT_SUMMARY,
+    OPT_RECORD,
+    OPT_PLAY,
+    OPT_MISSION,
+    OPT_SEED,
+};
+
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"dir", required_argument, nullptr, OPT_DIR},
+    {"where", no_argument, nullptr, OPT_WHERE},
+    {"frame-stats", required_argument, nullptr, OPT_FRAME_STATS},
+    {"present-stats", required_argument, nullptr, OPT_PRESENT_STATS},
+    {"window", no_argument, nullptr, OPT_WINDOW},
+    {"fullscreen", no_argument, nullptr, OPT_FULLSCREEN},
+    {"summary", required_argument, nullptr, OPT_SUMMARY},
+    {"record", required_argument, nullptr, OPT_RECORD},
+    {"play", required_argument, nullptr, OPT_PLAY},
+    {"mission", required_argument, nullptr, OPT_MISSION},
+    {"seed", required_argument, nullptr, OPT_SEED},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,46 +84,68 @@ int main(int argc, char** argv) {
     options.start_us = korvane::monotonic_us();
     std::string dir;
     bool where = false;
-    for (int i = 1; i < argc; ++i) {
-        const char* a = argv[i];
-        if (std::strcmp(a, "--help") == 0 || std::strcmp(a, "-h") == 0) {
-            std::fputs(USAGE, stdout);
-            return 0;
-        } else if (std::strcmp(a, "--dir") == 0 && i + 1 < argc) {
-            dir = argv[++i];
-        } else if (std::strcmp(a, "--where") == 0) {
-            where = true;
-        } else if (std::strcmp(a, "--frame-stats") == 0 && i + 1 < argc) {
-            options.frame_stats = argv[++i];
-        } else if (std::strcmp(a, "--present-stats") == 0 && i + 1 < argc) {
-            options.present_stats = argv[++i];
-        } else if (std::strcmp(a, "--window") == 0) {
-            options.full_screen = 0;
-        } else if (std::strcmp(a, "--fullscreen") == 0) {
-            options.full_screen = 1;
-        } else if (std::strcmp(a, "--summary") == 0 && i + 1 < argc) {
-            options.summary = argv[++i];
-        } else if (std::strcmp(a, "--record") == 0 && i + 1 < argc) {
-            options.record = argv[++i];
-        } else if (std::strcmp(a, "--play") == 0 && i + 1 < argc) {
-            options.play_file = argv[++i];
-        } else if ((std::strcmp(a, "--mission") == 0 || std::strcmp(a, "--seed") == 0) && i + 1 < argc) {
-            const bool mission = a[2] == 'm';
-            char* end = nullptr;
-            const long long v = std::strtoll(argv[++i], &end, 10);
-            if (end == argv[i] || *end != '\0' || v < 0 || v > (mission ? 32 : 0xFFFFFFFFLL)) {
-                std::fprintf(stderr, "korvane: bad value for %s: %s\n\n%s", a, argv[i], USAGE);
+    // '+': options end at the first word that is not one (it is then refused); ':': a missing
+    // value is told apart from an unknown option, and the messages are our own.
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, argv, "+:h", LONG_OPTIONS, nullptr)) != -1) {
+        switch (c) {
+            case 'h':
+                std::fputs(USAGE, stdout);
+                return 0;
+            case OPT_DIR:
+                dir = optarg;
+                break;
+            case OPT_WHERE:
+                where = true;
+                break;
+            case OPT_FRAME_STATS:
+                options.frame_stats = optarg;
+                break;
+            case OPT_PRESENT_STATS:
+                options.present_stats = optarg;
+                break;
+            case OPT_WINDOW:
+                options.full_screen = 0;
+                break;
+            case OPT_FULLSCREEN:
+                options.full_screen = 1;
+                break;
+            case OPT_SUMMARY:
+                options.summary = optarg;
+                break;
+            case OPT_RECORD:
+                options.record = optarg;
+                break;
+            case OPT_PLAY:
+                options.play_file = optarg;
+                break;
+            case OPT_MISSION:
+            case OPT_SEED: {
+                const bool mission = c == OPT_MISSION;
+                char* end = nullptr;
+                const long long v = std::strtoll(optarg, &end, 10);
+                if (end == optarg || *end != '\0' || v < 0 || v > (mission ? 32 : 0xFFFFFFFFLL)) {
+                    std::fprintf(stderr, "korvane: bad value for %s: %s\n\n%s",
+                                 mission ? "--mission" : "--seed", optarg, USAGE);
+                    return 2;
+                }
+                if (mission) {
+                    options.play_mission = static_cast<int>(v);
+                } else {
+                    options.play_seed = v;
+                }
+                break;
+            }
+            default:
+                std::fprintf(stderr, "korvane: unknown or incomplete option: %s\n\n%s", argv[optind - 1],
+                             USAGE);
                 return 2;
-            }
-            if (mission) {
-                options.play_mission = static_cast<int>(v);
-            } else {
-                options.play_seed = v;
-            }
-        } else {
-            std::fprintf(stderr, "korvane: unknown or incomplete option: %s\n\n%s", a, USAGE);
-            return 2;
         }
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "korvane: unknown or incomplete option: %s\n\n%s", argv[optind], USAGE);
+        return 2;
     }
     const korvane::GamePaths paths = korvane::find_system_game_paths(dir);
     if (where) {

@@ -1,5 +1,7 @@
 #include "tools/config/config_cli.h"
 
+#include <getopt.h>
+
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -244,53 +246,71 @@ void print_help(std::FILE* out) {
                  unsigned{brightness.min}, unsigned{brightness.max}, ext_help().c_str());
 }
 
+namespace {
+
+enum LongOption { OPT_DEFAULTS = 256, OPT_PRINT, OPT_SET, OPT_FILE, OPT_DIR };
+
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"defaults", no_argument, nullptr, OPT_DEFAULTS},
+    {"print", no_argument, nullptr, OPT_PRINT},
+    {"set", required_argument, nullptr, OPT_SET},
+    {"file", required_argument, nullptr, OPT_FILE},
+    {"dir", required_argument, nullptr, OPT_DIR},
+    {nullptr, 0, nullptr, 0},
+};
+
+}  // namespace
+
 bool parse_cli(int argc, const char* const* argv, CliOptions& options, std::FILE* err) {
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        const auto value_of = [&](const char* option, std::string& out) {
-            const std::string prefix = std::string(option) + "=";
-            if (arg.rfind(prefix, 0) == 0) {
-                out = arg.substr(prefix.size());
-                return true;
-            }
-            if (i + 1 >= argc) {
-                std::fprintf(err, "%s: %s needs a value (see --help)\n", PROGRAM, option);
+    // '+': options end at the first word that is not one (it is then refused), so getopt never
+    // reorders the words and `argv` stays as it was; ':': a missing value is told apart from an
+    // unknown option, and the messages are our own. optind 0 starts a fresh reading (tests read
+    // many command lines in one process).
+    optind = 0;
+    opterr = 0;
+    char* const* words = const_cast<char* const*>(argv);
+    int c;
+    while ((c = getopt_long(argc, words, "+:h", LONG_OPTIONS, nullptr)) != -1) {
+        switch (c) {
+            case 'h':
+                options.help = true;
+                break;
+            case OPT_DEFAULTS:
+                options.defaults = true;
+                break;
+            case OPT_PRINT:
+                options.print = true;
+                break;
+            case OPT_SET:
+                options.sets.push_back(optarg);
+                break;
+            case OPT_FILE:
+                if (optarg[0] == '\0') {
+                    std::fprintf(err, "%s: --file needs a path (see --help)\n", PROGRAM);
+                    return false;
+                }
+                options.file = optarg;
+                options.file_given = true;
+                break;
+            case OPT_DIR:
+                if (optarg[0] == '\0') {
+                    std::fprintf(err, "%s: --dir needs a folder (see --help)\n", PROGRAM);
+                    return false;
+                }
+                options.dir = optarg;
+                break;
+            case ':':
+                std::fprintf(err, "%s: %s needs a value (see --help)\n", PROGRAM, argv[optind - 1]);
                 return false;
-            }
-            out = argv[++i];
-            return true;
-        };
-        if (arg == "--help" || arg == "-h") {
-            options.help = true;
-        } else if (arg == "--defaults") {
-            options.defaults = true;
-        } else if (arg == "--print") {
-            options.print = true;
-        } else if (arg == "--set" || arg.rfind("--set=", 0) == 0) {
-            std::string value;
-            if (!value_of("--set", value)) return false;
-            options.sets.push_back(value);
-        } else if (arg == "--file" || arg.rfind("--file=", 0) == 0) {
-            std::string value;
-            if (!value_of("--file", value)) return false;
-            if (value.empty()) {
-                std::fprintf(err, "%s: --file needs a path (see --help)\n", PROGRAM);
+            default:
+                std::fprintf(err, "%s: unknown option \"%s\" (see --help)\n", PROGRAM, argv[optind - 1]);
                 return false;
-            }
-            options.file = value;
-            options.file_given = true;
-        } else if (arg == "--dir" || arg.rfind("--dir=", 0) == 0) {
-            std::string value;
-            if (!value_of("--dir", value)) return false;
-            if (value.empty()) {
-                std::fprintf(err, "%s: --dir needs a folder (see --help)\n", PROGRAM);
-                return false;
-            }
-            options.dir = value;
-        } else {
-            std::fprintf(err, "%s: unknown option \"%s\" (see --help)\n", PROGRAM, arg.c_str());
-            return false;
         }
+    }
+    if (optind < argc) {
+        std::fprintf(err, "%s: unknown option \"%s\" (see --help)\n", PROGRAM, argv[optind]);
+        return false;
     }
     return true;
 }

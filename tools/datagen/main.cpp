@@ -1,9 +1,10 @@
 // korvane-datagen GAME_DIR: writes the default data pack's meshes, textures, glyph sheet, title,
 // skies and sounds into GAME_DIR/data/ (the maps, missions and briefings come from
 // korvane-mapc). The same program always writes the same bytes.
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -45,36 +46,45 @@ int write_icon(const char* size_text, const char* path) {
     return 0;
 }
 
+enum LongOption { OPT_SHEETS = 256, OPT_ICON };
+
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"sheets", required_argument, nullptr, OPT_SHEETS},
+    {"icon", required_argument, nullptr, OPT_ICON},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     std::string sheets;
-    std::string dir;
-    for (int i = 1; i < argc; ++i) {
-        if (!std::strcmp(argv[i], "--help") || !std::strcmp(argv[i], "-h")) {
-            usage(stdout);
-            return 0;
-        }
-        if (!std::strcmp(argv[i], "--icon")) {
-            if (argc != 4 || i != 1) {
+    const char* icon_size = nullptr;
+    opterr = 0;  // a wrong command line shows the usage, not getopt's words
+    int c;
+    while ((c = getopt_long(argc, argv, ":h", LONG_OPTIONS, nullptr)) != -1) {
+        switch (c) {
+            case 'h':
+                usage(stdout);
+                return 0;
+            case OPT_SHEETS:
+                sheets = optarg;
+                break;
+            case OPT_ICON:
+                icon_size = optarg;
+                break;
+            default:
                 usage(stderr);
                 return 2;
-            }
-            return write_icon(argv[2], argv[3]);
-        }
-        if (!std::strcmp(argv[i], "--sheets") && i + 1 < argc) {
-            sheets = argv[++i];
-        } else if (argv[i][0] == '-' || !dir.empty()) {
-            usage(stderr);
-            return 2;
-        } else {
-            dir = argv[i];
         }
     }
-    if (dir.empty()) {
+    // One word is left: the game folder, or with --icon the picture's file.
+    if (optind != argc - 1 || argv[optind][0] == '\0' || (icon_size != nullptr && !sheets.empty())) {
         usage(stderr);
         return 2;
     }
+    if (icon_size != nullptr) return write_icon(icon_size, argv[optind]);
+    const std::string dir = argv[optind];
     korvane::datagen::PackReport report;
     bool written = false;
     try {

@@ -1,8 +1,9 @@
 // korvane-mapc: the map and mission tool. Compiles JSON sources into the game's block and point
 // files, decompiles them back, checks maps with their missions and briefings, draws top-down
 // previews and builds a whole content folder into a game directory.
+#include <getopt.h>
+
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <string>
 
@@ -35,24 +36,41 @@ const char* const USAGE =
     "Exit status: 0 on success, 1 when something is wrong (every problem is printed with its\n"
     "file and element), 2 on a bad command line.\n";
 
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {nullptr, 0, nullptr, 0},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace korvane::mapc;
-    if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0 ||
-                      std::strcmp(argv[1], "help") == 0)) {
+    // '+': the options come before the command, whose own words follow it.
+    opterr = 0;
+    int c;
+    while ((c = getopt_long(argc, argv, "+h", LONG_OPTIONS, nullptr)) != -1) {
+        if (c != 'h') {
+            std::fputs(USAGE, stderr);
+            return 2;
+        }
         std::fputs(USAGE, stdout);
         return 0;
     }
-    const std::string cmd = argc >= 2 ? argv[1] : "";
+    const int words = argc - optind;  // the command and its arguments
+    char** word = argv + optind;
+    const std::string cmd = words >= 1 ? word[0] : "";
+    if (cmd == "help") {
+        std::fputs(USAGE, stdout);
+        return 0;
+    }
     // A folder that cannot be listed, a link that loops: told with the file it names, never an
     // abort.
     try {
-        if (cmd == "compile" && argc == 4) return command_compile(argv[2], argv[3]);
-        if (cmd == "decompile" && argc == 4) return command_decompile(argv[2], argv[3]);
-        if (cmd == "check" && argc == 3) return command_check(argv[2]);
-        if (cmd == "preview" && argc == 5) return command_preview(argv[2], argv[3], argv[4]);
-        if (cmd == "build" && argc == 4) return command_build(argv[2], argv[3]);
+        if (cmd == "compile" && words == 3) return command_compile(word[1], word[2]);
+        if (cmd == "decompile" && words == 3) return command_decompile(word[1], word[2]);
+        if (cmd == "check" && words == 2) return command_check(word[1]);
+        if (cmd == "preview" && words == 4) return command_preview(word[1], word[2], word[3]);
+        if (cmd == "build" && words == 3) return command_build(word[1], word[2]);
     } catch (const std::filesystem::filesystem_error& e) {
         std::fprintf(stderr, "korvane-mapc: %s: %s\n", e.path1().c_str(), e.code().message().c_str());
         return 1;

@@ -1,4 +1,6 @@
 // korvane-solve: finds a winning run of one mission and writes it as input records.
+#include <getopt.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -36,6 +38,34 @@ const char* const USAGE =
     "turn and press count; exit status 1 when a limit is passed or the file does not read.\n"
     "Exit status: 0 a run was found, 1 none was found in time or a data file did not open,\n"
     "2 a bad command line.\n";
+
+enum LongOption {
+    OPT_DIR = 256,
+    OPT_OUT,
+    OPT_MISSION,
+    OPT_SEED,
+    OPT_SECONDS,
+    OPT_SEARCH_SEED,
+    OPT_VERBOSE,
+    OPT_CHECK,
+    OPT_DESCRIBE,
+    OPT_NAME,
+};
+
+constexpr option LONG_OPTIONS[] = {
+    {"help", no_argument, nullptr, 'h'},
+    {"dir", required_argument, nullptr, OPT_DIR},
+    {"out", required_argument, nullptr, OPT_OUT},
+    {"mission", required_argument, nullptr, OPT_MISSION},
+    {"seed", required_argument, nullptr, OPT_SEED},
+    {"seconds", required_argument, nullptr, OPT_SECONDS},
+    {"search-seed", required_argument, nullptr, OPT_SEARCH_SEED},
+    {"verbose", no_argument, nullptr, OPT_VERBOSE},
+    {"check", required_argument, nullptr, OPT_CHECK},
+    {"describe", required_argument, nullptr, OPT_DESCRIBE},
+    {"name", required_argument, nullptr, OPT_NAME},
+    {nullptr, 0, nullptr, 0},
+};
 
 bool number(const char* text, long min, long max, long& out) {
     char* end = nullptr;
@@ -131,51 +161,87 @@ int describe_mission(const char* dir, int mission) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 3 && std::string(argv[1]) == "--check") return check_run(argv[2]);
-    long row = 0;
-    if (argc == 5 && std::string(argv[1]) == "--describe" && std::string(argv[3]) == "--dir" &&
-        number(argv[2], 1, PLAYABLE_MISSION_COUNT - 1, row)) {
-        return describe_mission(argv[4], static_cast<int>(row));
-    }
-    if (argc == 3 && std::string(argv[1]) == "--name" && number(argv[2], 0, MISSION_COUNT - 1, row)) {
-        std::printf("%s\n", missions[row].menu_name);
-        return 0;
-    }
     SolveOptions o;
     o.mission = -1;
     std::string out_path;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--help" || arg == "-h") {
-            std::fputs(USAGE, stdout);
-            return 0;
-        }
-        if (arg == "--verbose") {
-            o.verbose = true;
-            continue;
-        }
-        if (i + 1 >= argc) {
-            std::fprintf(stderr, "korvane-solve: %s needs a value\n%s", arg.c_str(), USAGE);
-            return 2;
-        }
-        const char* value = argv[++i];
+    const char* check = nullptr;
+    long describe = -1;
+    long name_row = -1;
+    // '+': options end at the first word that is not one (it is then refused); ':': a missing
+    // value is told apart from an unknown option, and the messages are our own.
+    opterr = 0;
+    int c;
+    int which = 0;
+    while ((c = getopt_long(argc, argv, "+:h", LONG_OPTIONS, &which)) != -1) {
         long n = 0;
-        if (arg == "--dir") {
-            o.dir = value;
-        } else if (arg == "--out") {
-            out_path = value;
-        } else if (arg == "--mission" && number(value, 1, PLAYABLE_MISSION_COUNT - 1, n)) {
-            o.mission = static_cast<int>(n);
-        } else if (arg == "--seed" && number(value, 0, 0xFFFFFFFFL, n)) {
-            o.seed = static_cast<uint32_t>(n);
-        } else if (arg == "--seconds" && number(value, 1, 100000, n)) {
-            o.seconds = static_cast<double>(n);
-        } else if (arg == "--search-seed" && number(value, 0, 0xFFFFFFFFL, n)) {
-            o.search_seed = static_cast<uint32_t>(n);
-        } else {
-            std::fprintf(stderr, "korvane-solve: bad option %s %s\n%s", arg.c_str(), value, USAGE);
+        bool good = true;
+        switch (c) {
+            case 'h':
+                std::fputs(USAGE, stdout);
+                return 0;
+            case OPT_VERBOSE:
+                o.verbose = true;
+                break;
+            case OPT_CHECK:
+                check = optarg;
+                break;
+            case OPT_DESCRIBE:
+                good = number(optarg, 1, PLAYABLE_MISSION_COUNT - 1, describe);
+                break;
+            case OPT_NAME:
+                good = number(optarg, 0, MISSION_COUNT - 1, name_row);
+                break;
+            case OPT_DIR:
+                o.dir = optarg;
+                break;
+            case OPT_OUT:
+                out_path = optarg;
+                break;
+            case OPT_MISSION:
+                good = number(optarg, 1, PLAYABLE_MISSION_COUNT - 1, n);
+                o.mission = static_cast<int>(n);
+                break;
+            case OPT_SEED:
+                good = number(optarg, 0, 0xFFFFFFFFL, n);
+                o.seed = static_cast<uint32_t>(n);
+                break;
+            case OPT_SECONDS:
+                good = number(optarg, 1, 100000, n);
+                o.seconds = static_cast<double>(n);
+                break;
+            case OPT_SEARCH_SEED:
+                good = number(optarg, 0, 0xFFFFFFFFL, n);
+                o.search_seed = static_cast<uint32_t>(n);
+                break;
+            case ':':
+                std::fprintf(stderr, "korvane-solve: %s needs a value\n%s", argv[optind - 1], USAGE);
+                return 2;
+            default:
+                std::fprintf(stderr, "korvane-solve: unknown option %s\n%s", argv[optind - 1], USAGE);
+                return 2;
+        }
+        if (!good) {
+            std::fprintf(stderr, "korvane-solve: bad option --%s %s\n%s", LONG_OPTIONS[which].name, optarg,
+                         USAGE);
             return 2;
         }
+    }
+    if (optind < argc) {
+        std::fprintf(stderr, "korvane-solve: unknown option %s\n%s", argv[optind], USAGE);
+        return 2;
+    }
+    // The other three forms do one thing each.
+    if (check != nullptr) return check_run(check);
+    if (name_row >= 0) {
+        std::printf("%s\n", missions[name_row].menu_name);
+        return 0;
+    }
+    if (describe >= 0) {
+        if (o.dir.empty()) {
+            std::fprintf(stderr, "korvane-solve: --describe needs --dir\n%s", USAGE);
+            return 2;
+        }
+        return describe_mission(o.dir.c_str(), static_cast<int>(describe));
     }
     if (o.dir.empty() || o.mission < 0) {
         std::fprintf(stderr, "korvane-solve: --dir and --mission are needed\n%s", USAGE);
