@@ -40,7 +40,7 @@ size_t read_settings_stream(std::FILE* file, Settings& settings);
 // counts as one that could not be opened.
 bool settings_stream_unreadable(std::FILE* file, size_t count);
 // How a file is opened for reading: fopen(path, "rb") by default; the programs pass one that
-// opens only a regular file and never waits (platform/files/regular_file.h). nullptr when it
+// opens only a regular file and never waits (platform/files/read_file.h). nullptr when it
 // cannot, with the reason in *why when why is given.
 using FileOpener = std::FILE* (*)(const char* path, const char** why);
 std::FILE* open_file_for_reading(const char* path, const char** why);

@@ -90,7 +90,7 @@ void start_briefing(Game& g) {
     const Mission& row = missions[static_cast<size_t>(g.mission_index)];
     char relative[BRIEFING_PATH_SIZE];
     std::snprintf(relative, sizeof relative, "%s%s.txt", row.map_dir, row.file_stem);
-    std::FILE* file = open_required_game_file(g, relative, "briefing data open failed");
+    std::FILE* file = open_required_game_file(g, relative, BRIEFING_FILE, "briefing data open failed");
     if (file == nullptr) return;
     BriefingFile briefing;
     FileSource source{file};

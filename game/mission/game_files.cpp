@@ -20,10 +20,19 @@ void join_path(const char* folder, const char* relative, char* out, size_t out_s
     }
 }
 
-// A player's copy replaces the game folder's only when it opens and reads as a file.
+// A player's copy replaces the game folder's only when it opens and reads as a file. One that is
+// there but cannot be read is said, so that a player knows why their copy is not used.
 bool reads_as_file(const Game& g, const char* path) {
-    std::FILE* f = open_data_file(g, path, nullptr);
-    if (f == nullptr) return false;
+    const char* why = nullptr;
+    constexpr FileKind any_data_file{"data file", MAX_DATA_FILE_BYTES};
+    std::FILE* f = open_data_file(g, path, any_data_file, &why);
+    if (f == nullptr) {
+        if (why != nullptr && std::strcmp(why, std::strerror(ENOENT)) != 0 &&
+            std::strcmp(why, std::strerror(ENOTDIR)) != 0) {
+            std::fprintf(stderr, "%s: %s: the game folder's file is used instead\n", path, why);
+        }
+        return false;
+    }
     std::fclose(f);
     return true;
 }
@@ -84,15 +93,15 @@ bool resolve_data_file(const Game& g, const char* relative, char* out, size_t ou
     return resolve_data_file(g.game_dir, relative, out, out_size, why);
 }
 
-std::FILE* open_game_file(const Game& g, const char* relative, const char** why) {
+std::FILE* open_game_file(const Game& g, const char* relative, const FileKind& kind, const char** why) {
     char path[512];
-    return open_data_file(g, game_path(g, relative, path, sizeof path), why);
+    return open_data_file(g, game_path(g, relative, path, sizeof path), kind, why);
 }
 
-std::FILE* open_data_file(const Game& g, const char* path, const char** why) {
+std::FILE* open_data_file(const Game& g, const char* path, const FileKind& kind, const char** why) {
     const char* reason = nullptr;
     std::FILE* file =
-        g.platform != nullptr ? g.platform->open_data_file(path, &reason) : std::fopen(path, "rb");
+        g.platform != nullptr ? g.platform->open_data_file(path, kind, &reason) : std::fopen(path, "rb");
     if (file == nullptr) {
         if (why != nullptr) *why = reason != nullptr ? reason : std::strerror(errno);
         return nullptr;
@@ -109,7 +118,8 @@ std::FILE* open_data_file(const Game& g, const char* path, const char** why) {
     return file;
 }
 
-std::FILE* Platform::open_data_file(const char* path, const char** why) {
+std::FILE* Platform::open_data_file(const char* path, const FileKind& kind, const char** why) {
+    (void)kind;
     std::FILE* file = std::fopen(path, "rb");
     if (file == nullptr && why != nullptr) *why = std::strerror(errno);
     return file;
@@ -122,9 +132,9 @@ void fatal_data_error(Game& g, const char* message, const char* path, const char
     g.running = 0;
 }
 
-std::FILE* open_required_game_file(Game& g, const char* relative, const char* message) {
+std::FILE* open_required_game_file(Game& g, const char* relative, const FileKind& kind, const char* message) {
     const char* why = nullptr;
-    std::FILE* file = open_game_file(g, relative, &why);
+    std::FILE* file = open_game_file(g, relative, kind, &why);
     if (file == nullptr) {
         char path[512];
         fatal_data_error(g, message, game_path(g, relative, path, sizeof path), why);

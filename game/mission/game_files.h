@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdio>
 
+#include "common/file_kinds.h"
+
 namespace korvane {
 
 struct Game;
@@ -14,12 +16,14 @@ struct Game;
 // player's folder, its file comes first when it is there.
 char* game_path(const Game& g, const char* relative, char* out, size_t out_size);
 
-// fopen of a game file for binary reading; nullptr when it cannot be opened or read as a file
-// (a folder in its place opens but reads nothing), with the reason in *why when why is given.
-std::FILE* open_game_file(const Game& g, const char* relative, const char** why = nullptr);
+// fopen of a game file of a kind for binary reading; nullptr when it cannot be opened or read as
+// a file of that kind (a folder in its place opens but reads nothing; the platform refuses one
+// larger than the kind's limit), with the reason in *why when why is given.
+std::FILE* open_game_file(const Game& g, const char* relative, const FileKind& kind,
+                          const char** why = nullptr);
 // The same for a path as it stands (the game folder already in front, or found elsewhere),
 // opened through the game's platform when it has one.
-std::FILE* open_data_file(const Game& g, const char* path, const char** why = nullptr);
+std::FILE* open_data_file(const Game& g, const char* path, const FileKind& kind, const char** why = nullptr);
 
 // A file that a data file names (a block's texture, a briefing's picture), given as a game path
 // ("./data/map1/" + the name): written into out as game_path() does, or refused (false, the
@@ -36,6 +40,6 @@ void fatal_data_error(Game& g, const char* message, const char* path, const char
 
 // open_game_file of a file the game cannot go on without: when it cannot be opened, the game ends
 // there with its `message` (fatal_data_error) and nullptr comes back.
-std::FILE* open_required_game_file(Game& g, const char* relative, const char* message);
+std::FILE* open_required_game_file(Game& g, const char* relative, const FileKind& kind, const char* message);
 
 }  // namespace korvane

@@ -16,7 +16,7 @@ void load_block_file(Game& g, const char* directory, const char* file_name) {
     for (Block& b : g.blocks) b.in_use = 0;
     char relative[512];
     std::snprintf(relative, sizeof relative, "%s%s", directory, file_name);
-    std::FILE* file = open_required_game_file(g, relative, "block data open failed");
+    std::FILE* file = open_required_game_file(g, relative, BLOCK_FILE, "block data open failed");
     if (file == nullptr) return;
     // Nothing past the 120th record is ever read, so the file is taken in one bounded read.
     std::array<uint8_t, block_file_size(MAX_BLOCKS)> bytes;

@@ -82,7 +82,7 @@ void place_small_object(Game& g, Point& p) {
 void load_point_file(Game& g, const char* directory, const char* file_name) {
     char relative[512];
     std::snprintf(relative, sizeof relative, "%s%s", directory, file_name);
-    std::FILE* file = open_required_game_file(g, relative, "point data open failed");
+    std::FILE* file = open_required_game_file(g, relative, POINT_FILE, "point data open failed");
     if (file == nullptr) return;
     // One byte more than a full file holds, so nothing past 120 records is ever needed.
     uint8_t bytes[POINT_FILE_MAX_SIZE];

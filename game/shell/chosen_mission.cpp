@@ -19,7 +19,7 @@ void start_chosen_mission(Game& g, int mission) {
     char briefing[512];
     std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir,
                   missions[mission].file_stem);
-    if (std::FILE* f = open_game_file(g, briefing)) {
+    if (std::FILE* f = open_game_file(g, briefing, BRIEFING_FILE)) {
         std::fclose(f);
         start_briefing(g);
     }

@@ -3,7 +3,7 @@
 // Recorded frame by frame, with the same seed and mission, they replay a run exactly.
 //
 // File form: records back to back, no header, 260 bytes each: the 256 key bytes, then cursor x
-// and cursor y as signed 16-bit little-endian values. A trailing partial record is ignored.
+// and cursor y as signed 16-bit little-endian values. A file with a partial record at its end is refused.
 #pragma once
 
 #include <cstddef>

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "common/file_kinds.h"
+
 namespace korvane {
 
 // How a texture slot's picture is turned into a texture: the load parameters the slot tables
@@ -44,11 +46,11 @@ class Platform {
     // volume the game worked out; how it is heard (or ignored, for mono) is the backend's choice.
     virtual void play_sound(int id, int volume, int pan) = 0;
 
-    // Opens one of the game's data files for binary reading; nullptr with the reason in *why
-    // (when given) when it cannot. This default is plain fopen, under which a FIFO in a file's
-    // place holds the game until something writes to it; the real platforms open only regular
-    // files and never wait.
-    virtual std::FILE* open_data_file(const char* path, const char** why);
+    // Opens one of the game's data files of a kind for binary reading; nullptr with the reason
+    // in *why (when given) when it cannot. This default is plain fopen, under which a FIFO in a
+    // file's place holds the game until something writes to it; the real platforms open only
+    // regular files within the kind's size and never wait.
+    virtual std::FILE* open_data_file(const char* path, const FileKind& kind, const char** why);
 };
 
 }  // namespace korvane

@@ -15,7 +15,7 @@ bool read_settings(Game& g, const char* file_name) {
 
 bool read_settings_at(Game& g, const char* path) {
     const char* why = nullptr;
-    std::FILE* file = open_data_file(g, path, &why);
+    std::FILE* file = open_data_file(g, path, SETTINGS_FILE, &why);
     bool opened = file != nullptr;
     if (opened) {
         opened = !settings_stream_unreadable(file, read_settings_stream(file, g.settings));

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "common/file_kinds.h"
+
 namespace korvane {
 
 struct DecodeResult {
@@ -19,11 +21,9 @@ struct DecodeResult {
     static DecodeResult failure(std::string why) { return {false, std::move(why)}; }
 };
 
-// Largest file the loaders read into memory: far above any texture, mesh or sound of the game.
-constexpr size_t MAX_ASSET_FILE_BYTES = size_t{256} << 20;
-
-// Reads a whole file (at most max_bytes). Fails with a reason when it cannot be opened or read.
-DecodeResult read_file_bytes(const char* path, std::vector<uint8_t>& out,
-                             size_t max_bytes = MAX_ASSET_FILE_BYTES);
+// Reads a whole file of a kind (common/file_kinds.h) as every program reads one
+// (platform/files/read_file.h). Fails with a reason when it cannot be opened, is larger than the
+// kind may be or cannot be read.
+DecodeResult read_file_bytes(const char* path, const FileKind& kind, std::vector<uint8_t>& out);
 
 }  // namespace korvane

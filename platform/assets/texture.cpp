@@ -86,7 +86,7 @@ void apply_texture_params(Image& image, const TextureParams& params) {
 
 DecodeResult load_texture_file(const char* path, const TextureParams& params, Image& out) {
     std::vector<uint8_t> bytes;
-    if (DecodeResult r = read_file_bytes(path, bytes); !r) {
+    if (DecodeResult r = read_file_bytes(path, PICTURE_FILE, bytes); !r) {
         out = Image{};
         return r;
     }

@@ -67,7 +67,8 @@ bool MixerSound::load(int id, const char* path) {
     samples.clear();
     std::vector<uint8_t> bytes;
     Sound wav;
-    if (!read_file_bytes(path, bytes) || !decode_wav(bytes.data(), bytes.size(), wav) || wav.pcm.empty())
+    if (!read_file_bytes(path, SOUND_FILE, bytes) || !decode_wav(bytes.data(), bytes.size(), wav) ||
+        wav.pcm.empty())
         return false;
     int rate = 0, channels = 0;
     Uint16 format = 0;

@@ -1,13 +1,10 @@
 #include "platform/files/ext_settings_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
 #include "platform/files/posix_settings_files.h"
+#include "platform/files/read_file.h"
 
 namespace korvane {
 
@@ -20,36 +17,16 @@ void warn(std::vector<std::string>* warnings, const char* path, const char* what
 }  // namespace
 
 bool read_ext_settings_file(const char* path, ExtSettings& settings, std::vector<std::string>* warnings) {
+    static_assert(EXT_SETTINGS_FILE.max_bytes == EXT_SETTINGS_MAX_FILE_SIZE && EXT_SETTINGS_FILE.cut_longer);
     set_default_ext_settings(settings);
-    // O_NONBLOCK: opening a FIFO for reading would otherwise wait for a writer.
-    const int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0) {
-        if (errno != ENOENT) warn(warnings, path, std::strerror(errno));
+    std::string bytes;
+    std::string why;
+    bool longer = false;
+    if (!read_whole_file(path, EXT_SETTINGS_FILE, bytes, &why, &longer)) {
+        // No korvane.cfg is the usual case, said by nobody.
+        if (why != std::strerror(ENOENT)) warn(warnings, path, why.c_str());
         return false;
     }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-        ::close(fd);
-        warn(warnings, path, "not a regular file");
-        return false;
-    }
-    std::string bytes(EXT_SETTINGS_MAX_FILE_SIZE + 1, '\0');
-    size_t count = 0;
-    while (count < bytes.size()) {
-        const ssize_t got = ::read(fd, bytes.data() + count, bytes.size() - count);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
-            const int error = errno;
-            ::close(fd);
-            warn(warnings, path, std::strerror(error));
-            return false;
-        }
-        if (got == 0) break;
-        count += static_cast<size_t>(got);
-    }
-    ::close(fd);
-    const bool longer = count > EXT_SETTINGS_MAX_FILE_SIZE;
-    bytes.resize(longer ? EXT_SETTINGS_MAX_FILE_SIZE : count);
     ext_settings_from_file_bytes(bytes, longer, path, settings, warnings);
     return true;
 }

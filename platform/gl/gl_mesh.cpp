@@ -15,7 +15,7 @@ bool GlRenderer::load_mesh(int id, const char* path) {
     if (id < 0 || id >= MESH_COUNT) return false;
     std::vector<uint8_t> bytes;
     Mesh mesh;
-    if (!read_file_bytes(path, bytes) || !decode_x_mesh(bytes.data(), bytes.size(), mesh)) {
+    if (!read_file_bytes(path, MESH_FILE, bytes) || !decode_x_mesh(bytes.data(), bytes.size(), mesh)) {
         // A file that does not decode is a missing file: the id keeps no subsets.
         release_mesh(id);
         return false;

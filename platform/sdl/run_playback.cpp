@@ -1,5 +1,6 @@
 #include "platform/sdl/run_playback.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "game/shell/chosen_mission.h"
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
+#include "platform/files/read_file.h"
 
 namespace korvane {
 
@@ -38,21 +40,26 @@ uint32_t seed_from_table(const std::string& path, int mission) {
     const size_t slash = path.find_last_of('/');
     const std::string table =
         (slash == std::string::npos ? std::string() : path.substr(0, slash + 1)) + "runs.tsv";
-    std::FILE* f = std::fopen(table.c_str(), "r");
-    if (f == nullptr) return 1;
-    char line[512];
-    uint32_t seed = 1;
-    while (std::fgets(line, sizeof line, f) != nullptr) {
+    std::string text;
+    std::string why;
+    if (!read_whole_file(table.c_str(), RUN_TABLE_FILE, text, &why)) {
+        if (why != std::strerror(ENOENT))
+            std::fprintf(stderr, "%s: %s: not read, seed 1\n", table.c_str(), why.c_str());
+        return 1;
+    }
+    for (size_t at = 0; at < text.size();) {
+        size_t end_of_line = text.find('\n', at);
+        if (end_of_line == std::string::npos) end_of_line = text.size();
+        const std::string line = text.substr(at, end_of_line - at);
+        at = end_of_line + 1;
         char* end = nullptr;
-        const long m = std::strtol(line, &end, 10);
-        if (end == line || *end != '\t' || m != mission) continue;
+        const long m = std::strtol(line.c_str(), &end, 10);
+        if (end == line.c_str() || *end != '\t' || m != mission) continue;
         char* seed_end = nullptr;
         const unsigned long s = std::strtoul(end + 1, &seed_end, 10);
-        if (seed_end != end + 1 && s <= 0xFFFFFFFFul) seed = static_cast<uint32_t>(s);
-        break;
+        return seed_end != end + 1 && s <= 0xFFFFFFFFul ? static_cast<uint32_t>(s) : 1;
     }
-    std::fclose(f);
-    return seed;
+    return 1;
 }
 
 }  // namespace
@@ -66,17 +73,20 @@ bool read_recorded_run(const std::string& path, int mission, bool has_seed, uint
         return false;
     }
     out.seed = has_seed ? seed : seed_from_table(path, out.mission);
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) {
-        error = "cannot read " + path;
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!read_whole_file(path.c_str(), RECORDED_RUN_FILE, bytes, &why)) {
+        error = "cannot read " + path + ": " + why;
         return false;
     }
-    uint8_t bytes[INPUT_RECORD_SIZE];
-    while (std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes) {
-        out.records.emplace_back();
-        read_input_record(bytes, out.records.back());
+    if (bytes.size() % INPUT_RECORD_SIZE != 0) {
+        error = "cannot read " + path + ": " + std::to_string(bytes.size()) +
+                " bytes are not a whole number of " + std::to_string(INPUT_RECORD_SIZE) + "-byte records";
+        return false;
     }
-    std::fclose(f);
+    out.records.resize(bytes.size() / INPUT_RECORD_SIZE);
+    for (size_t i = 0; i < out.records.size(); ++i)
+        read_input_record(bytes.data() + i * INPUT_RECORD_SIZE, out.records[i]);
     return true;
 }
 
@@ -127,7 +137,12 @@ void RunPlayback::frame_input(Game& g, InputRecord& input) {
                       row);
         RecordedRun run;
         std::string error;
-        if (!read_recorded_run(path, row, false, 1, run, error)) return;
+        if (!read_recorded_run(path, row, false, 1, run, error)) {
+            // No run for this row is the usual case; one that is there but refused is said.
+            if (error.find(std::strerror(ENOENT)) == std::string::npos)
+                std::fprintf(stderr, "korvane: %s\n", error.c_str());
+            return;
+        }
         // This very frame is the run's first, as in korvane-sim.
         begin(g, std::move(run), false);
     } else if (escape) {

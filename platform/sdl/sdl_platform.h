@@ -9,7 +9,7 @@
 
 #include "game/shell/input_record.h"
 #include "game/shell/platform.h"
-#include "platform/files/regular_file.h"
+#include "platform/files/read_file.h"
 #include "platform/sdl/input_pipeline.h"
 #include "platform/sdl/key_edges.h"
 
@@ -53,9 +53,10 @@ class SdlPlatform : public Platform {
     void release_texture(int slot) override;
     void release_block_buffers() override;
     void play_sound(int id, int volume, int pan) override;
-    // Only a regular file opens, and opening never waits (a FIFO in a data file's place).
-    std::FILE* open_data_file(const char* path, const char** why) override {
-        return open_regular_file(path, why);
+    // Only a regular file within its kind's size opens, and opening never waits (a FIFO in a
+    // data file's place).
+    std::FILE* open_data_file(const char* path, const FileKind& kind, const char** why) override {
+        return open_for_reading(path, kind, why);
     }
 
    private:

@@ -10,6 +10,7 @@
 
 #include "common/settings_file.h"
 #include "platform/files/posix_settings_files.h"
+#include "platform/files/read_file.h"
 
 namespace korvane {
 
@@ -32,17 +33,8 @@ bool SystemEnvironment::is_writable_folder(const std::string& path) const {
 }
 
 bool SystemEnvironment::read_text(const std::string& path, std::string& text) const {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    text.clear();
-    char buffer[4096];
-    size_t n = 0;
-    // user-dirs.dirs is a few lines; a larger file is not one.
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 && text.size() < (1u << 16))
-        text.append(buffer, n);
-    const bool ok = std::ferror(f) == 0;
-    std::fclose(f);
-    return ok;
+    // user-dirs.dirs is a few lines; a FIFO, a device or a larger file is not one.
+    return read_whole_file(path.c_str(), USER_DIRS_FILE, text, nullptr);
 }
 
 GamePaths find_system_game_paths(const std::string& dir_option) {

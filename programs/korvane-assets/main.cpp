@@ -185,7 +185,8 @@ Outcome check_briefing(const std::vector<uint8_t>& bytes) {
 
 Outcome check_file(const fs::path& path) {
     std::vector<uint8_t> bytes;
-    if (DecodeResult r = read_file_bytes(path.c_str(), bytes); !r) return {false, r.reason};
+    if (DecodeResult r = read_file_bytes(path.c_str(), kind_of_data_file(path.c_str()), bytes); !r)
+        return {false, r.reason};
     const std::string ext = lower_extension(path);
     if (ext == ".bmp" || ext == ".dds") return check_picture(bytes);
     if (ext == ".x") return check_mesh(bytes);

@@ -25,7 +25,7 @@
 #include "game/shell/null_platform.h"
 #include "game/shell/run_summary.h"
 #include "game/shell/world_checksum.h"
-#include "platform/files/regular_file.h"
+#include "platform/files/read_file.h"
 #include "platform/system/system_paths.h"
 #include "programs/korvane-sim/world_check.h"
 
@@ -193,20 +193,20 @@ class SimPlatform : public NullPlatform {
         std::fprintf(stderr, "korvane-sim: %s: %s\n", caption, text);
         NullPlatform::show_error(caption, text);
     }
-    // Only a regular file opens, and opening never waits (a FIFO in a data file's place).
-    std::FILE* open_data_file(const char* path, const char** why) override {
-        return open_regular_file(path, why);
+    // Only a regular file within its kind's size opens, and opening never waits (a FIFO in a
+    // data file's place).
+    std::FILE* open_data_file(const char* path, const FileKind& kind, const char** why) override {
+        return open_for_reading(path, kind, why);
     }
 };
 
-bool read_file(const std::string& path, std::vector<uint8_t>& out) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (f == nullptr) return false;
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    std::fclose(f);
-    return true;
+// A recorded run's records, or false with the reason.
+bool read_run(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
+    if (!read_whole_file(path.c_str(), RECORDED_RUN_FILE, out, &why)) return false;
+    if (out.size() % INPUT_RECORD_SIZE == 0) return true;
+    why = std::to_string(out.size()) + " bytes are not a whole number of " +
+          std::to_string(INPUT_RECORD_SIZE) + "-byte records";
+    return false;
 }
 
 // A chosen mission as the menu would start it: its briefing (for the sky) when it has one,
@@ -221,7 +221,7 @@ void start_chosen_mission(Game& g, int mission) {
     // One that is there but cannot be read (a folder in its place) takes the briefing's own
     // failure path.
     const char* why = nullptr;
-    if (std::FILE* f = open_game_file(g, briefing, &why)) {
+    if (std::FILE* f = open_game_file(g, briefing, BRIEFING_FILE, &why)) {
         std::fclose(f);
         start_briefing(g);
     } else if (why != nullptr && std::strcmp(why, std::strerror(ENOENT)) != 0) {
@@ -238,8 +238,9 @@ int main(int argc, char** argv) {
     if (parsed != 0) return parsed < 0 ? 0 : parsed;
 
     std::vector<uint8_t> play;
-    if (!o.play.empty() && !read_file(o.play, play)) {
-        std::fprintf(stderr, "korvane-sim: cannot read %s\n", o.play.c_str());
+    std::string play_why;
+    if (!o.play.empty() && !read_run(o.play, play, play_why)) {
+        std::fprintf(stderr, "korvane-sim: cannot read %s: %s\n", o.play.c_str(), play_why.c_str());
         return 2;
     }
     const long play_records = static_cast<long>(play.size() / INPUT_RECORD_SIZE);
@@ -269,7 +270,8 @@ int main(int argc, char** argv) {
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", paths.game_dir.c_str());
     std::snprintf(g.player_dir, sizeof g.player_dir, "%s", paths.player_dir.c_str());
     set_default_settings(g.settings);
-    read_settings_file(settings_file_path(paths, CONFIG_FILE_NAME).c_str(), g.settings, open_regular_file);
+    read_settings_file(settings_file_path(paths, CONFIG_FILE_NAME).c_str(), g.settings,
+                       open_settings_for_reading);
 
     if (o.restart && o.mission < 0) {
         std::fprintf(stderr, "korvane-sim: --restart needs --mission\n%s", USAGE);

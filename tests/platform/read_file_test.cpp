@@ -1,5 +1,7 @@
 // What a data file names may be anything on the disk: only a regular file is read, and opening
 // never waits on a FIFO or reads a device without end.
+#include "platform/files/read_file.h"
+
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -9,7 +11,6 @@
 #include <string>
 
 #include "platform/assets/decode.h"
-#include "platform/files/regular_file.h"
 
 namespace korvane {
 namespace {
@@ -35,7 +36,7 @@ TEST(ReadFileBytes, OnlyARegularFileIsRead) {
     };
     for (const Case& c : cases) {
         std::vector<uint8_t> bytes{1, 2, 3};
-        const DecodeResult r = read_file_bytes(c.path.c_str(), bytes);
+        const DecodeResult r = read_file_bytes(c.path.c_str(), PICTURE_FILE, bytes);
         EXPECT_FALSE(r.ok) << c.path;
         EXPECT_NE(r.reason.find(c.reason_part), std::string::npos) << c.path << ": " << r.reason;
         EXPECT_TRUE(bytes.empty());
@@ -63,7 +64,7 @@ TEST(OpenRegularFile, OnlyARegularFileOpensAndNothingWaits) {
     };
     for (const Case& c : cases) {
         const char* why = nullptr;
-        EXPECT_EQ(open_regular_file(c.path.c_str(), &why), nullptr) << c.path;
+        EXPECT_EQ(open_for_reading(c.path.c_str(), BLOCK_FILE, &why), nullptr) << c.path;
         ASSERT_NE(why, nullptr) << c.path;
         EXPECT_NE(std::string(why).find(c.reason_part), std::string::npos) << c.path << ": " << why;
     }
@@ -73,12 +74,60 @@ TEST(OpenRegularFile, OnlyARegularFileOpensAndNothingWaits) {
     ASSERT_NE(w, nullptr);
     std::fputs("briefing", w);
     std::fclose(w);
-    std::FILE* f = open_regular_file(plain.c_str(), nullptr);
+    std::FILE* f = open_for_reading(plain.c_str(), BRIEFING_FILE, nullptr);
     ASSERT_NE(f, nullptr);
     char text[16] = {};
     EXPECT_EQ(std::fread(text, 1, sizeof text, f), 8u);
     EXPECT_STREQ(text, "briefing");
     std::fclose(f);
+    std::filesystem::remove_all(dir);
+}
+
+// A file of a kind is no larger than the kind's limit: a sparse file of 100 GB (no disk taken)
+// is refused by its size at once, one a byte over the limit too, and a kind that reads the start
+// of a longer file reads exactly its limit. Every kind's limit is checked the same way.
+TEST(ReadWholeFile, EachKindIsHeldToItsSize) {
+    char pattern[] = "/tmp/korvane-size-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    const auto sized = [&](const std::string& name, uint64_t size) {
+        const std::string path = dir + "/" + name;
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        EXPECT_NE(f, nullptr);
+        if (f != nullptr) std::fclose(f);
+        EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(size)), 0);
+        return path;
+    };
+    const FileKind* kinds[] = {&SETTINGS_FILE,     &USER_DIRS_FILE, &BLOCK_FILE,     &POINT_FILE,
+                               &BRIEFING_FILE,     &PICTURE_FILE,   &MESH_FILE,      &SOUND_FILE,
+                               &RECORDED_RUN_FILE, &RUN_TABLE_FILE, &MAP_SOURCE_FILE};
+    const std::string huge = sized("huge", uint64_t{100} << 30);
+    for (const FileKind* kind : kinds) {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        EXPECT_FALSE(read_whole_file(huge.c_str(), *kind, bytes, &why)) << kind->name;
+        EXPECT_NE(why.find(std::string("a ") + kind->name + " may be"), std::string::npos) << why;
+        EXPECT_TRUE(bytes.empty());
+        const char* open_why = nullptr;
+        EXPECT_EQ(open_for_reading(huge.c_str(), *kind, &open_why), nullptr) << kind->name;
+        ASSERT_NE(open_why, nullptr);
+        EXPECT_NE(std::string(open_why).find("larger than"), std::string::npos) << open_why;
+
+        const std::string over = sized("over", kind->max_bytes + 1);
+        EXPECT_FALSE(read_whole_file(over.c_str(), *kind, bytes, &why)) << kind->name;
+        const std::string full = sized("full", kind->max_bytes);
+        EXPECT_TRUE(read_whole_file(full.c_str(), *kind, bytes, &why)) << kind->name << ": " << why;
+        EXPECT_EQ(bytes.size(), kind->max_bytes);
+    }
+    // korvane.cfg reads its start and says it was cut.
+    std::string text;
+    bool cut = false;
+    EXPECT_TRUE(read_whole_file(huge.c_str(), EXT_SETTINGS_FILE, text, nullptr, &cut));
+    EXPECT_EQ(text.size(), EXT_SETTINGS_FILE.max_bytes);
+    EXPECT_TRUE(cut);
+    std::string why;
+    EXPECT_FALSE(read_whole_file(huge.c_str(), SETTINGS_FILE, text, &why));
+    EXPECT_EQ(why, "larger than the 64 KB a settings file may be");
     std::filesystem::remove_all(dir);
 }
 

@@ -9,7 +9,7 @@
 #include "common/ext_settings.h"
 #include "common/value_settings.h"
 #include "platform/files/ext_settings_file.h"
-#include "platform/files/regular_file.h"
+#include "platform/files/read_file.h"
 #include "tools/config/config_logic.h"
 #include "tools/config/name_text.h"
 
@@ -334,7 +334,7 @@ int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std
         set_default_ext_settings(ext);
         ext.lines = lines;
     } else {
-        from_file = read_settings_or_defaults(options.file.c_str(), settings, open_regular_file);
+        from_file = read_settings_or_defaults(options.file.c_str(), settings, open_settings_for_reading);
         std::vector<std::string> warnings;
         read_ext_settings_file(ext_path.c_str(), ext, &warnings);
         for (const std::string& w : warnings)

@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "common/value_settings.h"
-#include "platform/files/regular_file.h"
+#include "platform/files/read_file.h"
 #include "tools/config/name_text.h"
 
 namespace korvane {
 
 void start_config_tool(ConfigTool& tool, DialogView& view) {
     tool.capture_slot = CAPTURE_IDLE;
-    read_settings_or_defaults(tool.file_path, tool.settings, open_regular_file);
+    read_settings_or_defaults(tool.file_path, tool.settings, open_settings_for_reading);
     fill_controls(tool, view);
 }
 

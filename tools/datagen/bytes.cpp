@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "platform/files/read_file.h"
+
 namespace korvane::datagen {
 
 bool write_file(const std::string& path, const Bytes& bytes) {
@@ -18,15 +20,7 @@ bool write_file(const std::string& path, const Bytes& bytes) {
 }
 
 bool read_file(const std::string& path, Bytes& out) {
-    out.clear();
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    uint8_t buf[65536];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) out.insert(out.end(), buf, buf + n);
-    bool err = std::ferror(f) != 0;
-    std::fclose(f);
-    return !err;
+    return read_whole_file(path.c_str(), kind_of_data_file(path.c_str()), out, nullptr);
 }
 
 }  // namespace korvane::datagen

@@ -15,6 +15,7 @@
 
 #include "game/mission/game_files.h"
 #include "game/mission/mission_tables.h"
+#include "platform/files/read_file.h"
 #include "tools/mapc/mapc.h"
 #include "tools/rules/data_rules.h"
 
@@ -23,32 +24,7 @@ namespace fs = std::filesystem;
 namespace korvane::mapc {
 
 bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string* why) {
-    // Only a regular file is read, and opening never waits (a FIFO named like a data file).
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    struct stat st {};
-    if (fd < 0 || ::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        if (why != nullptr) {
-            *why = fd < 0                ? std::strerror(errno)
-                   : S_ISDIR(st.st_mode) ? "a folder, not a file"
-                                         : "not a regular file";
-        }
-        if (fd >= 0) ::close(fd);
-        return false;
-    }
-    std::FILE* f = ::fdopen(fd, "rb");
-    if (f == nullptr) {
-        ::close(fd);
-        if (why != nullptr) *why = std::strerror(errno);
-        return false;
-    }
-    out.clear();
-    uint8_t buffer[65536];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) out.insert(out.end(), buffer, buffer + n);
-    const bool ok = std::ferror(f) == 0;
-    if (!ok && why != nullptr) *why = std::strerror(errno);
-    std::fclose(f);
-    return ok;
+    return read_whole_file(path.c_str(), kind_of_data_file(path.c_str()), out, why);
 }
 
 bool write_file(const std::string& path, const std::vector<uint8_t>& data) {

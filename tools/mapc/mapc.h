@@ -21,8 +21,9 @@ namespace korvane::mapc {
 using Json = nlohmann::ordered_json;
 
 // ---- files ----
-// Reads a regular file whole; anything else (a folder, a FIFO, a device) is refused without
-// waiting, with the reason in *why when given.
+// Reads a regular file whole, within the size of its kind by its name (common/file_kinds.h);
+// anything else (a folder, a FIFO, a device, a larger file) is refused without waiting, with the
+// reason in *why when given.
 bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string* why = nullptr);
 bool write_file(const std::string& path, const std::vector<uint8_t>& data);
 // Parses a JSON file; a syntax error is reported with its line and column.

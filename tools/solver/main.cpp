@@ -11,6 +11,7 @@
 #include "game/mission/mission_tables.h"
 #include "game/shell/game.h"
 #include "game/shell/input_record.h"
+#include "platform/files/read_file.h"
 #include "tools/solver/search.h"
 #include "tools/solver/session.h"
 
@@ -80,18 +81,19 @@ constexpr int PRESS_LIMIT = 4;
 constexpr int PRESS_WINDOW = 30;  // frames: a second
 
 int check_run(const char* path) {
-    std::FILE* f = std::fopen(path, "rb");
-    if (f == nullptr) {
-        std::fprintf(stderr, "korvane-solve: cannot read %s\n", path);
+    std::vector<uint8_t> bytes;
+    std::string why;
+    if (!read_whole_file(path, RECORDED_RUN_FILE, bytes, &why)) {
+        std::fprintf(stderr, "korvane-solve: %s: %s\n", path, why.c_str());
         return 1;
     }
-    std::vector<InputRecord> run;
-    uint8_t bytes[INPUT_RECORD_SIZE];
-    while (std::fread(bytes, 1, sizeof bytes, f) == sizeof bytes) {
-        run.emplace_back();
-        read_input_record(bytes, run.back());
+    if (bytes.size() % INPUT_RECORD_SIZE != 0) {
+        std::fprintf(stderr, "korvane-solve: %s: %zu bytes are not a whole number of %zu-byte records\n",
+                     path, bytes.size(), INPUT_RECORD_SIZE);
+        return 1;
     }
-    std::fclose(f);
+    std::vector<InputRecord> run(bytes.size() / INPUT_RECORD_SIZE);
+    for (size_t i = 0; i < run.size(); ++i) read_input_record(bytes.data() + i * INPUT_RECORD_SIZE, run[i]);
     // The view turns by the cursor's distance from the centre (at most 127 steps counted) times
     // the sensitivity in hundredths of a degree.
     const double per_step = DEFAULT_SENSITIVITY * 0.01;

@@ -13,7 +13,7 @@ namespace korvane {
 namespace {
 
 std::string first_byte_of(const Game& g, const char* relative) {
-    std::FILE* f = open_game_file(g, relative);
+    std::FILE* f = open_game_file(g, relative, BLOCK_FILE);
     if (f == nullptr) return "(none)";
     const int c = std::fgetc(f);
     std::fclose(f);

@@ -90,12 +90,12 @@ TEST(DataFileFailure, AnEmptyFileStillOpens) {
     dir.use_for(*g);
     ASSERT_TRUE(dir.write("./data/map3/temp.bd1", {}));
     const char* why = nullptr;
-    std::FILE* f = open_game_file(*g, "./data/map3/temp.bd1", &why);
+    std::FILE* f = open_game_file(*g, "./data/map3/temp.bd1", BLOCK_FILE, &why);
     ASSERT_NE(f, nullptr) << why;
     EXPECT_EQ(std::fgetc(f), EOF);
     std::fclose(f);
     ASSERT_TRUE(dir.write("./data/map3/one.bd1", {0x41}));
-    f = open_game_file(*g, "./data/map3/one.bd1", &why);
+    f = open_game_file(*g, "./data/map3/one.bd1", BLOCK_FILE, &why);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(std::fgetc(f), 0x41) << "the byte read to test the file is given back";
     std::fclose(f);
