@@ -7,7 +7,7 @@
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/shell/game.h"
-#include "tools/solver/nav_grid.h"
+#include "tools/pilot/nav_grid.h"
 
 namespace korvane {
 

@@ -6,7 +6,7 @@
 
 #include "game/human/human_tables.h"
 #include "game/shell/game.h"
-#include "tools/solver/nav_grid.h"
+#include "tools/pilot/nav_grid.h"
 #include "tools/solver/pilot.h"
 #include "tools/solver/session.h"
 

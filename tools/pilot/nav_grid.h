@@ -1,4 +1,4 @@
-// A coarse walking map of the blocks for the solver's pilot: the floors a human can stand on
+// A coarse walking map of the blocks for the pilots: the floors a human can stand on
 // in cells of 0.4 m, the steps between neighbouring cells (walk, step up, jump, drop) and the
 // walking distance to a goal.
 #pragma once
@@ -39,6 +39,10 @@ class NavGrid {
     // Walking distance of every node to `goal` (NAV_FAR: no way), kept for later calls.
     const std::vector<float>& field_to(int goal);
     int node_count() const { return static_cast<int>(floors_.size()); }
+    // Whether `node` is a floor that can be walked to from the start.
+    bool node_reached(int node) const {
+        return node >= 0 && node < node_count() && floor_exists(node) && reached_[static_cast<size_t>(node)];
+    }
 
    private:
     float x0_ = 0, z0_ = 0;

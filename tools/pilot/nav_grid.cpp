@@ -1,4 +1,4 @@
-#include "tools/solver/nav_grid.h"
+#include "tools/pilot/nav_grid.h"
 
 #include <algorithm>
 #include <cmath>
