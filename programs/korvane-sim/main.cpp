@@ -28,6 +28,7 @@
 #include "platform/files/read_file.h"
 #include "platform/system/system_paths.h"
 #include "programs/korvane-sim/world_check.h"
+#include "tools/pilot/pilot.h"
 
 namespace {
 
@@ -37,8 +38,8 @@ constexpr long DEFAULT_FRAMES = 600;
 
 const char* const USAGE =
     "usage: korvane-sim [--dir GAME_DIR] [--mission N] [--seed S] [--frames F]\n"
-    "                   [--play FILE] [--record FILE] [--autoplay] [--check] [--restart]\n"
-    "                   [--trace N] [--help]\n"
+    "                   [--play FILE] [--record FILE] [--autoplay] [--pilot] [--check]\n"
+    "                   [--restart] [--trace N] [--help]\n"
     "\n"
     "Runs the game headless in GAME_DIR, which holds data/. Without --dir the game folder is\n"
     "found as korvane finds it (the working folder when it holds data/, then the XDG data\n"
@@ -55,6 +56,9 @@ const char* const USAGE =
     "                 after the last one, no key is down\n"
     "  --record FILE  write the input of every frame run, for --play\n"
     "  --autoplay     the AI steers the player's human too\n"
+    "  --pilot        with --mission: the pilot plays, a player with a careful person's sight,\n"
+    "                 hearing, reactions and hands (docs/pilot.md), seeded by --seed; the run\n"
+    "                 ends when the mission has its result\n"
     "  --check        after every frame, check that every position and angle is a finite\n"
     "                 number and every index lies inside its table; stop at the first fault\n"
     "  --restart      with --mission: set the mission up again whenever the game would go\n"
@@ -77,6 +81,7 @@ struct Options {
     std::string play;
     std::string record;
     bool autoplay = false;
+    bool pilot = false;
     bool check = false;
     bool restart = false;
     long trace = 0;
@@ -98,6 +103,7 @@ enum LongOption {
     OPT_PLAY,
     OPT_RECORD,
     OPT_AUTOPLAY,
+    OPT_PILOT,
     OPT_CHECK,
     OPT_RESTART,
     OPT_TRACE,
@@ -112,6 +118,7 @@ constexpr option LONG_OPTIONS[] = {
     {"play", required_argument, nullptr, OPT_PLAY},
     {"record", required_argument, nullptr, OPT_RECORD},
     {"autoplay", no_argument, nullptr, OPT_AUTOPLAY},
+    {"pilot", no_argument, nullptr, OPT_PILOT},
     {"check", no_argument, nullptr, OPT_CHECK},
     {"restart", no_argument, nullptr, OPT_RESTART},
     {"trace", required_argument, nullptr, OPT_TRACE},
@@ -134,6 +141,9 @@ int parse_options(int argc, char** argv, Options& o) {
                 return -1;
             case OPT_AUTOPLAY:
                 o.autoplay = true;
+                break;
+            case OPT_PILOT:
+                o.pilot = true;
                 break;
             case OPT_CHECK:
                 o.check = true;
@@ -273,6 +283,12 @@ int main(int argc, char** argv) {
     read_settings_file(settings_file_path(paths, CONFIG_FILE_NAME).c_str(), g.settings,
                        open_settings_for_reading);
 
+    if (o.pilot && (o.mission < 0 || o.autoplay || o.restart || !o.play.empty())) {
+        std::fprintf(stderr,
+                     "korvane-sim: --pilot needs --mission, and no --autoplay, --restart or --play\n%s",
+                     USAGE);
+        return 2;
+    }
     if (o.restart && o.mission < 0) {
         std::fprintf(stderr, "korvane-sim: --restart needs --mission\n%s", USAGE);
         return 2;
@@ -294,6 +310,7 @@ int main(int argc, char** argv) {
     long run = 0;
     int counted_result = 0;  // the result of the current mission run, once counted
     double worst_frame = 0;
+    std::unique_ptr<Pilot> pilot = o.pilot ? std::make_unique<Pilot>(o.seed) : nullptr;
     const auto start = std::chrono::steady_clock::now();
     while (run < frames && g.running && platform.error_count == 0) {
         // The pointer is where the record moved it, or else where the game last put it; past
@@ -301,6 +318,10 @@ int main(int argc, char** argv) {
         InputRecord input;
         if (run < play_records) {
             read_input_record(play.data() + static_cast<size_t>(run) * INPUT_RECORD_SIZE, input);
+            platform.cursor_x = input.cursor_x;
+            platform.cursor_y = input.cursor_y;
+        } else if (pilot != nullptr) {
+            input = pilot->next(g);
             platform.cursor_x = input.cursor_x;
             platform.cursor_y = input.cursor_y;
         } else {
@@ -325,6 +346,7 @@ int main(int argc, char** argv) {
         if (ended && counted_result == 0) {
             counted_result = g.mission_result;
             (counted_result == RESULT_SUCCESS ? won : lost) += 1;
+            if (pilot != nullptr) break;
         }
         if (o.trace > 0 && run % o.trace == 0) {
             std::printf("trace %ld %016llx\n", run, static_cast<unsigned long long>(world_checksum(g)));

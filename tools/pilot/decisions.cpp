@@ -14,7 +14,7 @@ namespace {
 constexpr float EYE = 1.9f;
 constexpr float CHEST = 1.4f;
 constexpr float HEAD = 1.85f;
-constexpr float SEARCH_SPACING = 7.0f;  // metres between the places a search visits
+constexpr float SEARCH_SPACING = 7.0f;   // metres between the places a search visits
 constexpr float SEARCHED_RADIUS = 5.0f;  // a place is searched once walked this close
 constexpr long WATCH_FRAMES = 150;       // how long a lost enemy's last place is watched
 constexpr long SOUND_WATCH_FRAMES = 60;  // how long the view stays turned to a noise
@@ -93,15 +93,6 @@ Vec3 way_point(const Terrain& t, NavGrid& nav, const Vec3& from, const Vec3& goa
     return target;
 }
 
-float walking_distance(NavGrid& nav, const Vec3& from, const Vec3& to) {
-    const int a = nav.node_at(from);
-    const int b = nav.node_at(to);
-    const float straight = flat_distance(from, to);
-    if (a < 0 || b < 0) return 3.0f * straight + 50.0f;
-    const float d = nav.field_to(b)[static_cast<size_t>(a)];
-    return d >= NAV_FAR ? 3.0f * straight + 50.0f : d;
-}
-
 // Places to search a map whose enemies are unmarked: one reachable floor per cell of
 // SEARCH_SPACING, per storey.
 void make_search_points(NavGrid& nav, Plan& plan) {
@@ -149,7 +140,8 @@ bool find_cover(const Terrain& t, NavGrid& nav, const Vec3& from, const Vec3& th
         const Vec3 q = nav.node_pos(u);
         if (du >= 3 && (du % 2 == 0) && tests < 300) {
             ++tests;
-            if (!t.line_open(threat_eye, {q.x, q.y + CHEST, q.z}) && !t.line_open(threat_eye, {q.x, q.y + EYE, q.z})) {
+            if (!t.line_open(threat_eye, {q.x, q.y + CHEST, q.z}) &&
+                !t.line_open(threat_eye, {q.x, q.y + EYE, q.z})) {
                 out = q;
                 return true;
             }
@@ -194,7 +186,8 @@ void look_at(Intent& in, const Percept& p, const Vec3& point) {
 
 }  // namespace
 
-Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid& nav, Plan& plan, Hands& hands) {
+Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid& nav, Plan& plan,
+              Hands& hands) {
     Intent in;
     const SelfState& me = p.self;
     if (!p.in_mission || p.mission_over || !me.alive) return in;
@@ -300,7 +293,8 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         const float allow = target >= 0 && m.contacts[target].kind != KIND_NORMAL ? 0.25f : 0.35f;
         const bool on_target = off_yaw < allow && off_pitch < 0.45f;
         const bool scoped_ok = ws.scope != 2 || me.zoomed;
-        in.fire = in_sight_long_enough && on_target && scoped_ok && ready && firearm(weapon) && me.rounds[cur] > 0;
+        in.fire =
+            in_sight_long_enough && on_target && scoped_ok && ready && firearm(weapon) && me.rounds[cur] > 0;
         in.semi = ws.semi_auto == 1;
     } else if (lost >= 0) {
         // Watch where the enemy was last seen: that is where it will show again.
@@ -320,7 +314,8 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         const Vec3 from = target >= 0 ? m.contacts[target].pos : lost >= 0 ? m.contacts[lost].pos : me.pos;
         if (m.frame - plan.cover_planned > 20) {
             plan.cover_planned = m.frame;
-            plan.in_cover_move = target >= 0 || lost >= 0 ? find_cover(t, nav, me.pos, from, plan.cover) : false;
+            plan.in_cover_move =
+                target >= 0 || lost >= 0 ? find_cover(t, nav, me.pos, from, plan.cover) : false;
         }
         if (plan.in_cover_move) steer = walk_to(p, t, nav, plan.cover, 0.3f);
     } else if (shooting) {
@@ -358,7 +353,8 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
                 }
             }
             // The hand that holds nothing must be the one selected to pick it up.
-            if (fetching && weapon != WEAPON_NONE && me.weapon[other] == WEAPON_NONE && ready) in.switch_weapon = true;
+            if (fetching && weapon != WEAPON_NONE && me.weapon[other] == WEAPON_NONE && ready)
+                in.switch_weapon = true;
         }
         if (!fetching) {
             // The objective the map shows, else the places not yet searched.

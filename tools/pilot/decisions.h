@@ -40,6 +40,7 @@ struct Plan {
 };
 
 // The intent of one frame.
-Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid& nav, Plan& plan, Hands& hands);
+Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid& nav, Plan& plan,
+              Hands& hands);
 
 }  // namespace korvane

@@ -100,14 +100,17 @@ InputRecord Hands::act(const Intent& want, const HandView& view) {
         if (!want.fire) fire_hold_ = 0;
         if (fire_hold_ == 0) {
             fire_gap_ = L.fire_gap_min_frames +
-                        static_cast<int>(random() % static_cast<uint32_t>(L.fire_gap_max_frames - L.fire_gap_min_frames + 1));
+                        static_cast<int>(random() % static_cast<uint32_t>(L.fire_gap_max_frames -
+                                                                          L.fire_gap_min_frames + 1));
         }
     } else if (fire_gap_ > 0) {
         fire_gap_ -= 1;
     } else if (want.fire) {
-        fire_hold_ = want.semi ? PRESS_FRAMES
-                               : L.burst_min_frames + static_cast<int>(random() % static_cast<uint32_t>(
-                                                                          L.burst_max_frames - L.burst_min_frames + 1));
+        fire_hold_ = want.semi
+                         ? PRESS_FRAMES
+                         : L.burst_min_frames +
+                               static_cast<int>(random() % static_cast<uint32_t>(L.burst_max_frames -
+                                                                                 L.burst_min_frames + 1));
         keys[ACTION_FIRE] = true;
         fire_hold_ -= 1;
     }

@@ -17,10 +17,10 @@ struct Intent {
     bool look = false;  // turn towards yaw and pitch (world angles, radians)
     float yaw = 0;
     float pitch = 0;
-    int aim_id = -1;      // what is aimed at (a new one starts a new settling); -1 nothing
-    bool fire = false;    // fire at it: only ever asked while it is in sight
-    bool semi = false;    // the held weapon fires once per press
-    bool move = false;    // move along move_yaw (world)
+    int aim_id = -1;    // what is aimed at (a new one starts a new settling); -1 nothing
+    bool fire = false;  // fire at it: only ever asked while it is in sight
+    bool semi = false;  // the held weapon fires once per press
+    bool move = false;  // move along move_yaw (world)
     float move_yaw = 0;
     bool jump = false;
     bool reload = false;

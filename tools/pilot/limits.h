@@ -42,23 +42,23 @@ struct PilotLimits {
 };
 
 constexpr PilotLimits PILOT_LIMITS = {
-    30,              // frame_ms
-    65.0f,           // view_vertical_degrees
-    16.0f / 9.0f,    // view_aspect
-    60.0f,           // sight_distance
-    10,              // first_shot_frames: 300 ms
-    9,               // sound_turn_frames: 250 ms, rounded up to whole frames
-    2,               // sight_gap_frames: 60 ms
-    1.0f,            // hearing_scale
-    400.0f,          // max_turn_degrees_per_second: 12 degrees a frame
-    4.0f,            // first_aim_error_degrees
-    0.7f,            // aim_error_kept_per_frame
-    0.3f,            // steady_aim_error_degrees
-    4,               // fire_gap_min_frames
-    11,              // fire_gap_max_frames
-    3,               // burst_min_frames
-    9,               // burst_max_frames
-    3,               // min_key_frames
+    .frame_ms = 30,
+    .view_vertical_degrees = 65.0f,
+    .view_aspect = 16.0f / 9.0f,
+    .sight_distance = 60.0f,
+    .first_shot_frames = 10,  // 300 ms
+    .sound_turn_frames = 9,   // 250 ms, rounded up to whole frames
+    .sight_gap_frames = 2,    // 60 ms
+    .hearing_scale = 1.0f,
+    .max_turn_degrees_per_second = 400.0f,  // 12 degrees a frame
+    .first_aim_error_degrees = 4.0f,
+    .aim_error_kept_per_frame = 0.7f,
+    .steady_aim_error_degrees = 0.3f,
+    .fire_gap_min_frames = 4,
+    .fire_gap_max_frames = 11,
+    .burst_min_frames = 3,
+    .burst_max_frames = 9,
+    .min_key_frames = 3,
 };
 
 }  // namespace korvane

@@ -50,7 +50,8 @@ void remember(PilotMemory& m, const Percept& p) {
         Contact& c = m.contacts[i];
         if (seen_now[i]) continue;
         c.in_sight = false;
-        if (c.sighted_since >= 0 && p.frame - c.last_seen > PILOT_LIMITS.sight_gap_frames) c.sighted_since = -1;
+        if (c.sighted_since >= 0 && p.frame - c.last_seen > PILOT_LIMITS.sight_gap_frames)
+            c.sighted_since = -1;
         if (p.place_in_view[i]) c.stale = true;
     }
     // A noise of someone else's, unless it could be the pilot's own rounds landing.

@@ -112,9 +112,9 @@ struct Percept {
     int heard_count = 0;
     SeenWeapon weapons[MAX_SEEN_WEAPONS];
     int weapon_count = 0;
-    bool object_seen = false;  // the object to destroy is in sight
+    bool object_seen = false;             // the object to destroy is in sight
     bool place_in_view[MAX_HUMANS] = {};  // answers to PerceptQuery::ask
-    Vec3 cam;                              // the view the picture was drawn from
+    Vec3 cam;                             // the view the picture was drawn from
     float cam_yaw = 0;
     float cam_pitch = 0;
     MapMarkers markers;
