@@ -135,7 +135,6 @@ void set_default_ext_settings(ExtSettings& settings) {
     for (int i = 0; i < EXT_SETTING_COUNT; ++i) {
         settings.values[static_cast<size_t>(i)] = ext_setting_defs[static_cast<size_t>(i)].default_value;
     }
-    settings.lines.clear();
 }
 
 int find_ext_setting(std::string_view name) {
@@ -308,9 +307,10 @@ bool set_ext_setting_from_text(ExtSettings& settings, std::string_view name, std
     return true;
 }
 
-void ext_settings_from_text(std::string_view text, ExtSettings& settings,
+void ext_settings_from_text(std::string_view text, ExtSettingsFile& settings,
                             std::vector<std::string>* warnings) {
     set_default_ext_settings(settings);
+    settings.lines.clear();
     size_t line_number = 0;
     while (!text.empty()) {
         ++line_number;
@@ -341,7 +341,7 @@ void ext_settings_from_text(std::string_view text, ExtSettings& settings,
     }
 }
 
-std::string ext_settings_to_text(const ExtSettings& settings) {
+std::string ext_settings_to_text(const ExtSettingsFile& settings) {
     std::string out;
     std::array<bool, EXT_SETTING_COUNT> written{};
     for (const std::string& line : settings.lines) {
@@ -376,7 +376,7 @@ std::string ext_settings_to_text(const ExtSettings& settings) {
 }
 
 void ext_settings_from_file_bytes(std::string_view bytes, bool longer, const char* path,
-                                  ExtSettings& settings, std::vector<std::string>* warnings) {
+                                  ExtSettingsFile& settings, std::vector<std::string>* warnings) {
     if (longer) {
         // Drop the cut line too: half a line could read as a different value.
         const size_t last = bytes.rfind('\n');
@@ -389,7 +389,7 @@ void ext_settings_from_file_bytes(std::string_view bytes, bool longer, const cha
     ext_settings_from_text(bytes, settings, warnings);
 }
 
-bool write_ext_settings_file(SettingsFiles& files, const char* path, const ExtSettings& settings,
+bool write_ext_settings_file(SettingsFiles& files, const char* path, const ExtSettingsFile& settings,
                              char* reason, size_t reason_size) {
     const std::string text = ext_settings_to_text(settings);
     return write_file_atomically(files, path, reinterpret_cast<const uint8_t*>(text.data()), text.size(),

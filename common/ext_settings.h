@@ -88,10 +88,10 @@ int ext_setting_min(ExtSettingId id);
 int ext_setting_max(ExtSettingId id);
 int ext_choice_count(ExtSettingId id);
 
+// The value of every setting: what the game holds and reads. Plain values only, so that the game
+// record that holds it copies as one block of memory.
 struct ExtSettings {
     std::array<int, EXT_SETTING_COUNT> values{};
-    // The file as read, a line each, kept so that writing back changes only the values.
-    std::vector<std::string> lines;
 
     int get(ExtSettingId id) const { return values[static_cast<size_t>(id)]; }
     bool on(ExtSettingId id) const { return get(id) != 0; }
@@ -99,7 +99,14 @@ struct ExtSettings {
     void set(ExtSettingId id, int value);
 };
 
-// Every setting at its default, and no lines.
+// korvane.cfg as read: the values and the file's own lines, a line each, kept so that writing
+// back changes only the values. Whoever reads and writes the file holds it; the game holds only
+// the values.
+struct ExtSettingsFile : ExtSettings {
+    std::vector<std::string> lines;
+};
+
+// Every setting at its default.
 void set_default_ext_settings(ExtSettings& settings);
 
 // The setting of a name (exact, lower case as written in the table), or -1.
@@ -122,19 +129,20 @@ bool set_ext_setting_from_text(ExtSettings& settings, std::string_view name, std
 // Starts from the defaults and applies the text's lines. A line that is not a comment, a blank
 // or `name = value` of a known setting with a valid value is kept as it stands and, where it is
 // wrong rather than unknown, adds a warning naming its line.
-void ext_settings_from_text(std::string_view text, ExtSettings& settings, std::vector<std::string>* warnings);
+void ext_settings_from_text(std::string_view text, ExtSettingsFile& settings,
+                            std::vector<std::string>* warnings);
 // The file's text: the kept lines with known settings' values brought up to date, then every
 // setting the lines did not have, under a comment saying what it does.
-std::string ext_settings_to_text(const ExtSettings& settings);
+std::string ext_settings_to_text(const ExtSettingsFile& settings);
 
 // Writes the file the way config.dat is written: a temporary file, synced, renamed over it.
-bool write_ext_settings_file(SettingsFiles& files, const char* path, const ExtSettings& settings,
+bool write_ext_settings_file(SettingsFiles& files, const char* path, const ExtSettingsFile& settings,
                              char* reason, size_t reason_size);
 
 // Applies a file's first bytes, as read by the platform (at most EXT_SETTINGS_MAX_FILE_SIZE);
 // `longer` says the file went on past them: the cut line is dropped and a warning names `path`.
 void ext_settings_from_file_bytes(std::string_view bytes, bool longer, const char* path,
-                                  ExtSettings& settings, std::vector<std::string>* warnings);
+                                  ExtSettingsFile& settings, std::vector<std::string>* warnings);
 
 // The path of korvane.cfg beside a config.dat path (same folder).
 std::string ext_settings_path_beside(const std::string& config_dat_path);

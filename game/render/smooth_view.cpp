@@ -1,7 +1,5 @@
 #include "game/render/smooth_view.h"
 
-#include <cstring>
-
 #include "game/shell/game.h"
 
 namespace korvane {
@@ -23,31 +21,10 @@ void SmoothView::after_step(const Game& g) {
     has_cur_ = true;
 }
 
-namespace {
-
-// Everything the drawing reads, copied member by member: the korvane.cfg record's kept file
-// lines are strings, and copying them for every picture could allocate. Only its values go.
-void copy_for_drawing(const Game& g, Game& view) {
-    static_cast<ShellState&>(view) = g;
-    static_cast<InputState&>(view) = g;
-    static_cast<MapState&>(view) = g;
-    static_cast<MissionState&>(view) = g;
-    static_cast<HumanState&>(view) = g;
-    static_cast<AiState&>(view) = g;
-    static_cast<WorldState&>(view) = g;
-    static_cast<RenderState&>(view) = g;
-    view.platform = g.platform;
-    view.settings = g.settings;
-    view.ext_settings.values = g.ext_settings.values;
-    view.rng = g.rng;
-    std::memcpy(view.game_dir, g.game_dir, sizeof view.game_dir);
-    std::memcpy(view.player_dir, g.player_dir, sizeof view.player_dir);
-}
-
-}  // namespace
-
 const Game& SmoothView::at(const Game& g, float fraction, float dx, float dy) {
-    copy_for_drawing(g, *view_);
+    // The whole game in one assignment (Game is trivially copyable): nothing the drawing reads
+    // can be left behind, and the copy never allocates.
+    *view_ = g;
     if (!has_cur_) return *view_;
     interpolate_drawn_state(has_prev_ ? *prev_ : *cur_, *cur_, fraction, *mixed_);
     apply_drawn_state(*mixed_, *view_);

@@ -4,6 +4,8 @@
 // and nothing in it allocates afterwards.
 #pragma once
 
+#include <type_traits>
+
 #include "common/ext_settings.h"
 #include "common/settings.h"
 #include "game/ai/ai_state.h"
@@ -48,6 +50,11 @@ struct Game : ShellState,
     // the files it replaces. Empty for none.
     char player_dir[256] = {};
 };
+
+// Plain memory all through: smooth motion copies the whole game for each picture in one
+// assignment, which must neither allocate nor leave anything behind. Whatever needs more (the
+// kept lines of korvane.cfg) is held by the platform.
+static_assert(std::is_trivially_copyable_v<Game>, "the Game record copies as one block of memory");
 
 // Where the game puts the cursor. The frame reads the cursor from its InputRecord into the Game;
 // from where the game puts it, the rest of the frame reads it there, and the platform moves the

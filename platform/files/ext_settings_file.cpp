@@ -16,9 +16,10 @@ void warn(std::vector<std::string>* warnings, const char* path, const char* what
 
 }  // namespace
 
-bool read_ext_settings_file(const char* path, ExtSettings& settings, std::vector<std::string>* warnings) {
+bool read_ext_settings_file(const char* path, ExtSettingsFile& settings, std::vector<std::string>* warnings) {
     static_assert(EXT_SETTINGS_FILE.max_bytes == EXT_SETTINGS_MAX_FILE_SIZE && EXT_SETTINGS_FILE.cut_longer);
     set_default_ext_settings(settings);
+    settings.lines.clear();
     std::string bytes;
     std::string why;
     bool longer = false;
@@ -31,7 +32,8 @@ bool read_ext_settings_file(const char* path, ExtSettings& settings, std::vector
     return true;
 }
 
-bool save_ext_settings_file(const char* path, const ExtSettings& settings, char* reason, size_t reason_size) {
+bool save_ext_settings_file(const char* path, const ExtSettingsFile& settings, char* reason,
+                            size_t reason_size) {
     PosixSettingsFiles files;
     return write_ext_settings_file(files, path, settings, reason, reason_size);
 }

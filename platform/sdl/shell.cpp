@@ -117,14 +117,16 @@ SDL_Window* open_window(const WindowShape& shape, bool with_gl) {
 }
 
 // korvane.cfg beside config.dat (the one named, or the game folder's); a missing file is the
-// defaults, a wrong line is said on standard error and passed over. Returns its path.
-std::string read_ext_settings(Game& g, const std::string& config_file) {
+// defaults, a wrong line is said on standard error and passed over. The game takes the values;
+// `file` keeps the lines for writing back. Returns its path.
+std::string read_ext_settings(Game& g, const std::string& config_file, ExtSettingsFile& file) {
     char path[512];
     const std::string beside = config_file.empty()
                                    ? std::string(game_path(g, EXT_SETTINGS_FILE_NAME, path, sizeof path))
                                    : ext_settings_path_beside(config_file);
     std::vector<std::string> warnings;
-    read_ext_settings_file(beside.c_str(), g.ext_settings, &warnings);
+    read_ext_settings_file(beside.c_str(), file, &warnings);
+    g.ext_settings = file;
     for (const std::string& w : warnings) std::fprintf(stderr, "korvane: %s\n", w.c_str());
     return beside;
 }
@@ -369,7 +371,8 @@ int run_korvane(const ShellOptions& options) {
         return 1;
     if (options.full_screen >= 0) g.settings.full_screen = static_cast<uint8_t>(options.full_screen);
     // korvane.cfg beside config.dat: what config.dat has no room for.
-    const std::string ext_path = read_ext_settings(g, options.config_file);
+    ExtSettingsFile ext_file;
+    const std::string ext_path = read_ext_settings(g, options.config_file, ext_file);
     Screenshots screenshots;
     screenshots.configure(options.pictures_dir, g.ext_settings.get(EXT_SCREENSHOT_KEY));
 
@@ -511,7 +514,8 @@ int run_korvane(const ShellOptions& options) {
         shell.ext_changed = true;
     if (shell.ext_changed) {
         char reason[256] = {};
-        if (!save_ext_settings_file(ext_path.c_str(), g.ext_settings, reason, sizeof reason))
+        ext_file.values = g.ext_settings.values;
+        if (!save_ext_settings_file(ext_path.c_str(), ext_file, reason, sizeof reason))
             std::fprintf(stderr, "korvane: %s: %s\n", ext_path.c_str(), reason);
     }
 

@@ -12,8 +12,8 @@
 namespace korvane {
 namespace {
 
-ExtSettings parsed(const std::string& text, std::vector<std::string>* warnings = nullptr) {
-    ExtSettings s;
+ExtSettingsFile parsed(const std::string& text, std::vector<std::string>* warnings = nullptr) {
+    ExtSettingsFile s;
     ext_settings_from_text(text, s, warnings);
     return s;
 }
@@ -122,7 +122,7 @@ TEST(ExtSettingsWrite, KeepsCommentsOrderAndUnknownSettings) {
         "\n"
         "aspect = 4:3   # I like bars\n"
         "vsync=off\n";
-    ExtSettings s = parsed(original);
+    ExtSettingsFile s = parsed(original);
     s.set(EXT_ASPECT, 0);
     const std::string text = ext_settings_to_text(s);
     EXPECT_EQ(
@@ -132,14 +132,14 @@ TEST(ExtSettingsWrite, KeepsCommentsOrderAndUnknownSettings) {
     EXPECT_NE(
         text.find("# " + std::string(ext_setting_defs[EXT_MASTER_VOLUME].help) + "\nmaster_volume = 100\n"),
         std::string::npos);
-    const ExtSettings back = parsed(text);
+    const ExtSettingsFile back = parsed(text);
     EXPECT_EQ(back.values, s.values);
     // Writing what was read gives the same text again.
     EXPECT_EQ(ext_settings_to_text(back), text);
 }
 
 TEST(ExtSettingsWrite, ANewFileHoldsEverySettingAtItsValue) {
-    ExtSettings s;
+    ExtSettingsFile s;
     set_default_ext_settings(s);
     s.set(EXT_WINDOW_WIDTH, 1600);
     s.set(EXT_SCREENSHOT_KEY, VK_F11);
@@ -165,7 +165,7 @@ TEST(ExtSettingsSet, ByNameFromTheCommandLine) {
 
 TEST(ExtSettingsFileBytes, ACutFileDropsItsLastLine) {
     std::vector<std::string> warnings;
-    ExtSettings s;
+    ExtSettingsFile s;
     ext_settings_from_file_bytes("window_width = 800\nwindow_height = 12", true, "x/korvane.cfg", s,
                                  &warnings);
     EXPECT_EQ(s.get(EXT_WINDOW_WIDTH), 800);

@@ -15,7 +15,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class ExtSettingsFile : public ::testing::Test {
+class ExtSettingsOnDisk : public ::testing::Test {
    protected:
     void SetUp() override {
         char pattern[] = "/tmp/korvane-ext-XXXXXX";
@@ -27,13 +27,13 @@ class ExtSettingsFile : public ::testing::Test {
     fs::path dir_;
 };
 
-TEST_F(ExtSettingsFile, SavedFileReadsBackAndLeavesNoTemporaryFile) {
-    ExtSettings s;
+TEST_F(ExtSettingsOnDisk, SavedFileReadsBackAndLeavesNoTemporaryFile) {
+    ExtSettingsFile s;
     set_default_ext_settings(s);
     s.set(EXT_FRAME_CAP, 3);
     char reason[256];
     ASSERT_TRUE(save_ext_settings_file(path("korvane.cfg").c_str(), s, reason, sizeof reason)) << reason;
-    ExtSettings back;
+    ExtSettingsFile back;
     std::vector<std::string> warnings;
     ASSERT_TRUE(read_ext_settings_file(path("korvane.cfg").c_str(), back, &warnings));
     EXPECT_TRUE(warnings.empty());
@@ -41,8 +41,8 @@ TEST_F(ExtSettingsFile, SavedFileReadsBackAndLeavesNoTemporaryFile) {
     EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 1);
 }
 
-TEST_F(ExtSettingsFile, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
-    ExtSettings s;
+TEST_F(ExtSettingsOnDisk, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
+    ExtSettingsFile s;
     std::vector<std::string> warnings;
     EXPECT_FALSE(read_ext_settings_file(path("missing.cfg").c_str(), s, &warnings));
     EXPECT_TRUE(warnings.empty()) << "a missing file is the usual first start";
@@ -60,7 +60,7 @@ TEST_F(ExtSettingsFile, WhatIsNotARegularFileIsRefusedWithoutBlocking) {
     }
 }
 
-TEST_F(ExtSettingsFile, AHugeFileIsReadOnlyUpToTheLimit) {
+TEST_F(ExtSettingsOnDisk, AHugeFileIsReadOnlyUpToTheLimit) {
     {
         std::ofstream out(path("big.cfg"), std::ios::binary);
         out << "window_width = 800\n";
@@ -70,7 +70,7 @@ TEST_F(ExtSettingsFile, AHugeFileIsReadOnlyUpToTheLimit) {
         }
         out << "window_height = 600\n";
     }
-    ExtSettings s;
+    ExtSettingsFile s;
     std::vector<std::string> warnings;
     ASSERT_TRUE(read_ext_settings_file(path("big.cfg").c_str(), s, &warnings));
     EXPECT_EQ(s.get(EXT_WINDOW_WIDTH), 800);

@@ -321,7 +321,7 @@ int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std
         return 0;
     }
     Settings settings{};
-    ExtSettings ext;
+    ExtSettingsFile ext;
     const std::string ext_path = ext_settings_path_beside(options.file);
     bool from_file = false;
     bool ext_there = false;
@@ -330,9 +330,7 @@ int run_cli(const CliOptions& options, SettingsFiles& files, std::FILE* out, std
         // The defaults of korvane.cfg too, but its comments and unknown settings stay.
         std::vector<std::string> ignored;
         ext_there = read_ext_settings_file(ext_path.c_str(), ext, &ignored);
-        const std::vector<std::string> lines = ext.lines;
         set_default_ext_settings(ext);
-        ext.lines = lines;
     } else {
         from_file = read_settings_or_defaults(options.file.c_str(), settings, open_settings_for_reading);
         std::vector<std::string> warnings;

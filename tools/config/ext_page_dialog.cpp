@@ -37,7 +37,7 @@ struct Page {
     std::vector<ExtPageRow> rows;
     std::vector<Fl_Widget*> controls;              // one per row; nullptr for headings
     std::vector<std::vector<Fl_Menu_Item>> menus;  // a LIST row's items, kept alive
-    ExtSettings settings;
+    ExtSettingsFile settings;
     std::string path;
     bool trace = false;
     bool open = true;

@@ -634,7 +634,7 @@ TEST_F(Pipeline, OutsideAMissionTheCursorIsThePointer) {
 }
 
 TEST(InputOptions, KorvaneCfgsDefaultsAndClassicValues) {
-    ExtSettings ext;
+    ExtSettingsFile ext;
     set_default_ext_settings(ext);
     InputOptions o = input_options(ext);
     EXPECT_EQ(o.pause.pause_keys[0], 'P');

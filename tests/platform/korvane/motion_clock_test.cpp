@@ -90,7 +90,7 @@ TEST(DisplaySettingsFromFile, CapChoicesAndTheUnknownRefreshRate) {
     EXPECT_EQ(frame_cap_hz(3, 75), 120);
     EXPECT_EQ(frame_cap_hz(4, 75), 144);
     EXPECT_EQ(frame_cap_hz(5, 75), 0) << "unlimited";
-    ExtSettings ext;
+    ExtSettingsFile ext;
     set_default_ext_settings(ext);
     DisplaySettings d = display_settings_from(ext);
     EXPECT_TRUE(d.wide);
