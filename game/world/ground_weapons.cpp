@@ -54,6 +54,12 @@ void fall(Game& g, GroundWeapon& w) {
 bool can_pick_up(const Human& h, const GroundWeapon& w) {
     if (h.state != HUMAN_READY) return false;
     if (held_weapon(h) != WEAPON_NONE) return false;
+    return within_pick_up_reach(h, w);
+}
+
+}  // namespace
+
+bool within_pick_up_reach(const Human& h, const GroundWeapon& w) {
     const float dx = w.pos.x - h.pos.x;
     const float dz = w.pos.z - h.pos.z;
     if (!(std::sqrt(dx * dx + dz * dz) < 0.38f)) return false;
@@ -61,8 +67,6 @@ bool can_pick_up(const Human& h, const GroundWeapon& w) {
     if (!(dy > -0.1f && dy < 2.0f)) return false;
     return human_types[h.type].kind != KIND_ZOMBIE;
 }
-
-}  // namespace
 
 void update_ground_weapons(Game& g) {
     for (GroundWeapon& w : g.ground_weapons) {

@@ -8,6 +8,7 @@
 namespace korvane {
 
 struct Game;
+struct Human;
 
 constexpr int MAX_GROUND_WEAPONS = 42;
 
@@ -29,5 +30,10 @@ struct GroundWeaponState {
 int add_ground_weapon(GroundWeaponState& ground, float x, float y, float z, float draw_yaw, int weapon,
                       int rounds, int spare, float direction, float speed, float vy);
 void update_ground_weapons(Game& g);
+
+// The pick-up rule apart from the human's state and selected slot: the weapon lies close enough to
+// the feet and the human is not a zombie. A ready human whose selected slot is empty takes the
+// first weapon in table order that this allows.
+bool within_pick_up_reach(const Human& h, const GroundWeapon& w);
 
 }  // namespace korvane
