@@ -89,8 +89,15 @@ const std::array<ExtSettingDef, EXT_SETTING_COUNT> ext_setting_defs = {{
     int_row("master_volume", 100, 0, 100, SOUND, "the volume of every sound, in percent"),
     // play screens
     key_row("map_key", vk_letter('M'), SCREENS, "shows the mission's map while held"),
-    bool_row("hud_mission_line", false, SCREENS,
+    bool_row("hud_mission_line", true, SCREENS,
              "a heads-up line with the mission's kind and the enemies left"),
+    bool_row("hud_hit_mark", true, SCREENS,
+             "a mark at the edge of the view pointing to where the last hit came from, fading over a "
+             "second"),
+    bool_row("hud_health_bar", true, SCREENS,
+             "a bar beside the heads-up display's health word, in the word's colour"),
+    bool_row("hud_pickup_hint", true, SCREENS,
+             "standing on a weapon: a line naming the key that takes it (or drops the held one)"),
     choice_row("results", 0, {"on", "classic"}, SCREENS,
                "on: a results line after a mission, and ENTER goes on to the next briefing"),
     choice_row("brightness_mode", 0, {"gamma", "classic"}, SCREENS,

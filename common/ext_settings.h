@@ -53,6 +53,9 @@ enum ExtSettingId : int {
     // play screens
     EXT_MAP_KEY,
     EXT_HUD_MISSION_LINE,
+    EXT_HUD_HIT_MARK,
+    EXT_HUD_HEALTH_BAR,
+    EXT_HUD_PICKUP_HINT,
     EXT_RESULTS,
     EXT_BRIGHTNESS_MODE,
     // files

@@ -189,6 +189,7 @@ void start_mission(Game& g) {
     g.hud_mode = 0;
     g.fire_released = 0;
     tally_start(g);
+    g.hit_mark = {};
     put_cursor(g, 320, 240);
     reset_ai(g);
     empty_world_tables(g);

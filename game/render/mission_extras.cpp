@@ -9,6 +9,8 @@
 #include "game/mission/mission_tables.h"
 #include "game/render/draw_2d.h"
 #include "game/render/draw_list.h"
+#include "game/render/hud_marks.h"
+#include "game/render/pickup_hint.h"
 #include "game/render/resources.h"
 #include "game/shell/game.h"
 #include "game/world/mission_tally.h"
@@ -233,14 +235,19 @@ int enemies_left(const Game& g) {
 
 void draw_mission_extras(const Game& g, DrawList& list) {
     const bool line = g.ext_settings.on(EXT_HUD_MISSION_LINE);
+    const bool mark = g.ext_settings.on(EXT_HUD_HIT_MARK) && hit_mark_alpha(g.hit_mark.age) > 0;
+    char hint_text[96];
+    const bool hint = g.ext_settings.on(EXT_HUD_PICKUP_HINT) && pickup_hint(g, hint_text, sizeof hint_text);
     const bool result = (g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE) &&
                         g.ext_settings.get(EXT_RESULTS) == 0;
     const int map_key = g.ext_settings.get(EXT_MAP_KEY);
     const bool map = map_key != 0 && key_down(g, map_key);
     // Nothing to add: the frame stays exactly the one the game always drew.
-    if (!line && !result && !map) return;
+    if (!line && !mark && !hint && !result && !map) return;
     list.set_vertex_format(VERTEX_2D);
     if (line) draw_mission_line(g, list);
+    if (mark) draw_hit_mark(g, list);
+    if (hint) draw_pickup_hint(list, hint_text);
     if (result) draw_results_line(g, list);
     if (map) draw_mission_map(g, list);
 }

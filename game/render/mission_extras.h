@@ -3,6 +3,8 @@
 //                           (korvane.cfg hud_mission_line)
 //   the results line        time, shots, hits and kills on the fade after a result
 //                           (results = on), with what Enter does
+//   the hit mark and the    what game/render/hud_marks.h and pickup_hint.h draw, under the
+//   pick-up hint            mission line
 //   the mission map         while the map key is held: the map from above as the briefing
 //                           pictures show it, the player's place and facing and the current
 //                           step of each open objective chain; enemies are not marked

@@ -38,6 +38,19 @@ struct ScreenOverlay {
 };
 static_assert(MAX_MESSAGES == 5, "ScreenOverlay::message_age starts with one -1 per message");
 
+// How many frames the mark of a hit on the player stays: about a second of 30 ms steps.
+constexpr int HIT_MARK_FRAMES = 34;
+
+// The mark at the edge of the view that points to where the last hit on the player came from.
+// screen_step notes a hit before the flash forgets it; no rule reads the mark.
+struct HitMark {
+    int bearing = 0;  // degrees, from the player toward the hit's source, as hit_from has it
+    int age = -1;     // frames since the hit; -1: no mark
+    // The player's hit points when the mark was noted: a killing hit is never forgotten by the
+    // flash, so it is noted once, and again only when the hit points change.
+    int hp = 0;
+};
+
 struct RenderState {
     Vec3 cam_pos;
     float cam_yaw = 0;
@@ -51,6 +64,7 @@ struct RenderState {
 
     ScreenMessage screen_messages[MAX_MESSAGES] = {};
     ScreenOverlay screen_overlay;
+    HitMark hit_mark;
 };
 
 }  // namespace korvane

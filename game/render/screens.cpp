@@ -9,6 +9,7 @@
 #include "game/render/camera.h"
 #include "game/render/draw_2d.h"
 #include "game/render/draw_list.h"
+#include "game/render/hud_marks.h"
 #include "game/render/menu_layout.h"
 #include "game/render/messages.h"
 #include "game/render/mission_extras.h"
@@ -124,7 +125,7 @@ void draw_briefing(const Game& g, DrawList& list) {
     draw_messages(g, list);
 }
 
-void draw_hud_full(DrawList& list, const Human& h) {
+void draw_hud_full(DrawList& list, const Human& h, bool health_bar) {
     struct PanelRow {
         int x, y;
         const char* glyphs;
@@ -152,6 +153,7 @@ void draw_hud_full(DrawList& list, const Human& h) {
     const uint32_t colour = health_colour(h.hp, 255);
     draw_text(list, "STATE", TEX_GLYPHS, 23, 435, 18, 24, colour);
     draw_text_centred(list, health_word(h.hp), TEX_GLYPHS, 120, 270, 435, 18, 24, colour);
+    if (health_bar) draw_health_bar(list, h);
     list.set_area(AREA_HUD_RIGHT);
     draw_text(list, weapon_names[held_weapon(h)], TEX_GLYPHS, 394, 386, 16, 20, WHITE);
     list.set_area(AREA_WORLD);
@@ -247,7 +249,7 @@ void draw_mission(const Game& g, DrawList& list) {
 
     const Human* h = g.player_index >= 0 && g.player_index < MAX_HUMANS ? &g.humans[g.player_index] : nullptr;
     if (h != nullptr) {
-        if (g.hud_mode == 0) draw_hud_full(list, *h);
+        if (g.hud_mode == 0) draw_hud_full(list, *h, g.ext_settings.on(EXT_HUD_HEALTH_BAR));
         if (g.hud_mode == 1) draw_hud_minimal(list, *h);
 
         const char* word = "";

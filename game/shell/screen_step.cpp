@@ -50,9 +50,16 @@ void mission_step(Game& g) {
         o.result_fade_alpha = g.state_counter;
         g.state_counter += 2;
     }
+    HitMark& mark = g.hit_mark;
+    if (mark.age >= 0) mark.age = mark.age + 1 < HIT_MARK_FRAMES ? mark.age + 1 : -1;
     if (g.player_index >= 0 && g.player_index < MAX_HUMANS) {
-        // Each hit flashes for one frame; a killing hit does not flash.
         Human& h = g.humans[g.player_index];
+        if (h.hit_from != HIT_FROM_NONE && (h.hp > 0 || h.hp != mark.hp)) {
+            mark.bearing = h.hit_from;
+            mark.age = 0;
+            mark.hp = h.hp;
+        }
+        // Each hit flashes for one frame; a killing hit does not flash.
         if (h.hit_from != HIT_FROM_NONE && h.hp > 0) {
             o.hit_flash = true;
             h.hit_from = HIT_FROM_NONE;

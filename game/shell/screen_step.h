@@ -4,7 +4,8 @@
 //   menu     menu_fade runs from black up to 255
 //   mission  state_counter fades the mission in up to 255 and, once there is a result, counts on
 //            (step_mission returns to the menu past MISSION_END_COUNTER); a hit on the player
-//            flashes for one frame and is then forgotten (hit_from, which the AI also reads)
+//            flashes for one frame and is then forgotten (hit_from, which the AI also reads);
+//            its direction is kept for the hit mark, which ages a frame a step
 //   all four messages age by a frame
 #pragma once
 

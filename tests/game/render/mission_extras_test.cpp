@@ -41,7 +41,10 @@ TEST(MissionExtras, ResultsLineOnTheFadeAndTheHudMissionLine) {
     g.ext_settings.set(EXT_RESULTS, 0);
     build_frame(g, *f.list);
     EXPECT_FALSE(has_run(*f.list, "TIME 1:00  SHOTS 9  HITS 3  KILLS 1")) << "no result yet";
-    EXPECT_FALSE(has_run(*f.list, "EXTERMINATION  ENEMIES LEFT 2")) << "the HUD line is off by default";
+    EXPECT_FALSE(has_run(*f.list, "EXTERMINATION  ENEMIES LEFT 2")) << "the classic HUD has no line";
+    ExtSettings defaults;
+    set_default_ext_settings(defaults);
+    EXPECT_TRUE(defaults.on(EXT_HUD_MISSION_LINE)) << "the line is on by default";
     g.ext_settings.set(EXT_HUD_MISSION_LINE, 1);
     g.mission_result = RESULT_SUCCESS;
     build_frame(g, *f.list);

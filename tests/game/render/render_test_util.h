@@ -26,11 +26,17 @@ struct Fixture {
     std::unique_ptr<DrawList> list = std::make_unique<DrawList>();
     NullPlatform platform;
     // The frames as the game has always drawn them: brightness as the white veil, no results
-    // line after a result.
+    // line after a result, the classic HUD.
     Fixture() {
         g->platform = &platform;
         g->ext_settings.set(EXT_BRIGHTNESS_MODE, BRIGHTNESS_CLASSIC);
         g->ext_settings.set(EXT_RESULTS, 1);
+        set_classic_hud(*g);
+    }
+    static void set_classic_hud(Game& game) {
+        for (ExtSettingId id :
+             {EXT_HUD_MISSION_LINE, EXT_HUD_HIT_MARK, EXT_HUD_HEALTH_BAR, EXT_HUD_PICKUP_HINT})
+            game.ext_settings.set(id, 0);
     }
 };
 
