@@ -1,6 +1,8 @@
 #include "game/shell/chosen_mission.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include "game/mission/briefing.h"
 #include "game/mission/game_files.h"
@@ -19,8 +21,13 @@ void start_chosen_mission(Game& g, int mission) {
     char briefing[512];
     std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir,
                   missions[mission].file_stem);
-    if (std::FILE* f = open_game_file(g, briefing, BRIEFING_FILE)) {
+    // A briefing that is there but cannot be read (a folder in its place) takes the briefing's
+    // own failure path, as the menu's start would; only a missing one is passed over.
+    const char* why = nullptr;
+    if (std::FILE* f = open_game_file(g, briefing, BRIEFING_FILE, &why)) {
         std::fclose(f);
+        start_briefing(g);
+    } else if (why != nullptr && std::strcmp(why, std::strerror(ENOENT)) != 0) {
         start_briefing(g);
     }
     start_mission(g);
