@@ -2,8 +2,9 @@
 // 0x80 = down, 1 and 2 the mouse buttons) and the cursor in the 640 x 480 logical space.
 // Recorded frame by frame, with the same seed and mission, they replay a run exactly.
 //
-// File form: records back to back, no header, 260 bytes each: the 256 key bytes, then cursor x
-// and cursor y as signed 16-bit little-endian values. A file with a partial record at its end is refused.
+// File form: after the run's header (run_header.h), records back to back, 260 bytes each: the
+// 256 key bytes, then cursor x and cursor y as signed 16-bit little-endian values. A file with a
+// partial record at its end is refused.
 #pragma once
 
 #include <cstddef>

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "platform/runs/run_file.h"
+
 namespace korvane {
 
 InputRecording::~InputRecording() {
@@ -16,6 +18,11 @@ bool InputRecording::open(const std::string& path) {
     // in a frame.
     std::setvbuf(file_, nullptr, _IONBF, 0);
     return true;
+}
+
+void InputRecording::begin(const RunHeader& header) {
+    if (file_ == nullptr || failed_) return;
+    failed_ = !write_run_header(file_, header);
 }
 
 void InputRecording::write(const InputRecord& record) {

@@ -1,13 +1,14 @@
-// korvane --record: the input each step ran on, written as it runs in the record form
-// korvane-sim --play reads (game/shell/input_record.h). Each record goes straight to the file, so
-// a game that was killed or crashed still leaves every step it ran; with --seed the same start
-// plays again headless.
+// korvane --record: the run's header (its start, seed and settings), then the input each step ran
+// on, written as it runs in the form korvane-sim --play reads (game/shell/run_header.h,
+// input_record.h). Each record goes straight to the file, so a game that was killed or crashed
+// still leaves every step it ran, and the same start plays again headless.
 #pragma once
 
 #include <cstdio>
 #include <string>
 
 #include "game/shell/input_record.h"
+#include "game/shell/run_header.h"
 
 namespace korvane {
 
@@ -19,6 +20,8 @@ class InputRecording {
     ~InputRecording();
     // An empty path records nothing; false when the file cannot be made.
     bool open(const std::string& path);
+    // The header, once the start is known and before the first record.
+    void begin(const RunHeader& header);
     // One step's record; after a failed write nothing more is written. Allocates nothing.
     void write(const InputRecord& record);
     // Closes the file; false when a record could not be written or the file not closed.

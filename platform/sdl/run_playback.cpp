@@ -15,6 +15,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
 #include "platform/files/read_file.h"
+#include "platform/runs/run_file.h"
 
 namespace korvane {
 
@@ -67,26 +68,41 @@ uint32_t seed_from_table(const std::string& path, int mission) {
 bool read_recorded_run(const std::string& path, int mission, bool has_seed, uint32_t seed, RecordedRun& out,
                        std::string& error) {
     out = RecordedRun{};
-    out.mission = mission >= 0 ? mission : mission_of_name(path);
-    if (out.mission < 1 || out.mission >= PLAYABLE_MISSION_COUNT) {
-        error = "which mission the run plays is not known: name the file mNN.rec or give --mission N";
-        return false;
+    RunFile file;
+    if (!read_run_file(path, file, error)) return false;
+    if (file.has_header) {
+        RunAsked asked;
+        asked.has_mission = mission >= 0;
+        asked.mission = mission;
+        asked.has_seed = has_seed;
+        asked.seed = seed;
+        char why[160];
+        if (!run_header_fits(file.header, asked, why, sizeof why)) {
+            error = path + ": " + why;
+            return false;
+        }
+        // The window shows a chosen mission as the player played it; the rest is korvane-sim's.
+        if (file.header.mission < 1 || file.header.mission >= PLAYABLE_MISSION_COUNT ||
+            file.header.flags != 0) {
+            error = path + ": the run is not one of a mission played by hand; korvane-sim --play plays it";
+            return false;
+        }
+        out.mission = file.header.mission;
+        out.seed = file.header.seed;
+        out.settings = file.header;
+    } else {
+        out.mission = mission >= 0 ? mission : mission_of_name(path);
+        if (out.mission < 1 || out.mission >= PLAYABLE_MISSION_COUNT) {
+            error = "which mission the run plays is not known: name the file mNN.rec or give --mission N";
+            return false;
+        }
+        out.seed = has_seed ? seed : seed_from_table(path, out.mission);
+        // A bare run was recorded with the default keys, mouse and blood.
+        Settings defaults{};
+        set_default_settings(defaults);
+        take_run_settings(defaults, out.settings);
     }
-    out.seed = has_seed ? seed : seed_from_table(path, out.mission);
-    std::vector<uint8_t> bytes;
-    std::string why;
-    if (!read_whole_file(path.c_str(), RECORDED_RUN_FILE, bytes, &why)) {
-        error = "cannot read " + path + ": " + why;
-        return false;
-    }
-    if (bytes.size() % INPUT_RECORD_SIZE != 0) {
-        error = "cannot read " + path + ": " + std::to_string(bytes.size()) +
-                " bytes are not a whole number of " + std::to_string(INPUT_RECORD_SIZE) + "-byte records";
-        return false;
-    }
-    out.records.resize(bytes.size() / INPUT_RECORD_SIZE);
-    for (size_t i = 0; i < out.records.size(); ++i)
-        read_input_record(bytes.data() + i * INPUT_RECORD_SIZE, out.records[i]);
+    out.records = std::move(file.records);
     return true;
 }
 
@@ -96,16 +112,11 @@ void RunPlayback::begin(Game& g, RecordedRun run, bool quit_at_end) {
     active_ = true;
     quit_at_end_ = quit_at_end;
     told_ = false;
-    // The run was recorded with the default keys, mouse and blood; the window's own settings
-    // (full screen, sound, brightness) stay.
+    // The keys, mouse and blood the run was recorded with; the window's own settings (full
+    // screen, sound, brightness) stay.
     saved_ = g.settings;
     Settings settings = g.settings;
-    Settings defaults{};
-    set_default_settings(defaults);
-    std::memcpy(settings.keys, defaults.keys, sizeof defaults.keys);
-    settings.sensitivity = defaults.sensitivity;
-    settings.blood = defaults.blood;
-    settings.invert_mouse = defaults.invert_mouse;
+    apply_run_settings(run_.settings, settings);
     // A mission set up after another keeps some of the last one's leftovers (the records of
     // the humans it does not place, for one); korvane-sim starts from a fresh game, and so does
     // the replay. Only the window's ties carry over: the platform, the folders, the settings,

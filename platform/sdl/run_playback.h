@@ -11,6 +11,7 @@
 
 #include "common/settings.h"
 #include "game/shell/input_record.h"
+#include "game/shell/run_header.h"
 
 namespace korvane {
 
@@ -20,10 +21,13 @@ struct RecordedRun {
     std::vector<InputRecord> records;
     int mission = -1;
     uint32_t seed = 1;
+    RunHeader settings;  // its keys, mouse and blood: the settings the run was recorded with
 };
 
-// Reads a run file. Unless given (mission >= 0, has_seed), the mission comes from a file name
-// mNN.rec and the seed from runs.tsv beside the file (mission, seed, ...), else 1.
+// Reads a run file. One with a header names its mission, seed and settings (a mission or seed
+// given must agree with them); for a bare run, unless given (mission >= 0, has_seed), the
+// mission comes from a file name mNN.rec and the seed from runs.tsv beside the file (mission,
+// seed, ...), else 1, and the settings are the defaults.
 bool read_recorded_run(const std::string& path, int mission, bool has_seed, uint32_t seed, RecordedRun& out,
                        std::string& error);
 

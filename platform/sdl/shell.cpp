@@ -24,6 +24,7 @@
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
+#include "game/shell/run_header.h"
 #include "game/shell/settings_read.h"
 #include "game/sound/sound.h"
 #include "platform/audio/mixer_sound.h"
@@ -434,7 +435,20 @@ int run_korvane(const ShellOptions& options) {
     // The sleeps of the frame pace end on time, not up to 50 us late.
     const int old_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
-    start_opening(g, static_cast<uint32_t>(options.play_seed >= 0 ? options.play_seed : std::time(nullptr)));
+    const uint32_t seed =
+        static_cast<uint32_t>(options.play_seed >= 0 ? options.play_seed : std::time(nullptr));
+    start_opening(g, seed);
+    // The recording says where the run starts: the opening on this seed, or the run shown.
+    RunHeader header;
+    header.seed = seed;
+    take_run_settings(g.settings, header);
+    if (!options.play_file.empty()) {
+        header = run.settings;
+        header.mission = run.mission;
+        header.seed = run.seed;
+        header.flags = 0;
+    }
+    recording.begin(header);
     if (!options.play_file.empty() && g.running) playback.begin(g, std::move(run), true);
 
     // A data file that failed to open during the start-up has shown its message and cleared

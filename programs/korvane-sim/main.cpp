@@ -2,7 +2,6 @@
 // none, and prints a summary that two runs can be compared by.
 #include <getopt.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,20 +11,19 @@
 
 #include "common/game_paths.h"
 #include "common/settings_file.h"
-#include "game/mission/briefing.h"
-#include "game/mission/game_files.h"
-#include "game/mission/message_table.h"
-#include "game/mission/mission_setup.h"
 #include "game/mission/mission_tables.h"
 #include "game/render/draw_list.h"
+#include "game/shell/chosen_mission.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
+#include "game/shell/run_header.h"
 #include "game/shell/run_summary.h"
 #include "game/shell/world_checksum.h"
 #include "platform/files/read_file.h"
+#include "platform/runs/run_file.h"
 #include "platform/system/system_paths.h"
 #include "programs/korvane-sim/world_check.h"
 #include "tools/pilot/pilot.h"
@@ -52,9 +50,13 @@ const char* const USAGE =
     "  --seed S       seed of the random source (default 1)\n"
     "  --frames F     number of frames to run (default: the records of --play, else 600); the\n"
     "                 run also ends when the game would end (Escape in the menu, a missing file)\n"
-    "  --play FILE    input records to replay, one per frame (key snapshot and cursor);\n"
-    "                 after the last one, no key is down\n"
-    "  --record FILE  write the input of every frame run, for --play\n"
+    "  --play FILE    a run to replay, as --record writes it: its header names the start,\n"
+    "                 the seed and the settings it was recorded with, and --mission, --seed,\n"
+    "                 --autoplay and --restart, when given, must agree with it. A bare file of\n"
+    "                 input records (one per frame) replays on the start the options give.\n"
+    "                 After the last record, no key is down\n"
+    "  --record FILE  write the run (its start, seed and settings, then the input of every\n"
+    "                 frame run), for --play\n"
     "  --autoplay     the AI steers the player's human too\n"
     "  --pilot        with --mission: the pilot plays, a player with a careful person's sight,\n"
     "                 hearing, reactions and hands (docs/pilot.md), seeded by --seed; the run\n"
@@ -77,6 +79,7 @@ struct Options {
     std::string dir;  // --dir; empty: the game's own lookup
     int mission = -1;
     uint32_t seed = 1;
+    bool seed_given = false;
     long frames = -1;
     std::string play;
     std::string record;
@@ -167,6 +170,7 @@ int parse_options(int argc, char** argv, Options& o) {
             case OPT_SEED:
                 good = parse_number(optarg, 0, 0xFFFFFFFFL, n);
                 o.seed = static_cast<uint32_t>(n);
+                o.seed_given = true;
                 break;
             case OPT_FRAMES:
                 good = parse_number(optarg, 0, 1000000000L, n);
@@ -196,6 +200,10 @@ int parse_options(int argc, char** argv, Options& o) {
     return 0;
 }
 
+uint8_t run_flags(const Options& o) {
+    return static_cast<uint8_t>((o.autoplay ? RUN_FLAG_AUTOPLAY : 0) | (o.restart ? RUN_FLAG_RESTART : 0));
+}
+
 // The null platform, telling of every notice the game shows.
 class SimPlatform : public NullPlatform {
    public:
@@ -210,36 +218,6 @@ class SimPlatform : public NullPlatform {
     }
 };
 
-// A recorded run's records, or false with the reason.
-bool read_run(const std::string& path, std::vector<uint8_t>& out, std::string& why) {
-    if (!read_whole_file(path.c_str(), RECORDED_RUN_FILE, out, &why)) return false;
-    if (out.size() % INPUT_RECORD_SIZE == 0) return true;
-    why = std::to_string(out.size()) + " bytes are not a whole number of " +
-          std::to_string(INPUT_RECORD_SIZE) + "-byte records";
-    return false;
-}
-
-// A chosen mission as the menu would start it: its briefing (for the sky) when it has one,
-// then the set-up. Missions without a briefing file run without a sky.
-void start_chosen_mission(Game& g, int mission) {
-    clear_messages(g);
-    g.mission_index = mission;
-    g.sky_number = 0;
-    char briefing[512];
-    std::snprintf(briefing, sizeof briefing, "%s%s.txt", missions[mission].map_dir,
-                  missions[mission].file_stem);
-    // One that is there but cannot be read (a folder in its place) takes the briefing's own
-    // failure path.
-    const char* why = nullptr;
-    if (std::FILE* f = open_game_file(g, briefing, BRIEFING_FILE, &why)) {
-        std::fclose(f);
-        start_briefing(g);
-    } else if (why != nullptr && std::strcmp(why, std::strerror(ENOENT)) != 0) {
-        start_briefing(g);
-    }
-    start_mission(g);
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -247,13 +225,33 @@ int main(int argc, char** argv) {
     const int parsed = parse_options(argc, argv, o);
     if (parsed != 0) return parsed < 0 ? 0 : parsed;
 
-    std::vector<uint8_t> play;
-    std::string play_why;
-    if (!o.play.empty() && !read_run(o.play, play, play_why)) {
-        std::fprintf(stderr, "korvane-sim: cannot read %s: %s\n", o.play.c_str(), play_why.c_str());
-        return 2;
+    // A run file with a header says its own start; what the command line names must agree.
+    RunFile play;
+    if (!o.play.empty()) {
+        std::string error;
+        if (!read_run_file(o.play, play, error)) {
+            std::fprintf(stderr, "korvane-sim: %s\n", error.c_str());
+            return 2;
+        }
+        RunAsked asked;
+        asked.has_mission = o.mission >= 0;
+        asked.mission = o.mission;
+        asked.has_seed = o.seed_given;
+        asked.seed = o.seed;
+        asked.flags = run_flags(o);
+        char why[160];
+        if (play.has_header && !run_header_fits(play.header, asked, why, sizeof why)) {
+            std::fprintf(stderr, "korvane-sim: %s: %s\n", o.play.c_str(), why);
+            return 2;
+        }
+        if (play.has_header) {
+            o.mission = play.header.mission;
+            o.seed = play.header.seed;
+            o.autoplay = (play.header.flags & RUN_FLAG_AUTOPLAY) != 0;
+            o.restart = (play.header.flags & RUN_FLAG_RESTART) != 0;
+        }
     }
-    const long play_records = static_cast<long>(play.size() / INPUT_RECORD_SIZE);
+    const long play_records = static_cast<long>(play.records.size());
     const long frames = o.frames >= 0 ? o.frames : (o.play.empty() ? DEFAULT_FRAMES : play_records);
     std::FILE* record = nullptr;
     if (!o.record.empty() && (record = std::fopen(o.record.c_str(), "wb")) == nullptr) {
@@ -282,6 +280,19 @@ int main(int argc, char** argv) {
     set_default_settings(g.settings);
     read_settings_file(settings_file_path(paths, CONFIG_FILE_NAME).c_str(), g.settings,
                        open_settings_for_reading);
+    // The settings the run was recorded with, whatever config.dat says now.
+    if (play.has_header) apply_run_settings(play.header, g.settings);
+    if (record != nullptr) {
+        RunHeader header;
+        header.mission = o.mission;
+        header.seed = o.seed;
+        header.flags = run_flags(o);
+        take_run_settings(g.settings, header);
+        if (!write_run_header(record, header)) {
+            std::fprintf(stderr, "korvane-sim: cannot write %s\n", o.record.c_str());
+            return 2;
+        }
+    }
 
     if (o.pilot && (o.mission < 0 || o.autoplay || o.restart || !o.play.empty())) {
         std::fprintf(stderr,
@@ -317,7 +328,7 @@ int main(int argc, char** argv) {
         // the recorded input no key is down.
         InputRecord input;
         if (run < play_records) {
-            read_input_record(play.data() + static_cast<size_t>(run) * INPUT_RECORD_SIZE, input);
+            input = play.records[static_cast<size_t>(run)];
             platform.cursor_x = input.cursor_x;
             platform.cursor_y = input.cursor_y;
         } else if (pilot != nullptr) {

@@ -11,7 +11,8 @@
 #include "game/mission/mission_tables.h"
 #include "game/shell/game.h"
 #include "game/shell/input_record.h"
-#include "platform/files/read_file.h"
+#include "game/shell/run_header.h"
+#include "platform/runs/run_file.h"
 #include "tools/solver/search.h"
 #include "tools/solver/session.h"
 
@@ -81,19 +82,13 @@ constexpr int PRESS_LIMIT = 4;
 constexpr int PRESS_WINDOW = 30;  // frames: a second
 
 int check_run(const char* path) {
-    std::vector<uint8_t> bytes;
-    std::string why;
-    if (!read_whole_file(path, RECORDED_RUN_FILE, bytes, &why)) {
-        std::fprintf(stderr, "korvane-solve: %s: %s\n", path, why.c_str());
+    RunFile file;
+    std::string error;
+    if (!read_run_file(path, file, error)) {
+        std::fprintf(stderr, "korvane-solve: %s\n", error.c_str());
         return 1;
     }
-    if (bytes.size() % INPUT_RECORD_SIZE != 0) {
-        std::fprintf(stderr, "korvane-solve: %s: %zu bytes are not a whole number of %zu-byte records\n",
-                     path, bytes.size(), INPUT_RECORD_SIZE);
-        return 1;
-    }
-    std::vector<InputRecord> run(bytes.size() / INPUT_RECORD_SIZE);
-    for (size_t i = 0; i < run.size(); ++i) read_input_record(bytes.data() + i * INPUT_RECORD_SIZE, run[i]);
+    const std::vector<InputRecord>& run = file.records;
     // The view turns by the cursor's distance from the centre (at most 127 steps counted) times
     // the sensitivity in hundredths of a degree.
     const double per_step = DEFAULT_SENSITIVITY * 0.01;
@@ -275,7 +270,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "korvane-solve: cannot write %s\n", out_path.c_str());
         return 1;
     }
-    bool ok = true;
+    // The header: the mission, the seed and the settings the search played with.
+    RunHeader header;
+    header.mission = o.mission;
+    header.seed = o.seed;
+    Settings settings{};
+    set_default_settings(settings);
+    read_settings_file((o.dir + "/config.dat").c_str(), settings);
+    take_run_settings(settings, header);
+    bool ok = write_run_header(f, header);
     for (const InputRecord& rec : r.records) {
         uint8_t bytes[INPUT_RECORD_SIZE];
         write_input_record(rec, bytes);

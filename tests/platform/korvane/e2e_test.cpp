@@ -15,6 +15,8 @@
 
 #include "common/settings_file.h"
 #include "game/shell/input_record.h"
+#include "game/shell/run_header.h"
+#include "platform/runs/run_file.h"
 #include "platform/sdl/view.h"
 #include "tests/platform/korvane/e2e_support.h"
 #include "tests/platform/korvane/fixture_game.h"
@@ -24,18 +26,20 @@
 namespace korvane::test {
 namespace {
 
-// The records korvane --record wrote so far, and all of them.
+// The records korvane --record wrote so far (after the run's header), and all of them.
 long records_written(const std::string& path) {
     std::error_code failed;
     const auto bytes = std::filesystem::file_size(path, failed);
-    return failed ? 0 : static_cast<long>(bytes / INPUT_RECORD_SIZE);
+    return failed || bytes < RUN_HEADER_SIZE
+               ? 0
+               : static_cast<long>((bytes - RUN_HEADER_SIZE) / INPUT_RECORD_SIZE);
 }
 std::vector<InputRecord> read_records(const std::string& path) {
-    const std::string bytes = read_text(path);
-    std::vector<InputRecord> records(bytes.size() / INPUT_RECORD_SIZE);
-    for (size_t i = 0; i < records.size(); ++i)
-        read_input_record(reinterpret_cast<const uint8_t*>(bytes.data()) + i * INPUT_RECORD_SIZE, records[i]);
-    return records;
+    RunFile run;
+    std::string error;
+    EXPECT_TRUE(read_run_file(path, run, error)) << error;
+    EXPECT_TRUE(run.has_header) << path;
+    return run.records;
 }
 
 bool reddish(Rgb8 c) {
@@ -1388,9 +1392,10 @@ TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCountsInClassicMotionToo) {
     quarter_scale_turns("classic");
 }
 
-// korvane --seed S --record FILE: korvane-sim plays the recorded input to the window's own
-// summary, the player's walk and turns included (the world's checksum holds where he stands and
-// looks), and every step that ran is in the file.
+// korvane --seed S --record FILE: korvane-sim --play FILE, told nothing else (the file's header
+// names the opening and the seed), plays the recorded input to the window's own summary, the
+// player's walk and turns included (the world's checksum holds where he stands and looks), and
+// every step that ran is in the file.
 TEST_F(Comfort, ARecordedGamePlaysTheSameGameHeadless) {
     const std::string rec = dir.path() + "/game.rec", summary = dir.path() + "/summary.txt";
     into_the_training({}, {"--seed", "11", "--record", rec, "--summary", summary});
@@ -1404,10 +1409,14 @@ TEST_F(Comfort, ARecordedGamePlaysTheSameGameHeadless) {
     const std::string shown = read_text(summary);
     ASSERT_NE(shown.find("frames " + std::to_string(records_written(rec)) + "\n"), std::string::npos)
         << shown << "records: " << records_written(rec);
+    RunFile run;
+    std::string error;
+    ASSERT_TRUE(read_run_file(rec, run, error)) << error;
+    ASSERT_TRUE(run.has_header);
+    EXPECT_EQ(run.header.mission, -1) << "from the opening";
+    EXPECT_EQ(run.header.seed, 11u);
     std::string sim;
-    ASSERT_EQ(run_program({KORVANE_SIM, "--dir", dir.path(), "--seed", "11", "--play", rec}, {}, 60000, &sim),
-              0)
-        << sim;
+    ASSERT_EQ(run_program({KORVANE_SIM, "--dir", dir.path(), "--play", rec}, {}, 60000, &sim), 0) << sim;
     std::istringstream lines(sim);
     std::string line, headless;
     while (std::getline(lines, line))
@@ -1452,6 +1461,8 @@ TEST_F(KorvaneGame, HelpAndUnknownOptions) {
                           {x.env()}, 5000, &out),
               1);
     EXPECT_NE(out.find("cannot read"), std::string::npos) << out;
+    // A bare run (no header) named neither mNN.rec nor with --mission.
+    std::ofstream(dir.path() + "/run.rec", std::ios::binary) << std::string(INPUT_RECORD_SIZE, '\0');
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--dir", dir.path(), "--play", dir.path() + "/run.rec"},
                           {x.env()}, 5000, &out),
               1);
