@@ -29,15 +29,35 @@ constexpr int SLOT_TINTS[10][3] = {{150, 140, 120}, {120, 130, 150}, {140, 120, 
                                    {150, 130, 150}, {130, 150, 140}, {150, 150, 110}, {120, 120, 120},
                                    {110, 130, 140}, {140, 110, 130}};
 
+// The map is laid out in world units, where humans and points are: a block's corners are in the
+// block file's map units, ten to a world unit.
+constexpr float WORLD_PER_MAP_UNIT = 0.1f;
+
 float top_of(const Block& b) {
     float t = b.corner_y[0];
     for (float y : b.corner_y) t = y > t ? y : t;
-    return t;
+    return t * WORLD_PER_MAP_UNIT;
 }
 float bottom_of(const Block& b) {
     float t = b.corner_y[0];
     for (float y : b.corner_y) t = y < t ? y : t;
-    return t;
+    return t * WORLD_PER_MAP_UNIT;
+}
+
+// A block's extent from above, in world units.
+struct Extent {
+    float x1, x2, z1, z2;
+};
+Extent extent_of(const Block& b) {
+    Extent e{b.corner_x[0], b.corner_x[0], b.corner_z[0], b.corner_z[0]};
+    for (int c = 1; c < 8; ++c) {
+        e.x1 = b.corner_x[c] < e.x1 ? b.corner_x[c] : e.x1;
+        e.x2 = b.corner_x[c] > e.x2 ? b.corner_x[c] : e.x2;
+        e.z1 = b.corner_z[c] < e.z1 ? b.corner_z[c] : e.z1;
+        e.z2 = b.corner_z[c] > e.z2 ? b.corner_z[c] : e.z2;
+    }
+    return {e.x1 * WORLD_PER_MAP_UNIT, e.x2 * WORLD_PER_MAP_UNIT, e.z1 * WORLD_PER_MAP_UNIT,
+            e.z2 * WORLD_PER_MAP_UNIT};
 }
 
 int player_team(const Game& g) {
@@ -136,13 +156,7 @@ void draw_mission_map(const Game& g, DrawList& list) {
     }
     for (int k = 0; k < n; ++k) {
         const Block& b = g.blocks[order[k]];
-        float x1 = b.corner_x[0], x2 = x1, z1 = b.corner_z[0], z2 = z1;
-        for (int c = 1; c < 8; ++c) {
-            x1 = b.corner_x[c] < x1 ? b.corner_x[c] : x1;
-            x2 = b.corner_x[c] > x2 ? b.corner_x[c] : x2;
-            z1 = b.corner_z[c] < z1 ? b.corner_z[c] : z1;
-            z2 = b.corner_z[c] > z2 ? b.corner_z[c] : z2;
-        }
+        const Extent e = extent_of(b);
         const int slot = b.face_texture[0] >= 0 && b.face_texture[0] < 10 ? b.face_texture[0] : 7;
         const float light = 0.35f + 0.75f * (tops[k] - lowest) / (highest - lowest);
         auto tint = [&](int c) {
@@ -150,7 +164,8 @@ void draw_mission_map(const Game& g, DrawList& list) {
             return static_cast<int>(v > 255.0f ? 255.0f : v);
         };
         const bool overhead = bottom_of(b) >= OVERHEAD;
-        const float sx1 = f.screen_x(x1), sx2 = f.screen_x(x2), sy1 = f.screen_y(z2), sy2 = f.screen_y(z1);
+        const float sx1 = f.screen_x(e.x1), sx2 = f.screen_x(e.x2), sy1 = f.screen_y(e.z2),
+                    sy2 = f.screen_y(e.z1);
         if (!overhead) fill_rect(list, sx1 - 1, sy1 - 1, sx2 + 1, sy2 + 1, 0, 0, 0, 115);
         fill_rect(list, sx1, sy1, sx2, sy2, tint(0), tint(1), tint(2), overhead ? 46 : 255);
     }
@@ -181,17 +196,18 @@ MapFrame mission_map_frame(const Game& g) {
     bool any = false;
     for (const Block& b : g.blocks) {
         if (b.in_use == 0) continue;
-        for (int c = 0; c < 8; ++c) {
-            if (!any) {
-                x1 = x2 = b.corner_x[c];
-                z1 = z2 = b.corner_z[c];
-                any = true;
-            }
-            x1 = b.corner_x[c] < x1 ? b.corner_x[c] : x1;
-            x2 = b.corner_x[c] > x2 ? b.corner_x[c] : x2;
-            z1 = b.corner_z[c] < z1 ? b.corner_z[c] : z1;
-            z2 = b.corner_z[c] > z2 ? b.corner_z[c] : z2;
+        const Extent e = extent_of(b);
+        if (!any) {
+            x1 = e.x1;
+            x2 = e.x2;
+            z1 = e.z1;
+            z2 = e.z2;
+            any = true;
         }
+        x1 = e.x1 < x1 ? e.x1 : x1;
+        x2 = e.x2 > x2 ? e.x2 : x2;
+        z1 = e.z1 < z1 ? e.z1 : z1;
+        z2 = e.z2 > z2 ? e.z2 : z2;
     }
     const float w = x2 - x1, d = z2 - z1;
     const float side = w > d ? w : d;

@@ -79,10 +79,10 @@ TEST(MissionExtras, TheMapWhileItsKeyIsHeld) {
     g.game_state = STATE_MISSION;
     g.mission_index = 1;
     g.blocks[0].in_use = 1;
-    for (int c = 0; c < 8; ++c) {
-        g.blocks[0].corner_x[c] = (c & 1) ? 10.0f : -10.0f;
-        g.blocks[0].corner_z[c] = (c & 2) ? 20.0f : -20.0f;
-        g.blocks[0].corner_y[c] = (c & 4) ? 0.0f : -1.0f;
+    for (int c = 0; c < 8; ++c) {  // map units: 20 x 40 world units
+        g.blocks[0].corner_x[c] = (c & 1) ? 100.0f : -100.0f;
+        g.blocks[0].corner_z[c] = (c & 2) ? 200.0f : -200.0f;
+        g.blocks[0].corner_y[c] = (c & 4) ? 0.0f : -10.0f;
     }
     g.player_index = 0;
     g.humans[0].state = HUMAN_READY;
@@ -116,6 +116,54 @@ TEST(MissionExtras, TheMapWhileItsKeyIsHeld) {
     build_frame(view.still(g), *f.list);
     EXPECT_FALSE(has_run(*f.list, "MAP")) << "the pause's still picture";
     EXPECT_TRUE(key_down(g, g.ext_settings.get(EXT_MAP_KEY)));
+}
+
+// Blocks are in map units, humans and points in world units (a tenth of them): away from the
+// origin the map must put each where the blocks around it are.
+TEST(MissionExtras, TheMapPutsThePlayerAndTheMarkersAmongTheBlocksAwayFromTheOrigin) {
+    Fixture f;
+    Game& g = *f.g;
+    g.game_state = STATE_MISSION;
+    g.mission_index = 1;
+    g.blocks[0].in_use = 1;
+    for (int c = 0; c < 8; ++c) {  // world x and z from -10 to 30: 11 pixels a unit
+        g.blocks[0].corner_x[c] = (c & 1) ? 300.0f : -100.0f;
+        g.blocks[0].corner_z[c] = (c & 2) ? 300.0f : -100.0f;
+        g.blocks[0].corner_y[c] = (c & 4) ? 0.0f : -10.0f;
+    }
+    g.player_index = 0;
+    g.humans[0].state = HUMAN_READY;
+    g.humans[0].pos = {20.0f, 0.0f, 10.0f};
+    g.point_count = 1;
+    g.points[0].point_type = POINT_STEP_ARRIVAL;
+    g.points[0].pos = {0.0f, 0.0f, 20.0f};
+    g.objective_chains[0] = 0;
+    g.key_now[g.ext_settings.get(EXT_MAP_KEY)] = 0x80;
+    build_frame(g, *f.list);
+
+    // The one block fills the map's square; the player stands three quarters of the way across
+    // it and half way up, the place to reach a quarter across and three quarters up.
+    const MapFrame m = mission_map_frame(g);
+    const float x0 = m.x0, y0 = m.y0, size = m.size;
+    const float unit = size / 40.0f;
+    bool block = false, player = false, marker = false;
+    for (int i = 0; i < f.list->count; ++i) {
+        const DrawCommand& c = f.list->commands[i];
+        if (c.op == DRAW_RECT && c.rect.kind == RECT_FILL && c.rect.x1 == x0 && c.rect.y1 == y0 &&
+            c.rect.x2 == x0 + size && c.rect.y2 == y0 + size)
+            block = true;
+        if (c.op == DRAW_RECT && c.rect.kind == RECT_FILL && c.rect.color == 0xFFFFFFFF &&
+            c.rect.x1 == x0 + 0.75f * size - 3 && c.rect.y1 == y0 + 0.5f * size - 3)
+            player = true;
+        // An outline as large as the 2.5 units the step allows: its top edge.
+        const float r = 2.5f * unit;
+        if (c.op == DRAW_LINE && c.line.color == 0xFF5AFF5A && c.line.x1 == x0 + 0.25f * size - r &&
+            c.line.y1 == y0 + 0.25f * size - r && c.line.x2 == x0 + 0.25f * size + r)
+            marker = true;
+    }
+    EXPECT_TRUE(block) << "the block fills the square";
+    EXPECT_TRUE(player) << "the player's mark at world (20, 10)";
+    EXPECT_TRUE(marker) << "the place to reach at world (0, 20)";
 }
 
 }  // namespace
