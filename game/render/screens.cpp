@@ -62,12 +62,13 @@ void draw_menu(const Game& g, DrawList& list) {
 
     fill_rect(list, MENU_LEFT, MENU_UP_TOP, 640, MENU_PANEL_BOTTOM, 10, 30, 20, 100);
 
+    const int lit = menu_highlight(g.menu_keys, g.mission_index);
     for (int i = 0; i < MENU_ROWS; i++) {
         const int m = g.state_counter + i;
         const Mission* row = mission_row(m);
         if (row == nullptr) continue;
         draw_text(list, row->menu_name, TEX_GLYPHS, MENU_LEFT, static_cast<float>(menu_row_top(i)),
-                  MENU_GLYPH_W, MENU_ROW_H, m == g.mission_index ? 0xFFFF0000 : 0xFFFF00FF);
+                  MENU_GLYPH_W, MENU_ROW_H, m == lit ? 0xFFFF0000 : 0xFFFF00FF);
     }
     // The arrows' labels hide at the ends of the list; their click zones stay.
     if (g.state_counter != 0)

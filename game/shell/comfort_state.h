@@ -13,7 +13,18 @@ struct MenuKeys {
     int row = -1;  // a mission row, or -1: the pointer decides
     int cursor_x = -1;
     int cursor_y = -1;
+    // A result's fade ran out into the menu, and the player has done nothing there since: Enter
+    // starts what the results line offered, results_row (the next mission, or the same after a
+    // failure; -1 after the last one, whose line offered the menu itself).
+    bool after_result = false;
+    int results_row = -1;
 };
+
+// The menu row drawn highlighted, the one Enter starts: a result's offer, else `hovered` (the
+// menu's mission_index: the row under the pointer or chosen with the keys).
+inline int menu_highlight(const MenuKeys& k, int hovered) {
+    return k.after_result ? k.results_row : hovered;
+}
 
 // The player's mission so far, for the results line.
 struct MissionTally {

@@ -101,7 +101,7 @@ void step_mission(Game& g) {
     if (results_enter(g)) return;
     if ((g.mission_result == RESULT_SUCCESS || g.mission_result == RESULT_FAILURE) &&
         g.state_counter > MISSION_END_COUNTER) {
-        return_to_menu(g);
+        results_to_menu(g);
     }
 }
 

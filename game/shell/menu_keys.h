@@ -6,7 +6,8 @@
 //             or clicking hands the highlight back to the pointer.
 //   briefing  Enter starts the mission, as a click does
 //   results   once a mission has its result, Enter goes to the briefing of the next mission (of
-//             the same one again after a failure) instead of waiting for the fade's end
+//             the same one again after a failure) instead of waiting for the fade's end; after
+//             the fade, in the menu, Enter still does so until the mouse or another key is used
 #pragma once
 
 namespace korvane {
@@ -23,5 +24,8 @@ bool briefing_enter(const Game& g);
 // In a mission with a result: Enter, with the results line on, goes to the next briefing. True
 // when it did.
 bool results_enter(Game& g);
+// The fade after a result has run out: back to the menu, where Enter still starts what the
+// results line offered.
+void results_to_menu(Game& g);
 
 }  // namespace korvane

@@ -228,6 +228,65 @@ TEST(ResultsEnter, NothingBeforeTheResultNorInClassic) {
     }
 }
 
+// The fade after the result runs out into the menu; the pointer is where the game put it.
+void fade_to_menu(Result& r) {
+    std::memset(r.input.keys, 0, sizeof r.input.keys);
+    for (int i = 0; i < 400 && r.g.game_state == STATE_MISSION; ++i) game_step(r.g, r.input);
+    ASSERT_EQ(r.g.game_state, STATE_MENU);
+    r.input.cursor_x = static_cast<int16_t>(r.g.cursor_x);
+    r.input.cursor_y = static_cast<int16_t>(r.g.cursor_y);
+    r.frame({});
+}
+
+TEST(ResultsEnter, AfterTheFadeEnterStillStartsWhatTheResultsLineOffered) {
+    const struct { int result, row; } cases[] = {{RESULT_SUCCESS, 9}, {RESULT_FAILURE, 8}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.result);
+        Result r(8, c.result);
+        fade_to_menu(r);
+        const int under_pointer = menu_hit_test(r.g.state_counter, r.g.cursor_x, r.g.cursor_y);
+        ASSERT_GE(under_pointer, 0) << "the parked pointer is over a row";
+        ASSERT_NE(under_pointer, c.row);
+        r.frame({VK_RETURN});
+        EXPECT_EQ(r.g.game_state, STATE_BRIEFING);
+        EXPECT_EQ(r.g.mission_index, c.row) << "not the row under the parked pointer";
+    }
+    {
+        Result r(MENU_LAST_ROW, RESULT_SUCCESS);
+        fade_to_menu(r);
+        r.frame({VK_RETURN});
+        EXPECT_EQ(r.g.game_state, STATE_MENU) << "after the last mission the line offered the menu";
+    }
+}
+
+TEST(ResultsEnter, AfterTheFadeTheMouseOrTheKeysChooseAgainAndClassicKeepsThePointer) {
+    {
+        Result r(5, RESULT_SUCCESS);
+        fade_to_menu(r);
+        r.input.cursor_x = 300;
+        r.input.cursor_y = 190;  // over the first row on the page
+        r.frame({});
+        r.frame({VK_RETURN});
+        EXPECT_EQ(r.g.game_state, STATE_BRIEFING);
+        EXPECT_EQ(r.g.mission_index, r.g.menu_fade) << "the row the player pointed at";
+    }
+    {
+        Result r(8, RESULT_SUCCESS);
+        fade_to_menu(r);
+        r.tap(VK_DOWN);
+        r.frame({VK_RETURN});
+        EXPECT_EQ(r.g.mission_index, 10) << "the keys move on from the row offered";
+    }
+    {
+        Result r(5, RESULT_SUCCESS);
+        r.g.ext_settings.set(EXT_RESULTS, 1);  // classic
+        fade_to_menu(r);
+        const int under_pointer = menu_hit_test(r.g.state_counter, r.g.cursor_x, r.g.cursor_y);
+        r.frame({VK_RETURN});
+        EXPECT_EQ(r.g.mission_index, under_pointer) << "classic: the row under the pointer";
+    }
+}
+
 // The player (human 0, team 0) three units in front of an enemy, both with an MP5; the enemy
 // stands half a unit up, so the player's shots strike its body and it takes two of them.
 struct Tally : test::CombatGame {
