@@ -1,25 +1,26 @@
 #!/usr/bin/env bash
-# korvane-sim SIM with FIXTURE's game folder: each data file of a mission replaced by a folder or
-# a FIFO of its name ends the run with status 1, the file's path and why on standard error, never
-# a silent game and never a wait (a FIFO opened the plain way waits for a writer for ever).
+# korvane-sim SIM with FIXTURE's game folder: each data file of a mission replaced by a folder, a
+# FIFO, a link to /dev/zero or a sparse file of 100 GB (a briefing with no line feed at all) ends
+# the run with status 1, the file's path and why on standard error, never a silent game and
+# never a wait (a FIFO opened the plain way waits for a writer for ever, /dev/zero and the sparse
+# file read for minutes).
 set -uo pipefail
 sim=$1
 fixture=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for kind in folder fifo; do
+for kind in folder fifo device huge; do
   for file in data/map1/temp.bd1 data/map1/ext.pd1 data/map1/ext.txt config.dat; do
     rm -rf "$work/game"
     "$fixture" "$work/game" >/dev/null || exit 1
     rm -f "$work/game/$file"
-    if [ $kind = folder ]; then
-      mkdir -p "$work/game/$file"
-      why="a folder, not a file"
-    else
-      mkfifo "$work/game/$file"
-      why="not a regular file"
-    fi
+    case $kind in
+      folder) mkdir -p "$work/game/$file"; why="a folder, not a file" ;;
+      fifo) mkfifo "$work/game/$file"; why="not a regular file" ;;
+      device) ln -s /dev/zero "$work/game/$file"; why="not a regular file" ;;
+      huge) truncate -s 100G "$work/game/$file"; why="larger than" ;;
+    esac
     timeout 60 "$sim" --dir "$work/game" --mission 1 --frames 60 >"$work/out.txt" 2>"$work/err.txt"
     code=$?
     if [ "$file" = config.dat ]; then
