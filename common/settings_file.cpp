@@ -153,6 +153,11 @@ const char* key_name_or_none(uint8_t index) {
 bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t* bytes, size_t size,
                            char* reason, size_t reason_size) {
     if (reason != nullptr && reason_size > 0) reason[0] = '\0';
+    // Only a settings file is replaced: a device, a FIFO or a folder in its place stays as it is.
+    if (const char* refusal = files.refusal_to_replace(path)) {
+        set_reason(reason, reason_size, "cannot replace ", path, ": ", refusal);
+        return false;
+    }
 
     // The folder the file lives in: the temporary file goes there so the rename stays within
     // one file system, and the folder is synced after the rename.

@@ -76,14 +76,20 @@ class SettingsFiles {
     virtual void sync_folder(const char* folder) = 0;
     // Why the last failed operation failed.
     virtual const char* error_text() = 0;
+    // Why what stands at `path` may not be replaced (a device, a FIFO, a folder or a link to
+    // one); nullptr when nothing or a regular file is there.
+    virtual const char* refusal_to_replace(const char* path) {
+        (void)path;
+        return nullptr;
+    }
     // Removes what saves of `path` that were killed left behind: temporary files of the writer's
     // own pattern (path + "." + tag + "-" + n + ".tmp") whose writing process is gone.
     virtual void remove_stale_temporaries(const char* path) { (void)path; }
 };
 
-// Writes `bytes` to a temporary file beside `path`, syncs it and renames it over `path`. On any
-// failure nothing is left behind (the old file, if any, is untouched), `reason` says what went
-// wrong and the result is false.
+// Writes `bytes` to a temporary file beside `path`, syncs it and renames it over `path`; what
+// may not be replaced is refused before anything is written. On any failure nothing is left behind (the old
+// file, if any, is untouched), `reason` says what went wrong and the result is false.
 bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t* bytes, size_t size,
                            char* reason, size_t reason_size);
 

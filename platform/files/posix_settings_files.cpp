@@ -12,6 +12,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/files/write_file.h"
+
 namespace korvane {
 
 PosixSettingsFiles::~PosixSettingsFiles() {
@@ -109,6 +111,10 @@ void PosixSettingsFiles::sync_folder(const char* folder) {
     if (fd < 0) return;
     ::fsync(fd);
     ::close(fd);
+}
+
+const char* PosixSettingsFiles::refusal_to_replace(const char* path) {
+    return ::korvane::refusal_to_replace(path);
 }
 
 const char* PosixSettingsFiles::error_text() {

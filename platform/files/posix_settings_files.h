@@ -17,6 +17,7 @@ class PosixSettingsFiles : public SettingsFiles {
     void sync_folder(const char* folder) override;
     const char* error_text() override;
     void remove_stale_temporaries(const char* path) override;
+    const char* refusal_to_replace(const char* path) override;
 
    private:
     int fd_ = -1;

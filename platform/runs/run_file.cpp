@@ -34,10 +34,10 @@ bool read_run_file(const std::string& path, RunFile& out, std::string& error) {
     return true;
 }
 
-bool write_run_header(std::FILE* file, const RunHeader& header) {
+bool write_run_header(OutputFile& file, const RunHeader& header) {
     uint8_t bytes[RUN_HEADER_SIZE];
     write_run_header(header, bytes);
-    return std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+    return file.write(bytes, sizeof bytes);
 }
 
 }  // namespace korvane

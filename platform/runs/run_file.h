@@ -2,12 +2,12 @@
 // records), for korvane-sim, the window's replays and korvane-solve.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
 #include "game/shell/input_record.h"
 #include "game/shell/run_header.h"
+#include "platform/files/write_file.h"
 
 namespace korvane {
 
@@ -21,7 +21,7 @@ struct RunFile {
 // (platform/files/read_file.h), its header does not fit, or a record is cut short.
 bool read_run_file(const std::string& path, RunFile& out, std::string& error);
 
-// The header, at the file's start.
-bool write_run_header(std::FILE* file, const RunHeader& header);
+// The header, at the file's start; false once a write to the file has failed (close() says why).
+bool write_run_header(OutputFile& file, const RunHeader& header);
 
 }  // namespace korvane

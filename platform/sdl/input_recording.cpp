@@ -7,36 +7,30 @@
 namespace korvane {
 
 InputRecording::~InputRecording() {
-    close();
+    close(nullptr);
 }
 
-bool InputRecording::open(const std::string& path) {
+bool InputRecording::open(const std::string& path, std::string* why) {
     if (path.empty()) return true;
-    file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) return false;
-    // No buffer: a record is on the file once its step has run, and stdio never allocates one
-    // in a frame.
-    std::setvbuf(file_, nullptr, _IONBF, 0);
-    return true;
+    return file_.open(path, why);
 }
 
 void InputRecording::begin(const RunHeader& header) {
-    if (file_ == nullptr || failed_) return;
-    failed_ = !write_run_header(file_, header);
+    if (!file_.is_open()) return;
+    if (write_run_header(file_, header)) file_.flush();
 }
 
 void InputRecording::write(const InputRecord& record) {
-    if (file_ == nullptr || failed_) return;
+    if (!file_.is_open()) return;
     uint8_t bytes[INPUT_RECORD_SIZE];
     write_input_record(record, bytes);
-    failed_ = std::fwrite(bytes, 1, sizeof bytes, file_) != sizeof bytes;
+    // Straight to the file: a record is there once its step has run.
+    if (file_.write(bytes, sizeof bytes)) file_.flush();
 }
 
-bool InputRecording::close() {
-    if (file_ == nullptr) return !failed_;
-    const bool closed = std::fclose(file_) == 0;
-    file_ = nullptr;
-    return closed && !failed_;
+bool InputRecording::close(std::string* why) {
+    if (!file_.is_open()) return true;
+    return file_.close(why);
 }
 
 }  // namespace korvane

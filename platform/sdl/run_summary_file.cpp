@@ -1,16 +1,14 @@
 #include "platform/sdl/run_summary_file.h"
 
-#include <cstdio>
+#include "platform/files/write_file.h"
 
 namespace korvane {
 
-bool write_run_summary_file(const std::string& path, const Game& g, const RunSummary& summary) {
+bool write_run_summary_file(const std::string& path, const Game& g, const RunSummary& summary,
+                            std::string* why) {
     if (path.empty()) return true;
     const std::string text = format_run_summary(g, summary);
-    std::FILE* f = std::fopen(path.c_str(), "w");
-    if (f == nullptr) return false;
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    return std::fclose(f) == 0 && written;
+    return write_whole_file(path, text.data(), text.size(), why);
 }
 
 }  // namespace korvane

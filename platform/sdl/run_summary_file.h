@@ -7,7 +7,9 @@
 
 namespace korvane {
 
-// Writes the summary to `path` (nothing for an empty path); false when it cannot be written.
-bool write_run_summary_file(const std::string& path, const Game& g, const RunSummary& summary);
+// Writes the summary to `path` (nothing for an empty path); false with the reason when it
+// cannot be written.
+bool write_run_summary_file(const std::string& path, const Game& g, const RunSummary& summary,
+                            std::string* why);
 
 }  // namespace korvane

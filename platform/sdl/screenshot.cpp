@@ -12,6 +12,7 @@
 #include "game/mission/mission_tables.h"
 #include "game/render/draw_list.h"
 #include "game/shell/game.h"
+#include "platform/files/write_file.h"
 #include "platform/system/system_paths.h"
 
 namespace korvane {
@@ -120,10 +121,19 @@ void Screenshots::save(const Game& g, int width, int height, int64_t now_ms) {
     }
     // GL's rows run from the bottom up.
     stbi_flip_vertically_on_write(1);
-    const int ok = stbi_write_png(path.c_str(), width, height, 3, pixels.data(), width * 3);
+    std::vector<uint8_t> png;
+    const auto append = [](void* context, void* data, int size) {
+        auto* out = static_cast<std::vector<uint8_t>*>(context);
+        const auto* bytes = static_cast<const uint8_t*>(data);
+        out->insert(out->end(), bytes, bytes + size);
+    };
+    const int encoded = stbi_write_png_to_func(append, &png, width, height, 3, pixels.data(), width * 3);
     stbi_flip_vertically_on_write(0);
-    message_ = ok != 0 ? "screenshot saved: " + shown_folder_ + "/" + name
-                       : "screenshot not saved: cannot write " + shown_folder_ + "/" + name;
+    std::string why = "cannot encode the picture";
+    const bool ok = encoded != 0 && write_whole_file(path, png.data(), png.size(), &why);
+    message_ = ok ? "screenshot saved: " + shown_folder_ + "/" + name
+                  : "screenshot not saved: cannot write " + shown_folder_ + "/" + name;
+    if (!ok) std::fprintf(stderr, "korvane: cannot write %s: %s\n", path.c_str(), why.c_str());
 }
 
 void Screenshots::add_message(DrawList& list, int64_t now_ms) const {

@@ -347,17 +347,18 @@ int run_korvane(const ShellOptions& options) {
     }
 
     StatsLines stats, present_stats;
-    if (!stats.open(options.frame_stats)) {
-        std::fprintf(stderr, "korvane: cannot write %s\n", options.frame_stats.c_str());
+    std::string why;
+    if (!stats.open(options.frame_stats, &why)) {
+        std::fprintf(stderr, "korvane: cannot write %s: %s\n", options.frame_stats.c_str(), why.c_str());
         return 1;
     }
-    if (!present_stats.open(options.present_stats)) {
-        std::fprintf(stderr, "korvane: cannot write %s\n", options.present_stats.c_str());
+    if (!present_stats.open(options.present_stats, &why)) {
+        std::fprintf(stderr, "korvane: cannot write %s: %s\n", options.present_stats.c_str(), why.c_str());
         return 1;
     }
     InputRecording recording;
-    if (!recording.open(options.record)) {
-        std::fprintf(stderr, "korvane: cannot write %s\n", options.record.c_str());
+    if (!recording.open(options.record, &why)) {
+        std::fprintf(stderr, "korvane: cannot write %s: %s\n", options.record.c_str(), why.c_str());
         return 1;
     }
 
@@ -514,9 +515,17 @@ int run_korvane(const ShellOptions& options) {
         ++frame;
     }
 
-    if (!write_run_summary_file(options.summary, g, summary))
-        std::fprintf(stderr, "korvane: cannot write %s\n", options.summary.c_str());
-    if (!recording.close()) std::fprintf(stderr, "korvane: cannot write %s\n", options.record.c_str());
+    // A file the player asked for that did not reach the disk ends the game with an error.
+    bool written = true;
+    const auto told = [&written](bool ok, const std::string& file, const std::string& reason) {
+        if (ok) return;
+        std::fprintf(stderr, "korvane: cannot write %s: %s\n", file.c_str(), reason.c_str());
+        written = false;
+    };
+    told(write_run_summary_file(options.summary, g, summary, &why), options.summary, why);
+    told(recording.close(&why), options.record, why);
+    told(stats.close(&why), options.frame_stats, why);
+    told(present_stats.close(&why), options.present_stats, why);
 
     // A window the player resized keeps its size for the next start (a full-screen one has the
     // desktop's).
@@ -547,7 +556,7 @@ int run_korvane(const ShellOptions& options) {
     shell.release_graphics();
     SDL_DestroyWindow(shell.window);
     SDL_Quit();
-    return started ? 0 : 1;
+    return started && written ? 0 : 1;
 }
 
 }  // namespace korvane

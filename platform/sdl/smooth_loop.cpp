@@ -17,32 +17,39 @@
 namespace korvane {
 
 StatsLines::~StatsLines() {
-    if (file_ != nullptr) std::fclose(file_);
+    close(nullptr);
 }
 
-bool StatsLines::open(const std::string& path) {
+bool StatsLines::open(const std::string& path, std::string* why) {
     if (path.empty()) return true;
-    file_ = std::fopen(path.c_str(), "w");
-    if (file_ == nullptr) return false;
-    std::setvbuf(file_, buffer_, _IOFBF, sizeof buffer_);
-    return true;
+    return file_.open(path, why);
 }
 
-void StatsLines::flush_now_and_then(long n) {
-    if (n % 32 == 31) std::fflush(file_);
+void StatsLines::add(long n, const char* line, int length) {
+    if (length <= 0) return;
+    file_.write(line, static_cast<size_t>(length));
+    if (n % 32 == 31) file_.flush();
 }
 
 void StatsLines::write(long n, int64_t a, int64_t b) {
-    if (file_ == nullptr) return;
-    std::fprintf(file_, "%ld %lld %lld\n", n, static_cast<long long>(a), static_cast<long long>(b));
-    flush_now_and_then(n);
+    if (!file_.is_open()) return;
+    char line[96];
+    add(n, line,
+        std::snprintf(line, sizeof line, "%ld %lld %lld\n", n, static_cast<long long>(a),
+                      static_cast<long long>(b)));
 }
 
 void StatsLines::write(long n, int64_t a, int64_t b, int64_t c) {
-    if (file_ == nullptr) return;
-    std::fprintf(file_, "%ld %lld %lld %lld\n", n, static_cast<long long>(a), static_cast<long long>(b),
-                 static_cast<long long>(c));
-    flush_now_and_then(n);
+    if (!file_.is_open()) return;
+    char line[96];
+    add(n, line,
+        std::snprintf(line, sizeof line, "%ld %lld %lld %lld\n", n, static_cast<long long>(a),
+                      static_cast<long long>(b), static_cast<long long>(c)));
+}
+
+bool StatsLines::close(std::string* why) {
+    if (!file_.is_open()) return true;
+    return file_.close(why);
 }
 
 namespace {

@@ -10,6 +10,8 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/files/write_file.h"
+
 namespace korvane {
 
 struct DrawList;
@@ -21,16 +23,17 @@ struct InputRecord;
 class StatsLines {
    public:
     ~StatsLines();
-    // An empty path writes nothing; false when the file cannot be made.
-    bool open(const std::string& path);
+    // An empty path writes nothing; false with the reason when the file cannot be made.
+    bool open(const std::string& path, std::string* why);
     // "n a b" or, with three values, "n a b c".
     void write(long n, int64_t a, int64_t b);
     void write(long n, int64_t a, int64_t b, int64_t c);
+    // Closes the file; false with the reason when a line could not be written.
+    bool close(std::string* why);
 
    private:
-    void flush_now_and_then(long n);
-    std::FILE* file_ = nullptr;
-    char buffer_[1 << 16] = {};
+    void add(long n, const char* line, int length);
+    OutputFile file_;
 };
 
 // What the loop needs from the shell around the game.

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -23,6 +24,7 @@
 #include "game/shell/run_summary.h"
 #include "game/shell/world_checksum.h"
 #include "platform/files/read_file.h"
+#include "platform/files/write_file.h"
 #include "platform/runs/run_file.h"
 #include "platform/system/system_paths.h"
 #include "programs/korvane-sim/world_check.h"
@@ -253,9 +255,10 @@ int main(int argc, char** argv) {
     }
     const long play_records = static_cast<long>(play.records.size());
     const long frames = o.frames >= 0 ? o.frames : (o.play.empty() ? DEFAULT_FRAMES : play_records);
-    std::FILE* record = nullptr;
-    if (!o.record.empty() && (record = std::fopen(o.record.c_str(), "wb")) == nullptr) {
-        std::fprintf(stderr, "korvane-sim: cannot write %s\n", o.record.c_str());
+    OutputFile record;
+    std::string record_why;
+    if (!o.record.empty() && !record.open(o.record, &record_why)) {
+        std::fprintf(stderr, "korvane-sim: cannot write %s: %s\n", o.record.c_str(), record_why.c_str());
         return 2;
     }
 
@@ -282,7 +285,7 @@ int main(int argc, char** argv) {
                        open_settings_for_reading);
     // The settings the run was recorded with, whatever config.dat says now.
     if (play.has_header) apply_run_settings(play.header, g.settings);
-    if (record != nullptr) {
+    if (record.is_open()) {
         RunHeader header;
         header.mission = o.mission;
         header.seed = o.seed;
@@ -339,10 +342,10 @@ int main(int argc, char** argv) {
             input.cursor_x = static_cast<int16_t>(platform.cursor_x);
             input.cursor_y = static_cast<int16_t>(platform.cursor_y);
         }
-        if (record != nullptr) {
+        if (record.is_open()) {
             uint8_t bytes[INPUT_RECORD_SIZE];
             write_input_record(input, bytes);
-            std::fwrite(bytes, 1, sizeof bytes, record);
+            record.write(bytes, sizeof bytes);
         }
         const int state_before = g.game_state;
         const auto frame_start = std::chrono::steady_clock::now();
@@ -372,7 +375,8 @@ int main(int argc, char** argv) {
         if (g.game_state != STATE_MISSION || g.mission_result == RESULT_RUNNING) counted_result = 0;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (record != nullptr) std::fclose(record);
+    // A record that did not reach the disk (a full one) is an error, not a run to trust.
+    const bool recorded = !record.is_open() || record.close(&record_why);
 
     // The game may end the loop only after a restart's set-up: `running` as it is now.
     summary.running = g.running;
@@ -385,6 +389,15 @@ int main(int argc, char** argv) {
     std::fputs(format_run_summary(g, summary, restart_line).c_str(), stdout);
     std::fprintf(stderr, "korvane-sim: %ld frames in %.3f s, %.0f frames/s, worst frame %.3f ms\n", run,
                  seconds, seconds > 0 ? static_cast<double>(run) / seconds : 0.0, worst_frame * 1000.0);
+    if (!recorded) {
+        std::fprintf(stderr, "korvane-sim: cannot write %s: %s\n", o.record.c_str(), record_why.c_str());
+        return 1;
+    }
+    if (std::fflush(stdout) != 0 || std::ferror(stdout) != 0) {
+        std::fprintf(stderr, "korvane-sim: cannot write the summary to standard output: %s\n",
+                     std::strerror(errno));
+        return 1;
+    }
     if (fault[0] != '\0') {
         std::fprintf(stderr, "korvane-sim: check failed after frame %ld: %s\n", run, fault);
         return 3;

@@ -4,6 +4,7 @@
 #include <filesystem>
 
 #include "platform/files/read_file.h"
+#include "platform/files/write_file.h"
 
 namespace korvane::datagen {
 
@@ -12,11 +13,10 @@ bool write_file(const std::string& path, const Bytes& bytes) {
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path(), ec);
     if (ec) return false;
-    FILE* f = std::fopen(path.c_str(), "wb");
-    if (!f) return false;
-    size_t written = bytes.empty() ? 0 : std::fwrite(bytes.data(), 1, bytes.size(), f);
-    bool closed = std::fclose(f) == 0;
-    return closed && written == bytes.size();
+    std::string why;
+    if (write_whole_file(path, bytes.data(), bytes.size(), &why)) return true;
+    std::fprintf(stderr, "korvane-datagen: %s: %s\n", path.c_str(), why.c_str());
+    return false;
 }
 
 bool read_file(const std::string& path, Bytes& out) {

@@ -16,6 +16,7 @@
 #include "game/mission/game_files.h"
 #include "game/mission/mission_tables.h"
 #include "platform/files/read_file.h"
+#include "platform/files/write_file.h"
 #include "tools/mapc/mapc.h"
 #include "tools/rules/data_rules.h"
 
@@ -27,14 +28,19 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string* 
     return read_whole_file(path.c_str(), kind_of_data_file(path.c_str()), out, why);
 }
 
-bool write_file(const std::string& path, const std::vector<uint8_t>& data) {
-    std::error_code ec;
+bool write_file(const std::string& path, const std::vector<uint8_t>& data, std::string* why) {
+    return write_whole_file(path, data.data(), data.size(), why);
+}
+
+bool write_game_file(const std::string& path, const std::vector<uint8_t>& data, std::string* why) {
     const fs::path p(path);
+    std::error_code ec;
     if (p.has_parent_path()) fs::create_directories(p.parent_path(), ec);
-    std::ofstream f(path, std::ios::binary | std::ios::trunc);
-    if (!f) return false;
-    f.write(reinterpret_cast<const char*>(data.data()), static_cast<std::streamsize>(data.size()));
-    return static_cast<bool>(f);
+    if (ec) {
+        if (why != nullptr) *why = "cannot make " + p.parent_path().string() + ": " + ec.message();
+        return false;
+    }
+    return write_file(path, data, why);
 }
 
 bool read_json(const std::string& path, Json& out, Report& r) {
@@ -284,8 +290,9 @@ int command_compile(const std::string& src, const std::string& out) {
     }
     print(r);
     if (!r.ok()) return 1;
-    if (!write_file(out, bytes)) {
-        std::fprintf(stderr, "korvane-mapc: cannot write %s\n", out.c_str());
+    std::string why;
+    if (!write_file(out, bytes, &why)) {
+        std::fprintf(stderr, "korvane-mapc: cannot write %s: %s\n", out.c_str(), why.c_str());
         return 1;
     }
     return 0;
@@ -306,8 +313,9 @@ int command_decompile(const std::string& in, const std::string& out) {
     }
     const Json j = ext == ".bd1" ? decompile_map(bytes, r) : decompile_mission(bytes, r);
     print(r);
-    if (!write_file(out, text_bytes(dump_json(j)))) {
-        std::fprintf(stderr, "korvane-mapc: cannot write %s\n", out.c_str());
+    std::string why;
+    if (!write_file(out, text_bytes(dump_json(j)), &why)) {
+        std::fprintf(stderr, "korvane-mapc: cannot write %s: %s\n", out.c_str(), why.c_str());
         return 1;
     }
     return r.ok() ? 0 : 1;
@@ -388,8 +396,9 @@ int command_preview(const std::string& map_dir, const std::string& stem, const s
     print(r);
     PreviewOptions o;
     const Image img = render_preview(map, have_mission ? &mission : nullptr, o);
-    if (!write_file(out, extension(out) == ".bmp" ? bmp_bytes(img) : png_bytes(img))) {
-        std::fprintf(stderr, "korvane-mapc: cannot write %s\n", out.c_str());
+    std::string why;
+    if (!write_file(out, extension(out) == ".bmp" ? bmp_bytes(img) : png_bytes(img), &why)) {
+        std::fprintf(stderr, "korvane-mapc: cannot write %s: %s\n", out.c_str(), why.c_str());
         return 1;
     }
     return 0;
@@ -417,8 +426,9 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
         const bool map_ok = read_json(mr.file(), src, mr) && compile_map(src, map, mr);
         if (map_ok) {
             check_map(map, mr);
-            if (!write_file((out_dir / "temp.bd1").string(), map_bytes(map)))
-                mr.error("", "cannot write " + (out_dir / "temp.bd1").string());
+            std::string why;
+            if (!write_game_file((out_dir / "temp.bd1").string(), map_bytes(map), &why))
+                mr.error("", "cannot write " + (out_dir / "temp.bd1").string() + ": " + why);
             ++written;
         }
         all.merge(mr);
@@ -434,8 +444,9 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
             CompiledMission m;
             if (read_json(f.string(), ms, r) && compile_mission(ms, m, r)) {
                 if (map_ok) check_mission(map, m, mission_row(name, stem), r);
-                if (!write_file((out_dir / (stem + ".pd1")).string(), mission_bytes(m)))
-                    r.error("", "cannot write the point file");
+                std::string why;
+                if (!write_game_file((out_dir / (stem + ".pd1")).string(), mission_bytes(m), &why))
+                    r.error("", "cannot write " + (out_dir / (stem + ".pd1")).string() + ": " + why);
                 ++written;
                 compiled[stem] = std::move(m);
             }
@@ -449,7 +460,9 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
             if (!read_file(f.string(), bytes)) {
                 r.error("", "cannot read the file");
             } else if (check_briefing(bytes, info, r)) {
-                write_file((out_dir / f.filename()).string(), bytes);
+                std::string why;
+                if (!write_game_file((out_dir / f.filename()).string(), bytes, &why))
+                    r.error("", "cannot write " + (out_dir / f.filename()).string() + ": " + why);
                 ++written;
                 for (int k = 0; k < (info.second ? 2 : 1); ++k) {
                     const std::string& pic = info.pictures[k];
@@ -472,12 +485,15 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
                         o.labels = false;
                         o.paths = false;
                         const Image img = fit_square(render_preview(map, &compiled[stem], o), 256);
-                        write_file(to.string(), bmp_bytes(img));
+                        if (!write_game_file(to.string(), bmp_bytes(img), &why))
+                            r.error("", "cannot write " + to.string() + ": " + why);
                         ++written;
                     } else if (fs::is_regular_file(hand)) {
                         std::vector<uint8_t> b;
-                        read_file(hand.string(), b);
-                        write_file(to.string(), b);
+                        if (!read_file(hand.string(), b, &why))
+                            r.error("", "cannot read " + hand.string() + ": " + why);
+                        else if (!write_game_file(to.string(), b, &why))
+                            r.error("", "cannot write " + to.string() + ": " + why);
                         ++written;
                     } else {
                         r.error("line " + std::to_string(k + 1), "no mission draws the picture " + pic +

@@ -25,7 +25,11 @@ using Json = nlohmann::ordered_json;
 // anything else (a folder, a FIFO, a device, a larger file) is refused without waiting, with the
 // reason in *why when given.
 bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string* why = nullptr);
-bool write_file(const std::string& path, const std::vector<uint8_t>& data);
+// Writes a file whole as every program writes one (platform/files/write_file.h): into a folder
+// that is there, over a regular file or none; false with the reason in *why when given.
+bool write_file(const std::string& path, const std::vector<uint8_t>& data, std::string* why = nullptr);
+// The same, making the folders a game folder's file goes in (build).
+bool write_game_file(const std::string& path, const std::vector<uint8_t>& data, std::string* why);
 // Parses a JSON file; a syntax error is reported with its line and column.
 bool read_json(const std::string& path, Json& out, Report& r);
 std::string dump_json(const Json& j);

@@ -12,6 +12,8 @@
 #include "game/shell/game.h"
 #include "game/shell/input_record.h"
 #include "game/shell/run_header.h"
+#include "platform/files/read_file.h"
+#include "platform/files/write_file.h"
 #include "platform/runs/run_file.h"
 #include "tools/solver/search.h"
 #include "tools/solver/session.h"
@@ -265,28 +267,25 @@ int main(int argc, char** argv) {
                      o.mission, error.empty() ? "another outcome" : error.c_str());
         return 1;
     }
-    std::FILE* f = std::fopen(out_path.c_str(), "wb");
-    if (f == nullptr) {
-        std::fprintf(stderr, "korvane-solve: cannot write %s\n", out_path.c_str());
-        return 1;
-    }
+    OutputFile f;
+    std::string why;
+    bool ok = f.open(out_path, &why);
     // The header: the mission, the seed and the settings the search played with.
     RunHeader header;
     header.mission = o.mission;
     header.seed = o.seed;
     Settings settings{};
     set_default_settings(settings);
-    read_settings_file((o.dir + "/config.dat").c_str(), settings);
+    read_settings_file((o.dir + "/config.dat").c_str(), settings, open_settings_for_reading);
     take_run_settings(settings, header);
-    bool ok = write_run_header(f, header);
-    for (const InputRecord& rec : r.records) {
+    if (ok) write_run_header(f, header);
+    for (size_t i = 0; ok && i < r.records.size(); ++i) {
         uint8_t bytes[INPUT_RECORD_SIZE];
-        write_input_record(rec, bytes);
-        ok = ok && std::fwrite(bytes, 1, sizeof bytes, f) == sizeof bytes;
+        write_input_record(r.records[i], bytes);
+        f.write(bytes, sizeof bytes);
     }
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "korvane-solve: cannot write %s\n", out_path.c_str());
+    if (!ok || !f.close(&why)) {
+        std::fprintf(stderr, "korvane-solve: cannot write %s: %s\n", out_path.c_str(), why.c_str());
         return 1;
     }
     std::printf("mission %d seed %u frames %zu searched %ld frames in %.1f s, %d times back\n", o.mission,

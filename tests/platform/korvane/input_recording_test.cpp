@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 
+#include <cerrno>
+#include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -37,7 +41,7 @@ TEST(InputRecording, EachStepIsOnTheFileOnceWritten) {
     ASSERT_FALSE(dir.path.empty());
     const std::string path = dir.path + "/run.rec";
     InputRecording recording;
-    ASSERT_TRUE(recording.open(path));
+    ASSERT_TRUE(recording.open(path, nullptr));
     EXPECT_EQ(read_bytes(path).size(), 0u);
     InputRecord a, b;
     a.keys[0x57] = 0x80;
@@ -58,31 +62,48 @@ TEST(InputRecording, EachStepIsOnTheFileOnceWritten) {
     EXPECT_EQ(second.keys[0x57], 0);
     EXPECT_EQ(second.cursor_x, -3);
     EXPECT_EQ(second.cursor_y, 479);
-    EXPECT_TRUE(recording.close());
+    EXPECT_TRUE(recording.close(nullptr));
     EXPECT_EQ(read_bytes(path).size(), 2 * INPUT_RECORD_SIZE);
 }
 
 TEST(InputRecording, NoPathRecordsNothing) {
     InputRecording recording;
-    EXPECT_TRUE(recording.open(""));
+    EXPECT_TRUE(recording.open("", nullptr));
     recording.write(InputRecord{});
-    EXPECT_TRUE(recording.close());
+    EXPECT_TRUE(recording.close(nullptr));
 }
 
 TEST(InputRecording, AFileThatCannotBeMadeIsSaid) {
     TempFolder dir;
     ASSERT_FALSE(dir.path.empty());
     InputRecording recording;
-    EXPECT_FALSE(recording.open(dir.path + "/no/such/folder/run.rec"));
+    std::string why;
+    EXPECT_FALSE(recording.open(dir.path + "/no/such/folder/run.rec", &why));
+    EXPECT_EQ(why, std::strerror(ENOENT));
 }
 
-// A full disk: the write fails, which close reports, and nothing more is tried.
+// A file that is full: the write fails (here on the process's file size limit, as a full disk
+// fails it), which close reports with the reason, and nothing more is tried.
 TEST(InputRecording, AFailedWriteIsReportedAtTheClose) {
+    TempFolder dir;
+    ASSERT_FALSE(dir.path.empty());
     InputRecording recording;
-    ASSERT_TRUE(recording.open("/dev/full"));
+    ASSERT_TRUE(recording.open(dir.path + "/run.rec", nullptr));
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = INPUT_RECORD_SIZE + 10;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
     recording.write(InputRecord{});
     recording.write(InputRecord{});
-    EXPECT_FALSE(recording.close());
+    recording.write(InputRecord{});
+    std::string why;
+    const bool closed = recording.close(&why);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(why, std::strerror(EFBIG));
 }
 
 }  // namespace

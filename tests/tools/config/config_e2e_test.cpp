@@ -498,7 +498,7 @@ TEST_F(Dialog, ASaveThatCannotWriteSaysSoAndKeepsEverything) {
     // Something that is not a file now stands where config.dat goes.
     ASSERT_EQ(::mkdir((dir_ + "/config.dat").c_str(), 0755), 0);
     click(ID_SAVE);
-    EXPECT_TRUE(see("message The settings were not saved. cannot replace config.dat: Is a directory"))
+    EXPECT_TRUE(see("message The settings were not saved. cannot replace config.dat: a folder, not a file"))
         << tool_.last_line_starting("message");
     const test::ProcessResult alert = xdo({"search", "--sync", "--name", "^error$"});
     ASSERT_EQ(alert.exit_code, 0);
