@@ -201,7 +201,8 @@ TEST(PickupHint, InTheDrawListUnderTheCrosshairWhileItApplies) {
     g.ext_settings.set(EXT_HUD_PICKUP_HINT, 1);
     step_and_draw(g, *f.list);
     const std::string longest = "PRESS MOUSE R TO DROP THE DESERT EAGLE AND TAKE THE GLOCK18 SEMI";
-    const TextRun* run = find_text(text_runs(*f.list), longest);
+    const auto runs = text_runs(*f.list);
+    const TextRun* run = find_text(runs, longest);
     ASSERT_NE(run, nullptr);
     EXPECT_GE(run->x, 20.0f);
     EXPECT_LE(run->x + run->w * static_cast<float>(longest.size()), 620.0f);
