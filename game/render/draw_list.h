@@ -223,6 +223,17 @@ inline void effect_quad_vertices(const DrawEffectQuad& e, BlockVertex out[4]) {
     out[3] = {-s, s, 0.0f, e.color, 0.0f, 0.0f};
 }
 
+// Where the 3D world's parts lie in the list, as command indices [begin, end); -1 where the frame
+// has none. A renderer may use them to draw the world in an order of its own that gives the same
+// picture: the sky after the opaque world where nothing else stands, the opaque world front to
+// back. The sky's commands leave the depth buffer as they found it (cleared); the world's draw
+// with the depth test and writes of the frame's states. Executed in list order, the marks change
+// nothing.
+struct DrawScene {
+    int sky_begin = -1, sky_end = -1;
+    int world_begin = -1, world_end = -1;
+};
+
 struct DrawList {
     DrawCommand commands[DRAW_LIST_CAPACITY];
     int count = 0;
@@ -237,6 +248,7 @@ struct DrawList {
     // Brightness as gamma: after the commands, every colour channel c (0..1) of the picture
     // becomes c^gamma_exponent. 1 leaves the picture as drawn.
     float gamma_exponent = 1.0f;
+    DrawScene scene;
 
     // Starts a new frame; the texture state carries over from the previous one.
     void begin() {
@@ -246,7 +258,13 @@ struct DrawList {
         dropped_text = 0;
         initial_texture = texture;
         gamma_exponent = 1.0f;
+        scene = {};
     }
+
+    void begin_sky() { scene.sky_begin = count; }
+    void end_sky() { scene.sky_end = count; }
+    void begin_world() { scene.world_begin = count; }
+    void end_world() { scene.world_end = count; }
 
     void clear(uint32_t flags, uint32_t color, float depth) {
         if (DrawCommand* c = push(DRAW_CLEAR)) c->clear = {flags, color, depth};

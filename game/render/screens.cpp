@@ -34,12 +34,14 @@ void fill_screen(DrawList& list, int r, int g, int b, int a) {
 
 void draw_opening(const Game& g, DrawList& list) {
     draw_sky(g, list);  // fog stays off for the rest of the opening
+    list.begin_world();
     draw_map(g, list);
     draw_humans(g, list);
     draw_bullets(g, list);
     draw_ground_weapons(g, list);
     list.set_vertex_format(VERTEX_3D);
     draw_effects(g, list);
+    list.end_world();
     list.set_vertex_format(VERTEX_2D);
 
     fill_rect(list, 0, 0, 640, 40, 0, 0, 0, 255);
@@ -54,8 +56,10 @@ void draw_opening(const Game& g, DrawList& list) {
 }
 
 void draw_menu(const Game& g, DrawList& list) {
+    list.begin_world();
     draw_map(g, list);
     draw_humans(g, list);
+    list.end_world();
     list.set_fog_enable(false);
     list.set_vertex_format(VERTEX_2D);
     const int x = g.cursor_x, y = g.cursor_y;
@@ -229,6 +233,7 @@ void draw_mission(const Game& g, DrawList& list) {
         draw_sky(g, list);
         list.set_fog_enable(true);
     }
+    list.begin_world();
     draw_map(g, list);
     draw_humans(g, list);
     draw_grenades(g, list);
@@ -237,6 +242,7 @@ void draw_mission(const Game& g, DrawList& list) {
     draw_small_objects(g, list);
     list.set_vertex_format(VERTEX_3D);
     draw_effects(g, list);
+    list.end_world();
     list.set_fog_enable(false);
     list.set_vertex_format(VERTEX_2D);
 

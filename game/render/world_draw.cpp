@@ -55,10 +55,12 @@ void draw_map(const Game& g, DrawList& list) {
 }
 
 void draw_sky(const Game& g, DrawList& list) {
+    list.begin_sky();
     list.set_fog_enable(false);
     draw_mesh(list, g.cam_pos.x, g.cam_pos.y, g.cam_pos.z, 0.0f, 0.0f, 0.0f, 20.0f, TEX_SKY, MESH_SKY);
     list.set_vertex_format(VERTEX_3D);
     list.clear(CLEAR_ZBUFFER, 0, 1.0f);
+    list.end_sky();
 }
 
 void draw_humans(const Game& g, DrawList& list) {

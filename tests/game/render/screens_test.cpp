@@ -14,6 +14,7 @@
 #include "game/mission/mission_tables.h"
 #include "game/render/build_frame.h"
 #include "game/render/camera.h"
+#include "game/render/resources.h"
 #include "game/render/world_draw.h"
 #include "game/shell/frame.h"
 #include "game/shell/game_states.h"
@@ -150,6 +151,78 @@ TEST(ScreenOrder, Menu) {
     EXPECT_EQ(f.list->commands[line + 2].line.x1, 100.0f);
     EXPECT_EQ(f.list->commands[line + 4].rect.x1, 99.0f);
     EXPECT_EQ(f.list->commands[line + 4].rect.x2, 102.0f);
+}
+
+// The marks a renderer may reorder by: the sky's commands exactly, and a world span holding
+// every 3D draw of the scene and no 2D one.
+TEST(ScreenOrder, SceneMarksHoldTheSkyAndTheWorld) {
+    struct Case {
+        const char* name;
+        int state;
+        int sky;  // the mission's
+        bool has_sky, has_world;
+    };
+    const Case cases[] = {{"opening", STATE_OPENING, 0, true, true},
+                          {"mission under a sky", STATE_MISSION, 3, true, true},
+                          {"mission indoors", STATE_MISSION, 0, false, true},
+                          {"menu", STATE_MENU, 0, false, true},
+                          {"briefing", STATE_BRIEFING, 0, false, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Fixture f;
+        Game& g = *f.g;
+        if (c.state == STATE_MISSION) mission_player(g, WEAPON_MP5);
+        g.game_state = c.state;
+        g.state_counter = 100;
+        g.sky_number = c.sky;
+        g.texture_face_counts[0] = 1;
+        g.humans[1].state = HUMAN_READY;
+        g.humans[1].type = 13;
+        g.effects[0].lifetime = 5;
+        g.effects[0].texture = 12;
+        g.effects[0].pos = {0, 0, 3};
+        step_and_draw(g, *f.list);
+        const DrawList& list = *f.list;
+        const DrawScene& sc = list.scene;
+        if (c.has_sky) {
+            const uint8_t sky_ops[] = {DRAW_SET_FOG_ENABLE, DRAW_SET_WORLD,         DRAW_SET_TEXTURE,
+                                       DRAW_MESH,           DRAW_SET_VERTEX_FORMAT, DRAW_CLEAR};
+            ASSERT_EQ(sc.sky_end - sc.sky_begin, 6);
+            for (int i = 0; i < 6; ++i) EXPECT_EQ(list.commands[sc.sky_begin + i].op, sky_ops[i]) << i;
+            EXPECT_EQ(list.commands[sc.sky_begin + 3].mesh.mesh, MESH_SKY);
+            EXPECT_LE(sc.sky_end, sc.world_begin);
+        } else {
+            EXPECT_EQ(sc.sky_begin, -1);
+            EXPECT_EQ(sc.sky_end, -1);
+        }
+        if (!c.has_world) {
+            EXPECT_EQ(sc.world_begin, -1);
+            EXPECT_EQ(sc.world_end, -1);
+            continue;
+        }
+        ASSERT_GE(sc.world_begin, 0);
+        ASSERT_LE(sc.world_begin, sc.world_end);
+        ASSERT_LE(sc.world_end, list.count);
+        int first_2d = list.count;
+        for (int i = 0; i < list.count; ++i) {
+            const uint8_t op = list.commands[i].op;
+            if (first_2d == list.count && (op == DRAW_RECT || op == DRAW_LINE || op == DRAW_FONT_TEXT))
+                first_2d = i;
+        }
+        EXPECT_LE(sc.world_end, first_2d);
+        int world_draws = 0;
+        for (int i = 0; i < first_2d; ++i) {
+            const DrawCommand& cmd = list.commands[i];
+            const bool sky = i >= sc.sky_begin && i < sc.sky_end;
+            const bool draws_3d =
+                cmd.op == DRAW_MESH || cmd.op == DRAW_MAP_SLOT || cmd.op == DRAW_EFFECT_QUAD;
+            if (draws_3d && !sky) {
+                EXPECT_TRUE(i >= sc.world_begin && i < sc.world_end) << "command " << i;
+                ++world_draws;
+            }
+        }
+        EXPECT_GE(world_draws, 2);  // the map and the human at least
+    }
 }
 
 TEST(MenuArrows, LabelsHiddenAtTheEndsOfTheList) {
