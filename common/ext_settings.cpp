@@ -61,6 +61,9 @@ const std::array<ExtSettingDef, EXT_SETTING_COUNT> ext_setting_defs = {{
     choice_row("frame_cap", 0, {"display", "30", "60", "120", "144", "unlimited"}, DISPLAY,
                "the most pictures a second: the display's refresh rate, a number, or unlimited"),
     bool_row("vsync", true, DISPLAY, "wait for the display's refresh before showing a picture"),
+    choice_row("draw_order", 0, {"sky last", "classic"}, DISPLAY,
+               "sky last: the sky is drawn after the world, only where nothing stands: the same picture "
+               "for less work; classic: the sky first, the world over it"),
     // controls
     key_row("pause_key", vk_letter('P'), CONTROLS, "pauses and resumes the game"),
     key_row("pause_key_2", VK_PAUSE, CONTROLS, "a second key that pauses and resumes the game"),

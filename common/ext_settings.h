@@ -33,6 +33,7 @@ enum ExtSettingId : int {
     EXT_MOTION,
     EXT_FRAME_CAP,
     EXT_VSYNC,
+    EXT_DRAW_ORDER,
     // controls
     EXT_PAUSE_KEY,
     EXT_PAUSE_KEY_2,

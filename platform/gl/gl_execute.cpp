@@ -42,13 +42,16 @@ DrawMatrix multiply(const DrawMatrix& a, const DrawMatrix& b) {
 
 }  // namespace
 
-// A frame: set up, every command of the list in order, then brightness and the bars.
+// A frame: set up, every command of the list (in its order, or with the sky moved behind the
+// world, to the same picture), then brightness and the bars.
 void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     State& s = *s_;
     if (s.programs[0].id == 0) return;
     s.begin_frame(list, drawable_w, drawable_h);
-    const int count = std::min(list.count, DRAW_LIST_CAPACITY);
-    for (int i = 0; i < count; ++i) s.execute(list, list.commands[i]);
+    if (s.display.classic_order || !s.execute_sky_last(list)) {
+        const int count = std::min(list.count, DRAW_LIST_CAPACITY);
+        for (int i = 0; i < count; ++i) s.execute(list, list.commands[i]);
+    }
     s.finish_frame(list, drawable_w);
     if (s.drawn != nullptr) glDeleteSync(s.drawn);
     s.drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
@@ -56,6 +59,19 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
 
 void GlRenderer::State::begin_frame(const DrawList& list, int drawable_w, int drawable_h_now) {
     ++frame_number;
+    // Whether the framebuffer drawn into has a stencil buffer (the window's, or the caller's own).
+    GLint framebuffer = 0, type = GL_NONE, stencil_bits = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    const GLenum stencil = framebuffer == 0 ? GL_STENCIL : GL_STENCIL_ATTACHMENT;
+    glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil, GL_FRAMEBUFFER_ATTACHMENT_OBJECT_TYPE,
+                                          &type);
+    if (type != GL_NONE)
+        glGetFramebufferAttachmentParameteriv(GL_DRAW_FRAMEBUFFER, stencil,
+                                              GL_FRAMEBUFFER_ATTACHMENT_STENCIL_SIZE, &stencil_bits);
+    has_stencil = stencil_bits > 0;
+    stencil_clears = false;
+    stencil_clean = false;
+    marking = false;
     draw_calls = 0;
     drawable_h = drawable_h_now;
     view = letterbox(drawable_w, drawable_h);
@@ -160,6 +176,12 @@ void GlRenderer::State::clear(const DrawClear& c) {
     if (c.flags & CLEAR_ZBUFFER) {
         glClearDepth(static_cast<double>(c.depth));
         bits |= GL_DEPTH_BUFFER_BIT;
+        if (stencil_clears) {
+            // With the depth it costs nothing more: the two are stored together.
+            glClearStencil(0);
+            bits |= GL_STENCIL_BUFFER_BIT;
+            stencil_clean = true;
+        }
     }
     // A clear ignores the depth write switch, as Direct3D's does.
     glDepthMask(GL_TRUE);
@@ -241,6 +263,18 @@ void GlRenderer::State::set_viewport(bool screen) {
     viewport = want;
 }
 
+// Source-alpha blending of a fully opaque source is the source itself: such draws skip the
+// blending, and the picture is the same to the bit.
+bool GlRenderer::State::standard_blend() const {
+    return states.src_blend == BLEND_SRC_ALPHA && states.dest_blend == BLEND_INV_SRC_ALPHA;
+}
+
+bool GlRenderer::State::blends(int slot, bool opaque_vertices) const {
+    const bool valid = slot >= 0 && slot < TEXTURE_SLOT_COUNT && textures[slot].id != 0;
+    const bool opaque_texture = !valid || textures[slot].opaque;  // an empty slot is white
+    return states.alpha_blend && !(standard_blend() && opaque_vertices && opaque_texture);
+}
+
 bool GlRenderer::State::texture_bound() const {
     return bound_slot == TEXT_TEXTURE || (bound_slot >= 0 && bound_slot < TEXTURE_SLOT_COUNT);
 }
@@ -289,10 +323,7 @@ void GlRenderer::State::use(bool screen, bool opaque_vertices) {
                     static_cast<float>(fog.color & 0xFF) / 255.0f);
         pr.fog_version = fog_version;
     }
-    // Source-alpha blending of a fully opaque source is the source itself: such draws skip the
-    // blending, and the picture is the same to the bit.
-    const bool standard = states.src_blend == BLEND_SRC_ALPHA && states.dest_blend == BLEND_INV_SRC_ALPHA;
-    const bool blend = states.alpha_blend && !(standard && opaque_vertices && texture_opaque());
+    const bool blend = states.alpha_blend && !(standard_blend() && opaque_vertices && texture_opaque());
     if (blend != blending) {
         if (blend) {
             glEnable(GL_BLEND);
@@ -328,8 +359,9 @@ GLint GlRenderer::State::stream(const BlockVertex* v, size_t count) {
     return first;
 }
 
-void GlRenderer::State::draw_map_slot(const DrawMapSlot& m) {
-    if (m.slot < 0 || m.slot >= BLOCK_TEXTURE_COUNT || m.vertices == nullptr || m.vertex_count <= 0) return;
+GlRenderer::State::MapSlotGpu* GlRenderer::State::upload_map_slot(const DrawMapSlot& m) {
+    if (m.slot < 0 || m.slot >= BLOCK_TEXTURE_COUNT || m.vertices == nullptr || m.vertex_count <= 0)
+        return nullptr;
     MapSlotGpu& gpu = map_slots[m.slot];
     if (!gpu.uploaded || gpu.generation != m.generation || gpu.count != m.vertex_count) {
         glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
@@ -343,9 +375,15 @@ void GlRenderer::State::draw_map_slot(const DrawMapSlot& m) {
         for (int i = 0; i < m.vertex_count; ++i)
             if ((m.vertices[i].color >> 24) != 0xFF) gpu.opaque = false;
     }
-    use(false, gpu.opaque);
-    glBindVertexArray(gpu.vao);
-    glDrawArrays(GL_TRIANGLES, 0, gpu.count);
+    return &gpu;
+}
+
+void GlRenderer::State::draw_map_slot(const DrawMapSlot& m) {
+    MapSlotGpu* gpu = upload_map_slot(m);
+    if (gpu == nullptr) return;
+    use(false, gpu->opaque);
+    glBindVertexArray(gpu->vao);
+    glDrawArrays(GL_TRIANGLES, 0, gpu->count);
     ++draw_calls;
 }
 

@@ -26,6 +26,9 @@ struct Mesh;
 struct DisplayOptions {
     bool wide = false;        // the 3D scene fills a wider drawable; else bars beside the picture
     bool anchor_hud = false;  // with wide: the HUD's boxes sit at the drawable's edges
+    // The list's own order: the sky first, the world over it. Else the sky is drawn after the
+    // opaque world, only where nothing stands: the same picture with fewer shaded pixels.
+    bool classic_order = false;
 };
 
 class GlRenderer {

@@ -1,7 +1,8 @@
 // The renderer's inner state (private to platform/gl). Its functions live by concern: set-up and
-// resources in gl_renderer.cpp, meshes in gl_mesh.cpp, the list's execution in gl_execute.cpp,
-// the 2D layer in gl_layer_2d.cpp, font text in gl_text.cpp, the passes after the list in
-// gl_post.cpp; the GLSL sources are gl_shaders.cpp.
+// resources in gl_renderer.cpp, meshes in gl_mesh.cpp, the list's execution in gl_execute.cpp
+// (with the sky moved behind the world in gl_sky_last.cpp), the 2D layer in gl_layer_2d.cpp, font
+// text in gl_text.cpp, the passes after the list in gl_post.cpp; the GLSL sources in
+// gl_shaders.cpp.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -89,6 +90,22 @@ struct GlRenderer::State {
     std::array<TextureGpu, TEXTURE_SLOT_COUNT> textures{};
     std::array<std::vector<SubsetGpu>, MESH_COUNT> meshes{};
     std::array<MapSlotGpu, BLOCK_TEXTURE_COUNT> map_slots{};
+    // The sky's draws, put off in the sky-last order until the opaque world is drawn: each with
+    // the world matrix, texture and fog it was listed under.
+    struct SkyDraw {
+        DrawMatrix world;
+        int32_t mesh;
+        int32_t slot;
+        bool fog;
+    };
+    static constexpr int SKY_DRAWS = 4;
+    std::array<SkyDraw, SKY_DRAWS> sky_draws{};
+    int sky_draw_count = 0;
+    // The sky-last order marks in the stencil buffer where the world stands; it needs one.
+    bool has_stencil = false;     // the frame's framebuffer has stencil bits
+    bool stencil_clears = false;  // this frame's depth clears zero the stencil too
+    bool stencil_clean = false;   // nothing is marked since the last of those
+    bool marking = false;         // the world's opaque draws mark the stencil
 
     std::string font_file;
     std::array<FontFace, FONT_COUNT> fonts;
@@ -153,7 +170,22 @@ struct GlRenderer::State {
     const TextCacheEntry* text_picture(int font, const char* text, int length);
     void draw_font_text(const DrawList& list, const DrawFontText& t);
     void draw_map_slot(const DrawMapSlot& m);
+    // Uploads a slot's vertices when the list's differ from the GPU's; null for a slot that
+    // draws nothing.
+    MapSlotGpu* upload_map_slot(const DrawMapSlot& m);
     void draw_mesh(int id);
+    // Whether a draw with this texture and vertices blends with what is under it.
+    bool blends(int slot, bool opaque_vertices) const;
+    bool standard_blend() const;
+
+    // The sky-last order (gl_sky_last.cpp): the whole list with the sky's draws moved behind the
+    // opaque head of the world, or false (nothing drawn) when the list's marks do not allow it.
+    bool execute_sky_last(const DrawList& list);
+    // Whether a command of the world's span can go before the sky: it only sets state, or it
+    // draws opaque with the depth test and writes.
+    bool stays_before_sky(const DrawCommand& c);
+    void draw_sky_behind();
+    void start_marking();
 };
 
 }  // namespace korvane

@@ -16,6 +16,7 @@ DisplaySettings display_settings_from(const ExtSettings& ext) {
     d.anchor_hud = ext.get(EXT_HUD_ANCHOR) == 1;
     d.smooth = ext.get(EXT_MOTION) == 0;
     d.vsync = ext.on(EXT_VSYNC);
+    d.classic_order = ext.get(EXT_DRAW_ORDER) == 1;
     d.frame_cap = ext.get(EXT_FRAME_CAP);
     d.full_screen = ext.get(EXT_WINDOW_MODE) - 1;
     // 0 (never set): the window follows the desktop's scale, as a first start does.

@@ -13,8 +13,9 @@ struct DisplaySettings {
     bool anchor_hud = false;
     bool smooth = true;  // draw at the display's rate between steps; false: one picture a step
     bool vsync = true;
-    int frame_cap = 0;  // the frame_cap choice (display, 30, 60, 120, 144, unlimited)
-    int window_w = 0;   // the remembered window size; 0 x 0: as the desktop's scale makes it
+    bool classic_order = false;  // the draw list in its own order: the sky first, not last
+    int frame_cap = 0;           // the frame_cap choice (display, 30, 60, 120, 144, unlimited)
+    int window_w = 0;            // the remembered window size; 0 x 0: as the desktop's scale makes it
     int window_h = 0;
     int full_screen = -1;  // -1: as config.dat says; 0: a window; 1: full screen (Alt+Enter's last)
 };

@@ -56,12 +56,14 @@ constexpr const char* NO_GRAPHICS_DEVICE = "Direct3Dの初期化に失敗しま�
 
 // The contexts tried, fastest first: a hardware-accelerated one with a deep depth buffer, then
 // one with the 16-bit depth buffer the game asks for, then whatever the system offers
-// (a software rasteriser).
+// (a software rasteriser). A stencil buffer lets the renderer draw the sky last (it marks where
+// the world stands); without one it draws the list in its own order.
 struct ContextAttempt {
     int accelerated;  // 1 required, -1 don't care
     int depth_bits;
+    int stencil_bits;
 };
-constexpr ContextAttempt context_attempts[] = {{1, 24}, {1, 16}, {-1, 16}};
+constexpr ContextAttempt context_attempts[] = {{1, 24, 8}, {1, 16, 0}, {-1, 16, 8}, {-1, 16, 0}};
 
 void set_context_attributes(const ContextAttempt& a) {
     SDL_GL_ResetAttributes();
@@ -73,6 +75,7 @@ void set_context_attributes(const ContextAttempt& a) {
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, a.depth_bits);
+    SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, a.stencil_bits);
     if (a.accelerated >= 0) SDL_GL_SetAttribute(SDL_GL_ACCELERATED_VISUAL, a.accelerated);
 }
 
@@ -402,7 +405,7 @@ int run_korvane(const ShellOptions& options) {
     player_input.start(g.ext_settings);
 
     Shell shell{g, platform, renderer, sound, nullptr, nullptr, {}, display_settings_from(g.ext_settings)};
-    renderer.set_display({shell.display.wide, shell.display.anchor_hud});
+    renderer.set_display({shell.display.wide, shell.display.anchor_hud, shell.display.classic_order});
     // Where Alt+Enter last left it, unless this start says (--window, --fullscreen).
     if (options.full_screen < 0 && shell.display.full_screen >= 0)
         g.settings.full_screen = static_cast<uint8_t>(shell.display.full_screen);
