@@ -7,15 +7,18 @@
 # SECONDS to 10. For 1280 x 720 and 1920 x 1080, each with the software rasteriser's default
 # thread count and with LP_NUM_THREADS=1, it starts korvane full screen on an Xvfb screen of that
 # size with smooth motion, the wide picture and no frame cap, playing the recorded winning run of
-# the busiest mission (korvane --play runs/mNN.rec), so every configuration draws the same fight.
+# the busiest mission (korvane --play runs/mNN.rec), so every configuration draws the same fight;
+# then with the default threads and a cap of 60 pictures a second, where the CPU it takes is the
+# figure. Each configuration runs in both drawing orders (korvane.cfg's draw_order: classic, the
+# list's own order, and sky last), one after the other, so the two meet the same load.
 # Over SECONDS after a settling time it reads --present-stats and --frame-stats and the process's
 # CPU time (every thread) and prints one row per run: pictures shown a second, their p99
 # interval, game steps a second (33.3 when the game keeps its beat), how late the steps came
 # against their 30 ms grid (p99 and the most) and how many the grid lost, and CPU per picture
 # shown, and the share of the machine's time its host gave to other machines meanwhile (steal).
 # Each configuration runs RUNS times (3 by default) and its median follows its rows: on a machine
-# shared with others one run alone says little. The machine's load is printed first: the figures
-# are only as good as the cores the game gets.
+# shared with others one run alone says little. Each row ends with the load average when it
+# started: the figures are only as good as the cores the game gets.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
 build=${1:-$root/build/release}
@@ -48,12 +51,15 @@ trap 'rm -rf "$work"; [ -n "${xpid:-}" ] && kill $xpid 2>/dev/null || true' EXIT
 mkdir -p "$work/game"
 ln -s "$(cd "$game" && pwd)/data" "$work/game/data"
 [ -f "$game/config.dat" ] && cp "$game/config.dat" "$work/game/config.dat"
-printf 'motion = smooth\naspect = wide\nframe_cap = unlimited\nvsync = off\n' > "$work/game/korvane.cfg"
 ticks=$(getconf CLK_TCK)
 
-# measure WIDTH HEIGHT LP_NUM_THREADS (empty: the default) LABEL
+# measure WIDTH HEIGHT LP_NUM_THREADS (empty: the default) LABEL ORDER (classic, sky last) CAP
 measure() {
-  local sw=$1 sh=$2 threads=$3 label=$4
+  local sw=$1 sh=$2 threads=$3 label=$4 order=$5 cap=$6
+  printf 'motion = smooth\naspect = wide\nframe_cap = %s\nvsync = off\ndraw_order = %s\n' "$cap" "$order" \
+    > "$work/game/korvane.cfg"
+  local load
+  load=$(cut -d' ' -f1 /proc/loadavg)
   rm -f "$work/display"
   Xvfb -displayfd 4 -noreset -nolisten tcp -screen 0 "${sw}x${sh}x24" 4>"$work/display" >/dev/null 2>&1 &
   xpid=$!
@@ -81,7 +87,7 @@ measure() {
   wait $xpid 2>/dev/null || true
   xpid=""
   if [ ! -s "$work/pictures.txt" ]; then
-    printf '%-10s %-17s  no pictures: %s\n' "${sw}x${sh}" "$label" "$(head -c 200 "$work/log")"
+    printf '%-10s %-17s %-9s  no pictures: %s\n' "${sw}x${sh}" "$label" "$order" "$(head -c 200 "$work/log")"
     return
   fi
   # The lines of the SECONDS the CPU was read over: the intervals between their starts (us).
@@ -112,25 +118,48 @@ measure() {
     { t = 0; for (i = 2; i <= NF; i++) t += $i; total[NR] = t; st[NR] = $9 }
     END { d = total[2] - total[1]; printf "%.0f", (d > 0 ? (st[2] - st[1]) * 100 / d : 0) }')
   awk -v p="$pictures" -v s="$steps" -v sec="$span" -v lp="$late_p99" -v lm="$late_max" -v lost="$lost" -v p99="$p99" \
-      -v c0="$cpu0" -v c1="$cpu1" -v t="$ticks" -v csec="$seconds" -v size="${sw}x${sh}" -v label="$label" -v steal="$steal" '
+      -v c0="$cpu0" -v c1="$cpu1" -v t="$ticks" -v csec="$seconds" -v size="${sw}x${sh}" -v label="$label" -v steal="$steal" \
+      -v order="$order" -v load="$load" -v values="$work/values-${order// /-}" '
     BEGIN {
       if (sec <= 0) sec = 1
-      printf "%-10s %-17s %9.1f %8s %8.1f %9s %8s %5d %11.2f %6.0f %6s\n", size, label, (p - 1) / sec, p99,
-             (s - 1) / sec, lp, lm, lost, (c1 - c0) * 1000 / t / (p > 0 ? p : 1), (c1 - c0) * 100 / t / csec, steal "%"
-    }' | tee -a "$work/rows"
+      pps = (p - 1) / sec; cpu = (c1 - c0) * 100 / t / csec
+      printf "%-10s %-17s %-9s %9.1f %8s %8.1f %9s %8s %5d %11.2f %6.0f %6s %6s\n", size, label, order, pps, p99,
+             (s - 1) / sec, lp, lm, lost, (c1 - c0) * 1000 / t / (p > 0 ? p : 1), cpu, steal "%", load
+      # pictures a second and CPU percent, for the medians
+      printf "%.1f %.0f\n", pps, cpu >> values
+    }'
 }
 
-printf '%-10s %-17s %9s %8s %8s %9s %8s %5s %11s %6s %6s\n' size threads pictures/s "p99 ms" steps/s "late p99" "late max" lost "CPU ms/pic" "CPU %" steal
+printf '%-10s %-17s %-9s %9s %8s %8s %9s %8s %5s %11s %6s %6s %6s\n' size threads order pictures/s "p99 ms" steps/s \
+  "late p99" "late max" lost "CPU ms/pic" "CPU %" steal load
+# median ORDER FIELD NAME SIZE LABEL: the median of a figure (1 pictures a second, 2 CPU percent)
+# of the configuration's runs in that order.
+median() {
+  local file="$work/values-${1// /-}"
+  [ -s "$file" ] || return 0
+  awk -v f="$2" '{ print $f }' "$file" | sort -n | awk -v order="$1" -v name="$3" -v size="$4" -v label="$5" '
+    { v[NR] = $1 } END {
+      n = NR
+      printf "%-10s %-17s %-9s %s %.1f   median of %d runs (%.1f to %.1f)\n", size, label, order, name,
+             n % 2 ? v[(n + 1) / 2] : (v[n / 2] + v[n / 2 + 1]) / 2, n, v[1], v[n]
+    }'
+}
 for size in 1280x720 1920x1080; do
-  for threads in "" 1; do
+  for threads in "" 1 cap; do
     label="default"
-    [ -n "$threads" ] && label="LP_NUM_THREADS=$threads"
-    rm -f "$work/rows"
-    for _ in $(seq "$runs_each"); do measure "${size%x*}" "${size#*x}" "$threads" "$label"; done
-    [ -s "$work/rows" ] && awk '{ print $3 }' "$work/rows" | sort -n | awk -v size="$size" -v label="$label" '
-      { f[NR] = $1 } END {
-        n = NR
-        printf "%-10s %-17s %9.1f   median of %d runs (%.1f to %.1f)\n", size, label, n % 2 ? f[(n + 1) / 2] : (f[n / 2] + f[n / 2 + 1]) / 2, n, f[1], f[n]
-      }'
+    cap=unlimited
+    [ "$threads" = 1 ] && label="LP_NUM_THREADS=1"
+    [ "$threads" = cap ] && { label="default, cap 60"; cap=60; threads=""; }
+    rm -f "$work"/values-*
+    for _ in $(seq "$runs_each"); do
+      for order in classic "sky last"; do measure "${size%x*}" "${size#*x}" "$threads" "$label" "$order" "$cap"; done
+    done
+    for order in classic "sky last"; do
+      if [ "$cap" = 60 ]; then
+        median "$order" 2 "CPU %" "$size" "$label"
+      else
+        median "$order" 1 "pictures/s" "$size" "$label"
+      fi
+    done
   done
 done
