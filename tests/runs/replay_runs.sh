@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
-# replay_runs.sh BIN_DIR CONTENT_DIR RUNS_DIR: builds the default data pack from CONTENT_DIR and
-# replays every run of RUNS_DIR/runs.tsv (mission, seed, frames, ...) with korvane-sim. Each must
-# end with "result 1" for its mission at the frame recorded, and keep to what a hand can do
-# (korvane-solve --check). A run that no longer wins names its mission, the outcome now and the
+# replay_runs.sh BIN_DIR CONTENT_DIR RUNS_DIR LIMITS: builds the default data pack from CONTENT_DIR
+# and replays every run of RUNS_DIR/runs.tsv (mission, seed, frames, ...) with korvane-sim. Each
+# must end with "result 1" for its mission at the frame recorded. With LIMITS "person" each must
+# also keep to what a careful person can do (korvane-solve --check, the pilot's limits); with
+# "unheld" that is not asked, and the test says so. A run that no longer wins names its mission, the outcome now and the
 # first frame at which the world differs from the recorded trace (RUNS_DIR/mNN.trace, the world
 # checksum every 30 frames of the winning run).
 set -uo pipefail
 bin=$1
 content=$2
 runs=$3
+limits=${4:-person}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 # The pack's tools are not what is tested here; fontconfig's caches need not be leak-checked.
@@ -31,7 +33,8 @@ while IFS=$'\t' read -r mission seed frames rest; do
     failed=1
     continue
   fi
-  if ! check=$("$bin/korvane-solve" --check "$rec" 2>&1); then
+  if [ "$limits" = person ] &&
+    ! check=$("$bin/korvane-solve" --check "$rec" --dir "$work/game" --mission "$mission" --seed "$seed" 2>&1); then
     echo "mission $mission: not a run a person could play: $check"
     failed=1
   fi
@@ -63,4 +66,5 @@ for m in $(seq 1 32); do
   case "$seen" in *" $m "*) ;; *) echo "mission $m has no recorded run"; failed=1 ;; esac
 done
 echo "replayed $count runs"
+[ "$limits" = person ] || echo "the runs were not held to a person's limits (LIMITS $limits)"
 exit $failed

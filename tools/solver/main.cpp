@@ -15,6 +15,7 @@
 #include "platform/files/read_file.h"
 #include "platform/files/write_file.h"
 #include "platform/runs/run_file.h"
+#include "tools/pilot/run_check.h"
 #include "tools/solver/search.h"
 #include "tools/solver/session.h"
 
@@ -25,7 +26,7 @@ using namespace korvane;
 const char* const USAGE =
     "usage: korvane-solve --dir GAME_DIR --mission N [--seed S] [--out FILE] [--seconds T]\n"
     "                     [--search-seed K] [--verbose]\n"
-    "       korvane-solve --check FILE\n"
+    "       korvane-solve --check FILE --dir GAME_DIR [--mission N] [--seed S]\n"
     "       korvane-solve --name N      (prints mission N's name in the menu)\n"
     "       korvane-solve --describe N --dir GAME_DIR   (its enemies and the player's weapons)\n"
     "\n"
@@ -36,10 +37,12 @@ const char* const USAGE =
     "replaying it from the start before it is written. --search-seed varies the search itself.\n"
     "Prints: mission N seed S frames F searched X frames in T s.\n"
     "\n"
-    "--check FILE tells whether a run is one a person could play with the default settings:\n"
-    "the mouse turns at most 60 degrees a frame, no key is pressed more than 4 times in any\n"
-    "30 frames (a second), and the fire button is up in the first frame. Prints the largest\n"
-    "turn and press count; exit status 1 when a limit is passed or the file does not read.\n"
+    "--check FILE replays the run (of the mission, seed and settings its header names, or for a\n"
+    "bare run of mission N with seed S) and tells whether a careful person\n"
+    "could have played it, by the pilot's limits (docs/pilot.md): every turn within the cap,\n"
+    "fire only at a foe in sight near the cross and in sight for the reaction time, no movement\n"
+    "key tapped for a single frame or reversed in one. Prints the worst of each and the first\n"
+    "fault; exit status 1 when a limit is passed or the file does not read.\n"
     "Exit status: 0 a run was found, 1 none was found in time or a data file did not open,\n"
     "2 a bad command line.\n";
 
@@ -79,50 +82,40 @@ bool number(const char* text, long min, long max, long& out) {
     return true;
 }
 
-constexpr double TURN_LIMIT_DEGREES = 60.0;
-constexpr int PRESS_LIMIT = 4;
-constexpr int PRESS_WINDOW = 30;  // frames: a second
-
-int check_run(const char* path) {
+// Replays the run from the mission's start and holds every frame to the pilot's limits. A run
+// with a header names its own mission, seed and settings; a bare one takes them from the
+// command line.
+int check_run(const char* path, SolveOptions o) {
     RunFile file;
     std::string error;
     if (!read_run_file(path, file, error)) {
         std::fprintf(stderr, "korvane-solve: %s\n", error.c_str());
         return 1;
     }
-    const std::vector<InputRecord>& run = file.records;
-    // The view turns by the cursor's distance from the centre (at most 127 steps counted) times
-    // the sensitivity in hundredths of a degree.
-    const double per_step = DEFAULT_SENSITIVITY * 0.01;
-    double turn = 0;
-    int presses = 0;
-    int press_key = 0;
-    std::vector<std::vector<long>> press_frames(256);
-    for (size_t i = 0; i < run.size(); ++i) {
-        const InputRecord& r = run[i];
-        const int dx = std::abs(r.cursor_x - 320) < 127 ? std::abs(r.cursor_x - 320) : 127;
-        const int dy = std::abs(r.cursor_y - 240) < 127 ? std::abs(r.cursor_y - 240) : 127;
-        const double t = per_step * (dx > dy ? dx : dy);
-        if (t > turn) turn = t;
-        for (int k = 1; k < 256; ++k) {
-            const bool down = (r.keys[k] & 0x80) != 0;
-            const bool before = i > 0 && (run[i - 1].keys[k] & 0x80) != 0;
-            if (!down || before) continue;
-            std::vector<long>& p = press_frames[static_cast<size_t>(k)];
-            p.push_back(static_cast<long>(i));
-            size_t first = 0;
-            while (p[first] <= static_cast<long>(i) - PRESS_WINDOW) ++first;
-            const int n = static_cast<int>(p.size() - first);
-            if (n > presses) {
-                presses = n;
-                press_key = k;
-            }
+    if (file.has_header) {
+        if (file.header.mission < 1 || file.header.mission >= PLAYABLE_MISSION_COUNT ||
+            file.header.flags != 0) {
+            std::fprintf(stderr, "korvane-solve: %s: not a run of one mission played by hand\n", path);
+            return 1;
         }
+        o.mission = file.header.mission;
+        o.seed = file.header.seed;
+    } else if (o.mission < 0) {
+        std::fprintf(stderr, "korvane-solve: %s has no header: --mission is needed\n%s", path, USAGE);
+        return 2;
     }
-    const bool fire_up = run.empty() || (run[0].keys[1] & 0x80) == 0;
-    std::printf("frames %zu turn %.2f degrees presses %d a second (key 0x%02x) fire %s at the start\n",
-                run.size(), turn, presses, press_key, fire_up ? "up" : "down");
-    return turn <= TURN_LIMIT_DEGREES && presses <= PRESS_LIMIT && fire_up ? 0 : 1;
+    Session s;
+    if (!s.start(o.dir, o.mission, o.seed, error, file.has_header ? &file.header : nullptr)) {
+        std::fprintf(stderr, "korvane-solve: mission %d: %s\n", o.mission, error.c_str());
+        return 1;
+    }
+    RunCheck check;
+    for (const InputRecord& rec : file.records) {
+        check.frame(s.game(), rec);
+        s.step(rec);
+    }
+    std::printf("%s\n", check.report().describe().c_str());
+    return check.report().passed() ? 0 : 1;
 }
 
 // The mission's start as the difficulty table lists it: its enemies (of them zombies and
@@ -230,7 +223,13 @@ int main(int argc, char** argv) {
         return 2;
     }
     // The other three forms do one thing each.
-    if (check != nullptr) return check_run(check);
+    if (check != nullptr) {
+        if (o.dir.empty()) {
+            std::fprintf(stderr, "korvane-solve: --check needs --dir\n%s", USAGE);
+            return 2;
+        }
+        return check_run(check, o);
+    }
     if (name_row >= 0) {
         std::printf("%s\n", missions[name_row].menu_name);
         return 0;

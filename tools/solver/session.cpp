@@ -13,7 +13,8 @@ Session::Session() : game_(std::make_unique<Game>()) {
     game_->platform = &platform_;
 }
 
-bool Session::start(const std::string& dir, int mission, uint32_t seed, std::string& error) {
+bool Session::start(const std::string& dir, int mission, uint32_t seed, std::string& error,
+                    const RunHeader* header) {
     Game& g = *game_;
     if (mission < 0 || mission >= MISSION_COUNT) {
         error = "no such mission";
@@ -26,6 +27,7 @@ bool Session::start(const std::string& dir, int mission, uint32_t seed, std::str
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", dir.c_str());
     set_default_settings(g.settings);
     read_settings_file((dir + "/config.dat").c_str(), g.settings);
+    if (header != nullptr) apply_run_settings(*header, g.settings);
     g.rng.seed(seed);
     start_chosen_mission(g, mission);
     g.autoplay = 0;

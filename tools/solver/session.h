@@ -9,6 +9,7 @@
 #include "game/shell/game.h"
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
+#include "game/shell/run_header.h"
 
 namespace korvane {
 
@@ -17,8 +18,9 @@ class Session {
     Session();
     // Reads config.dat from `dir` when it is there, as korvane-sim does, then starts `mission`
     // as chosen from the menu with the random source seeded by `seed`. False with a reason when
-    // a data file does not open.
-    bool start(const std::string& dir, int mission, uint32_t seed, std::string& error);
+    // a data file does not open. A run's header, when given, sets the settings it was played with.
+    bool start(const std::string& dir, int mission, uint32_t seed, std::string& error,
+               const RunHeader* header = nullptr);
     // One frame with this input.
     void step(const InputRecord& input);
 
