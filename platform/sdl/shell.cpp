@@ -94,10 +94,17 @@ WindowShape window_shape(bool full_screen, const DisplaySettings& display) {
     SDL_Rect usable{};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
     window_size_for_desktop(dpi, usable.w, usable.h, s.w, s.h);
-    // The size the player last gave the window.
+    // The size the player last gave the window, held to the screen: korvane.cfg may ask for up to
+    // 16384 x 16384, which would take gigabytes and reach far past the screen's edges.
     if (display.window_w > 0 && display.window_h > 0) {
         s.w = std::max(display.window_w, LOGICAL_WIDTH / 2);
         s.h = std::max(display.window_h, LOGICAL_HEIGHT / 2);
+        const int asked_w = s.w, asked_h = s.h;
+        if (fit_window_to_display(usable.w, usable.h, s.w, s.h) && !full_screen) {
+            std::fprintf(stderr,
+                         "korvane: korvane.cfg's window of %d x %d is larger than the screen: %d x %d\n",
+                         asked_w, asked_h, s.w, s.h);
+        }
     }
     // A full-screen window is made at the desktop's size from the start, so that it has that
     // size even where no window manager enlarges it.

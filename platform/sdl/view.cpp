@@ -74,4 +74,12 @@ void window_size_for_desktop(float dpi, int usable_w, int usable_h, int& w, int&
     h = static_cast<int>(std::lround(LOGICAL_HEIGHT * scale));
 }
 
+bool fit_window_to_display(int usable_w, int usable_h, int& w, int& h) {
+    if (usable_w <= 0 || usable_h <= 0) return false;
+    const bool larger = w > usable_w || h > usable_h;
+    w = std::min(w, usable_w);
+    h = std::min(h, usable_h);
+    return larger;
+}
+
 }  // namespace korvane

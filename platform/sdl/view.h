@@ -40,4 +40,8 @@ void logical_to_window(const ViewRect& view, int window_w, int window_h, int dra
 // over 96, in quarter steps), made smaller if needed so that it fits the usable desktop area.
 void window_size_for_desktop(float dpi, int usable_w, int usable_h, int& w, int& h);
 
+// A window size asked for (korvane.cfg's) made to fit the usable desktop area, each side on its
+// own; true when it was made smaller. A display that does not tell its area (0) changes nothing.
+bool fit_window_to_display(int usable_w, int usable_h, int& w, int& h);
+
 }  // namespace korvane

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "platform/sdl/display_settings.h"
+#include "platform/sdl/view.h"
 
 namespace korvane {
 namespace {
@@ -110,6 +111,26 @@ TEST(DisplaySettingsFromFile, CapChoicesAndTheUnknownRefreshRate) {
     EXPECT_EQ(d.window_w, 1200);
     EXPECT_EQ(d.window_h, 500);
     EXPECT_NE(ext_settings_to_text(ext).find("window_width = 1200"), std::string::npos);
+}
+
+// korvane.cfg's window size is held to the screen, each side on its own.
+TEST(DisplaySettingsFromFile, TheWindowFitsTheScreen) {
+    struct Case {
+        int usable_w, usable_h, w, h;
+        bool smaller;
+        int fit_w, fit_h;
+    };
+    const Case cases[] = {
+        {1920, 1050, 16384, 16384, true, 1920, 1050}, {1920, 1050, 1200, 16384, true, 1200, 1050},
+        {1920, 1050, 1920, 1050, false, 1920, 1050},  {1920, 1050, 800, 600, false, 800, 600},
+        {0, 0, 16384, 16384, false, 16384, 16384},  // a display that does not say
+    };
+    for (const Case& c : cases) {
+        int w = c.w, h = c.h;
+        EXPECT_EQ(fit_window_to_display(c.usable_w, c.usable_h, w, h), c.smaller) << c.w << " x " << c.h;
+        EXPECT_EQ(w, c.fit_w);
+        EXPECT_EQ(h, c.fit_h);
+    }
 }
 
 }  // namespace
