@@ -112,6 +112,7 @@ void RunPlayback::begin(Game& g, RecordedRun run, bool quit_at_end) {
     active_ = true;
     quit_at_end_ = quit_at_end;
     told_ = false;
+    ran_out_ = false;
     // The keys, mouse and blood the run was recorded with; the window's own settings (full
     // screen, sound, brightness) stay.
     saved_ = g.settings;
@@ -174,6 +175,16 @@ void RunPlayback::frame_done(Game& g) {
         std::printf("played mission %d seed %u: result %d frame %zu\n", run_.mission, run_.seed,
                     g.mission_result, next_);
         std::fflush(stdout);
+    }
+    // The records are all played and the mission has no result: it would run on for ever with
+    // no key down.
+    if (g.game_state == STATE_MISSION && !ended && next_ >= run_.records.size()) {
+        ran_out_ = true;
+        std::printf("played mission %d seed %u: no result, the run ended after its %zu records\n",
+                    run_.mission, run_.seed, run_.records.size());
+        std::fflush(stdout);
+        stop(g);
+        return;
     }
     // The game went back to the menu by itself (the mission's end) or was left.
     if (g.game_state != STATE_MISSION && g.game_state != STATE_BRIEFING) {

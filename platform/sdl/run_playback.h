@@ -41,8 +41,11 @@ class RunPlayback {
     // it with the run's record, or (in the menu, on P over a row with a run) starts one.
     void frame_input(Game& g, InputRecord& input);
     // Once a frame after it ran: tells the result, and ends the replay when the game left the
-    // mission.
+    // mission, or when the records ran out before the mission had a result (korvane-sim plays
+    // no further either).
     void frame_done(Game& g);
+    // The last run shown ran out of records without a result.
+    bool ran_out() const { return ran_out_; }
 
    private:
     void stop(Game& g);
@@ -52,6 +55,7 @@ class RunPlayback {
     bool active_ = false;
     bool quit_at_end_ = false;
     bool told_ = false;
+    bool ran_out_ = false;
     Settings saved_{};
     uint8_t sampled_before_[256] = {};
 };

@@ -566,7 +566,8 @@ int run_korvane(const ShellOptions& options) {
     shell.release_graphics();
     SDL_DestroyWindow(shell.window);
     SDL_Quit();
-    return started && written ? 0 : 1;
+    if (!started || !written) return 1;
+    return !options.play_file.empty() && playback.ran_out() ? 4 : 0;
 }
 
 }  // namespace korvane

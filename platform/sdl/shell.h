@@ -27,7 +27,9 @@ struct ShellOptions {
     int64_t play_seed = -1;
 };
 
-// Exit statuses: 0 after the game ran and ended, 1 when it could not start.
+// Exit statuses: 0 after the game ran and ended, 1 when it could not start (or a file it was
+// asked to write did not reach the disk), 4 when the run --play showed ran out of records
+// before the mission had a result.
 int run_korvane(const ShellOptions& options);
 
 }  // namespace korvane

@@ -75,7 +75,9 @@ const char* const USAGE =
     "With --restart it also prints how many times the mission was set up again and how many\n"
     "of its runs were won and lost.\n"
     "Exit status: 0, or 1 when a data file could not be opened, 2 on a bad command line, 3\n"
-    "when --check found a fault (printed to stderr with the frame).\n";
+    "when --check found a fault (printed to stderr with the frame), 4 when the records of a\n"
+    "mission's run (--play, no --frames) ran out before the mission had a result (said on\n"
+    "stderr).\n";
 
 struct Options {
     std::string dir;  // --dir; empty: the game's own lookup
@@ -401,6 +403,13 @@ int main(int argc, char** argv) {
     if (fault[0] != '\0') {
         std::fprintf(stderr, "korvane-sim: check failed after frame %ld: %s\n", run, fault);
         return 3;
+    }
+    // A mission's run played to its last record without a result: the game would wait on with
+    // no key down, and korvane --play ends it there too.
+    if (!o.play.empty() && o.frames < 0 && o.mission >= 0 && !o.restart && run == play_records &&
+        summary.first_result == 0 && g.running && platform.error_count == 0) {
+        std::fprintf(stderr, "korvane-sim: no result: the run ended after its %ld records\n", play_records);
+        return 4;
     }
     return platform.error_count > 0 ? 1 : 0;
 }

@@ -83,10 +83,19 @@ CASES
 head -c 20 "$work/a.rec" >"$work/short.rec"
 refused "$work/short.rec" "its header is cut short (20 of 40 bytes)"
 
-# Idle input, recorded, replays too; and a different seed moves the humans elsewhere.
+# Idle input, recorded, replays too; and a different seed moves the humans elsewhere. Its
+# records run out before the mission has a result: the replay ends there with status 4 and
+# says so (korvane --play ends the same run the same way).
 "$sim" --dir "$work/game" --mission 1 --seed 7 --frames 50 --record "$work/e.rec" >"$work/e.txt"
-"$sim" --dir "$work/game" --mission 1 --seed 7 --play "$work/e.rec" >"$work/f.txt"
+status=0
+"$sim" --dir "$work/game" --mission 1 --seed 7 --play "$work/e.rec" >"$work/f.txt" 2>"$work/err.txt" || status=$?
+if [ "$status" != 4 ] || ! grep -q '^korvane-sim: no result: the run ended after its 50 records$' "$work/err.txt"; then
+  echo "a run without a result: status $status, said: $(cat "$work/err.txt")" >&2
+  exit 1
+fi
 diff "$work/e.txt" "$work/f.txt"
+# Asked for more frames than it has, it plays on with no key down, as before.
+"$sim" --dir "$work/game" --mission 1 --seed 7 --play "$work/e.rec" --frames 60 >/dev/null
 "$sim" --dir "$work/game" --mission 1 --seed 8 --frames 50 >"$work/g.txt"
 if diff -q <(grep checksum "$work/e.txt") <(grep checksum "$work/g.txt") >/dev/null; then
   echo "different seeds gave the same world" >&2

@@ -56,6 +56,19 @@ for m in 5 22; do
     failed=1
   fi
 done
+# A run whose records end before the mission has a result ends with them, as korvane-sim's
+# replay of it does: status 4 and a line that says so.
+ASAN_OPTIONS=detect_leaks=0 "$bin/korvane-sim" --dir "$work/game" --mission 5 --seed 3 --frames 90 \
+  --record "$work/short.rec" >/dev/null 2>&1
+status=0
+timeout 120 "$bin/korvane" --dir "$work/game" --window --play "$work/short.rec" >"$work/short.out" 2>"$work/err" \
+  || status=$?
+got=$(grep '^played' "$work/short.out")
+if [ "$status" != 4 ] || [ "$got" != "played mission 5 seed 3: no result, the run ended after its 90 records" ]; then
+  echo "a run without a result in the window: '$got' (status $status)"
+  sed -n 1,20p "$work/err"
+  failed=1
+fi
 # Escape stops a long run: the game ends, without a result.
 cat >"$work/escape.sh" <<'INNER'
 source "$(dirname "$0")/wait.sh"
