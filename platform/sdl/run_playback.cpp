@@ -121,11 +121,13 @@ void RunPlayback::begin(Game& g, RecordedRun run, bool quit_at_end) {
     // A mission set up after another keeps some of the last one's leftovers (the records of
     // the humans it does not place, for one); korvane-sim starts from a fresh game, and so does
     // the replay. Only the window's ties carry over: the platform, the folders, the settings,
-    // and the count that tells the renderer its map buffers are stale.
+    // the player's korvane.cfg choices (which change how the game is shown, never a rule) and
+    // the count that tells the renderer its map buffers are stale.
     release_block_resources(g);
     auto fresh = std::make_unique<Game>();
     fresh->platform = g.platform;
     fresh->settings = settings;
+    fresh->ext_settings = g.ext_settings;
     std::memcpy(fresh->game_dir, g.game_dir, sizeof g.game_dir);
     std::memcpy(fresh->player_dir, g.player_dir, sizeof g.player_dir);
     fresh->map_generation = g.map_generation;
