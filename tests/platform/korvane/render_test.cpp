@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <tuple>
 
 #include "game/map/blocks.h"
 #include "game/math/matrix.h"
@@ -352,6 +353,49 @@ TEST_F(GameScreens, MissionHudAndCrosshair) {
     EXPECT_FALSE(is_red(logical_pixel(last, 303, 240))) << "the left line stops at 307";
     std::string why;
     EXPECT_TRUE(matches_reference("mission", last, why)) << why;
+}
+
+// The hit mark and the health bar in pixels, at the HUD's scale on a 4:3 window and on a wide
+// full-HD one: the mark's red near the right edge for a hit from the right, the bar as long as
+// the hit points left, and neither in the classic HUD.
+TEST_F(GameScreens, HitMarkAndHealthBarScaleWithTheHud) {
+    return_to_menu(g());
+    g().mission_index = 0;
+    start_briefing(g());
+    start_mission(g());
+    g().state_counter = 252;
+    bench->frames(2);
+    ASSERT_EQ(g().game_state, STATE_MISSION);
+    Human& h = g().humans[g().player_index];
+    // From the right of the view: the mark's dart reaches from x 572 to 606 on the line y 240.
+    int bearing = static_cast<int>(std::lround(g().cam_yaw / DEG_TO_RAD)) + 90;
+    while (bearing > 180) bearing -= 360;
+    while (bearing <= -180) bearing += 360;
+    h.hit_from = static_cast<int16_t>(bearing);
+    h.hp = 30;
+    bench->frames(3);  // past the flash
+    auto red_mark = [](const Pixel& c) { return c.r > 180 && c.g < 110 && c.b < 100 && c.r - c.g > 100; };
+    for (auto [w, ht, wide] : {std::tuple{640, 480, false}, std::tuple{1920, 1080, true}}) {
+        ctx->renderer().set_display({wide, false});
+        last = bench->draw(w, ht);
+        const Pixel mark = logical_pixel(last, 592, 240);
+        EXPECT_TRUE(red_mark(mark)) << w << ": " << describe(mark);
+        EXPECT_FALSE(red_mark(logical_pixel(last, 48, 240))) << w << ": nothing on the left";
+        // 30 of 110 hit points: the bar in DANGER's red for its first quarter, its track after.
+        const Pixel bar = logical_pixel(last, 150, 459);
+        EXPECT_TRUE(bar.r > 200 && bar.g < 200 && bar.b < 60) << w << ": " << describe(bar);
+        const Pixel track = logical_pixel(last, 280, 459);
+        EXPECT_TRUE(track.r < 120 && track.g < 120) << w << ": " << describe(track);
+    }
+    // The classic HUD: no mark, no bar.
+    for (ExtSettingId id : {EXT_HUD_HIT_MARK, EXT_HUD_HEALTH_BAR}) g().ext_settings.set(id, 0);
+    h.hit_from = static_cast<int16_t>(bearing);
+    bench->frames(3);
+    ctx->renderer().set_display({});
+    last = bench->draw(640, 480);
+    EXPECT_FALSE(red_mark(logical_pixel(last, 592, 240))) << describe(logical_pixel(last, 592, 240));
+    const Pixel no_bar = logical_pixel(last, 150, 459);
+    EXPECT_FALSE(no_bar.r > 200 && no_bar.b < 60 && no_bar.g < 200) << describe(no_bar);
 }
 
 // ---- the renderer's own rules, with lists made by hand
