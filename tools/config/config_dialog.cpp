@@ -207,6 +207,8 @@ struct MorePage {
 void on_more(Fl_Widget*, void* data) {
     const MorePage& more = *static_cast<MorePage*>(data);
     run_ext_settings_page(more.path, more.look);
+    // Its window_mode decides how the game opens, which the first page shows.
+    show_window_mode(the_dialog->tool, the_dialog->view);
 }
 
 void on_command(Fl_Widget*, void* data) {

@@ -1,17 +1,49 @@
 #include "tools/config/config_logic.h"
 
 #include <cstring>
+#include <string>
+#include <vector>
 
+#include "common/ext_settings.h"
 #include "common/value_settings.h"
+#include "platform/files/ext_settings_file.h"
 #include "platform/files/read_file.h"
 #include "tools/config/name_text.h"
 
 namespace korvane {
 
+namespace {
+
+constexpr int WINDOW_MODE_CONFIG = 0;
+constexpr int WINDOW_MODE_WINDOW = 1;
+constexpr int WINDOW_MODE_FULL = 2;
+
+// korvane.cfg beside the tool's file; its values at their defaults when it cannot be read.
+ExtSettingsFile read_beside(const ConfigTool& tool) {
+    ExtSettingsFile ext;
+    std::vector<std::string> ignored;
+    read_ext_settings_file(ext_settings_path_beside(tool.file_path).c_str(), ext, &ignored);
+    return ext;
+}
+
+bool opens_full_screen(const ConfigTool& tool) {
+    if (tool.window_mode == WINDOW_MODE_WINDOW) return false;
+    if (tool.window_mode == WINDOW_MODE_FULL) return true;
+    return tool.settings.full_screen != 0;
+}
+
+}  // namespace
+
 void start_config_tool(ConfigTool& tool, DialogView& view) {
     tool.capture_slot = CAPTURE_IDLE;
     read_settings_or_defaults(tool.file_path, tool.settings, open_settings_for_reading);
+    tool.window_mode = read_beside(tool).get(EXT_WINDOW_MODE);
     fill_controls(tool, view);
+}
+
+void show_window_mode(ConfigTool& tool, DialogView& view) {
+    tool.window_mode = read_beside(tool).get(EXT_WINDOW_MODE);
+    view.check_radio(ID_FULL_SCREEN, ID_WINDOW, opens_full_screen(tool) ? ID_FULL_SCREEN : ID_WINDOW);
 }
 
 std::string player_name_text(const Settings& settings) {
@@ -24,7 +56,7 @@ void fill_controls(const ConfigTool& tool, DialogView& view) {
     const Settings& s = tool.settings;
     for (int slot = 0; slot < ACTION_COUNT; ++slot)
         view.set_text(ID_KEY_FIRST + slot, key_name_or_none(s.keys[slot]));
-    view.check_radio(ID_FULL_SCREEN, ID_WINDOW, s.full_screen != 0 ? ID_FULL_SCREEN : ID_WINDOW);
+    view.check_radio(ID_FULL_SCREEN, ID_WINDOW, opens_full_screen(tool) ? ID_FULL_SCREEN : ID_WINDOW);
     view.set_checked(ID_SOUND, s.sound != 0);
     view.set_checked(ID_BLOOD, s.blood != 0);
     view.set_checked(ID_INVERT_MOUSE, s.invert_mouse != 0);
@@ -55,9 +87,21 @@ bool save(ConfigTool& tool, DialogView& view) {
     store_player_name(s, view.get_text(ID_NAME));
 
     char reason[512] = "no way to write files";
-    if (tool.files != nullptr && write_settings_file(*tool.files, tool.file_path, s, reason, sizeof reason)) {
-        return true;
+    bool written =
+        tool.files != nullptr && write_settings_file(*tool.files, tool.file_path, s, reason, sizeof reason);
+    // Where korvane.cfg decides how the game opens, the buttons change it there too; read again
+    // so that nothing its own page changed meanwhile is lost.
+    if (written && tool.window_mode != WINDOW_MODE_CONFIG) {
+        ExtSettingsFile ext = read_beside(tool);
+        const int mode = s.full_screen != 0 ? WINDOW_MODE_FULL : WINDOW_MODE_WINDOW;
+        if (ext.get(EXT_WINDOW_MODE) != WINDOW_MODE_CONFIG && ext.get(EXT_WINDOW_MODE) != mode) {
+            ext.set(EXT_WINDOW_MODE, mode);
+            const std::string ext_path = ext_settings_path_beside(tool.file_path);
+            written = write_ext_settings_file(*tool.files, ext_path.c_str(), ext, reason, sizeof reason);
+        }
+        if (written) tool.window_mode = ext.get(EXT_WINDOW_MODE);
     }
+    if (written) return true;
     // Nothing typed is lost: the dialog stays open with everything as it was.
     std::string text = "The settings were not saved.\n";
     text += reason;

@@ -43,6 +43,9 @@ struct ConfigTool {
     int running = 1;
     const char* file_path = "config.dat";
     SettingsFiles* files = nullptr;  // how SAVE writes the file
+    // korvane.cfg's window_mode beside the file, as last read: 0 as config.dat says, 1 a window,
+    // 2 full screen.
+    int window_mode = 0;
 };
 
 // Start of the program, after the window exists: reads the file (or takes the defaults) and
@@ -51,6 +54,11 @@ void start_config_tool(ConfigTool& tool, DialogView& view);
 
 // Every control from the copy.
 void fill_controls(const ConfigTool& tool, DialogView& view);
+
+// The FULL SCREEN / WINDOW buttons as the next start will open: korvane.cfg's window_mode when
+// it names one (Alt+Enter's last choice), else config.dat's. Read again after korvane.cfg's
+// page, which may have changed it.
+void show_window_mode(ConfigTool& tool, DialogView& view);
 
 // A control was clicked (WM_COMMAND with its id).
 void dialog_command(ConfigTool& tool, DialogView& view, int id);

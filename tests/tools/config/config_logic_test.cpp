@@ -339,6 +339,59 @@ TEST_F(Tool, CancelAndTheCloseBoxWriteNothing) {
     EXPECT_TRUE(test::folder_entries(dir_).empty());
 }
 
+// Alt+Enter keeps its choice in korvane.cfg, which then decides how the game opens: the buttons
+// show that, and SAVE changes it there, leaving the file's other lines as they were.
+TEST_F(Tool, TheWindowButtonsShowAndChangeWhatTheNextStartOpens) {
+    const std::string cfg = dir_ + "/korvane.cfg";
+    const struct {
+        const char* mode;
+        int full_screen;  // config.dat's
+        bool shows_full;
+    } cases[] = {
+        {"window", 1, false},
+        {"full", 0, true},
+        {"config", 0, false},
+        {"config", 1, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.mode);
+        Bytes b = default_file();
+        b[19] = static_cast<uint8_t>(c.full_screen);
+        write_file(path_, b);
+        const std::string text = std::string("# mine\naspect = 4:3\nwindow_mode = ") + c.mode + "\n";
+        write_file(cfg, Bytes(text.begin(), text.end()));
+        ConfigTool tool;
+        tool.file_path = path_.c_str();
+        tool.files = &files_;
+        FakeView view;
+        start_config_tool(tool, view);
+        EXPECT_EQ(view.checked[ID_FULL_SCREEN], c.shows_full);
+        EXPECT_EQ(view.checked[ID_WINDOW], !c.shows_full);
+
+        // The player picks the other one and saves.
+        view.check_radio(ID_FULL_SCREEN, ID_WINDOW, c.shows_full ? ID_WINDOW : ID_FULL_SCREEN);
+        dialog_command(tool, view, ID_SAVE);
+        ASSERT_TRUE(view.messages.empty()) << view.messages.front();
+        EXPECT_EQ(test::read_file(path_)[19], c.shows_full ? 0 : 1);
+        const Bytes after = test::read_file(cfg);
+        const std::string back(after.begin(), after.end());
+        const std::string want = std::string(c.mode) == "config" ? "config"
+                                 : c.shows_full                  ? "window"
+                                                                 : "full";
+        EXPECT_EQ(back.rfind("# mine\naspect = 4:3\nwindow_mode = " + want + "\n", 0), 0u) << back;
+        start_config_tool(tool, view);
+        EXPECT_EQ(view.checked[ID_FULL_SCREEN], !c.shows_full) << "the next start opens as saved";
+    }
+}
+
+TEST_F(Tool, WithoutKorvaneCfgSaveWritesNone) {
+    start();
+    view_.check_radio(ID_FULL_SCREEN, ID_WINDOW, ID_WINDOW);
+    command(ID_SAVE);
+    EXPECT_TRUE(test::file_exists(path_));
+    EXPECT_FALSE(test::file_exists(dir_ + "/korvane.cfg"));
+}
+
 TEST_F(Tool, SaveTakesTheBoxesAndTheNameAndWritesTheFile) {
     start();
     command(ID_KEY_FIRST + ACTION_FIRE);
