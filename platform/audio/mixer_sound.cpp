@@ -2,9 +2,12 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 #include "platform/assets/sound.h"
@@ -12,17 +15,54 @@
 
 namespace korvane {
 
+namespace {
+
+// The sound drivers' own libraries complain on standard error when there is no device (ALSA
+// writes five lines and more); the game says once, in its own words, that sound is off and why.
+// Standard error goes to /dev/null while the device is looked for.
+class QuietStderr {
+   public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        const int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ < 0) return;
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+   private:
+    int saved_ = -1;
+};
+
+}  // namespace
+
 MixerSound::~MixerSound() {
     end();
 }
 
 bool MixerSound::init(const MixerOptions& options) {
     if (open_) return true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    // Short effects: a small buffer keeps a shot's sound close to its frame.
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return false;
+    off_reason_.clear();
+    {
+        const QuietStderr quiet;
+        if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+            off_reason_ = SDL_GetError();
+            return false;
+        }
+        // Short effects: a small buffer keeps a shot's sound close to its frame.
+        if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+            off_reason_ = Mix_GetError();
+            SDL_QuitSubSystem(SDL_INIT_AUDIO);
+            return false;
+        }
     }
     Mix_AllocateChannels(CHANNELS);
     options_ = options;

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "game/sound/sound.h"
@@ -49,6 +50,8 @@ class MixerSound {
     void end();
 
     bool active() const { return open_; }
+    // After init failed: why, in a few words, for the one line that says sound is off.
+    const std::string& off_reason() const { return off_reason_; }
     // Sounds started so far (for the tests).
     int played() const { return played_; }
 
@@ -56,6 +59,7 @@ class MixerSound {
     static void SDLCALL post_mix(void* self, uint8_t* stream, int len);
 
     bool open_ = false;
+    std::string off_reason_;
     MixerOptions options_{};
     float output_gain_ = 1.0f;
     int played_ = 0;

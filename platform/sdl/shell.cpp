@@ -441,6 +441,9 @@ int run_korvane(const ShellOptions& options) {
         g.settings.sound = sound.init(mixer_options(g.ext_settings)) ? 1 : 0;
         if (g.settings.sound != 0)
             for (const SoundFile& f : sound_files) sound.load(f.id, game_path(g, f.path, path, sizeof path));
+        else
+            std::fprintf(stderr, "korvane: sound is off: no sound device could be opened (%s)\n",
+                         sound.off_reason().c_str());
     }
     platform.set_cursor_hidden(true);
     // The sleeps of the frame pace end on time, not up to 50 us late.

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <array>
 #include <chrono>
@@ -271,6 +272,45 @@ TEST(SoundDevice, NoDeviceMeansASilentGame) {
     mixer.end();
     EXPECT_EQ(mixer.played(), 0);
     unsetenv("SDL_AUDIODRIVER");
+}
+
+// What reaches standard error while `work` runs.
+template <typename Work>
+std::string stderr_of(Work work) {
+    char name[] = "/tmp/korvane-stderr-XXXXXX";
+    const int fd = mkstemp(name);
+    if (fd < 0) return "(no temporary file)";
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    dup2(fd, STDERR_FILENO);
+    work();
+    std::fflush(stderr);
+    dup2(saved, STDERR_FILENO);
+    close(saved);
+    std::string text;
+    char chunk[512];
+    ssize_t got = 0;
+    lseek(fd, 0, SEEK_SET);
+    while ((got = read(fd, chunk, sizeof chunk)) > 0) text.append(chunk, static_cast<size_t>(got));
+    close(fd);
+    std::remove(name);
+    return text;
+}
+
+// A machine without a sound card: the sound driver's library has its own say on standard
+// error (ALSA's lines); the game keeps that out and knows why sound is off, to say it once.
+TEST(SoundDevice, NoCardKeepsTheDriversNoiseOutAndSaysWhy) {
+    setenv("SDL_AUDIODRIVER", "alsa", 1);
+    MixerSound mixer;
+    bool opened = false;
+    const std::string noise = stderr_of([&] { opened = mixer.init(); });
+    unsetenv("SDL_AUDIODRIVER");
+    if (opened) {
+        mixer.end();
+        GTEST_SKIP() << "this machine has a sound card";
+    }
+    EXPECT_EQ(noise, "") << "the driver's own lines";
+    EXPECT_FALSE(mixer.off_reason().empty());
 }
 
 }  // namespace

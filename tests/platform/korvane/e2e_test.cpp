@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -576,14 +577,16 @@ TEST_F(KorvaneGame, HiDpiDesktopOpensTheWindowAtItsScale) {
     EXPECT_EQ(exit_status(5000), 0);
 }
 
-TEST_F(KorvaneGame, WithoutAnAudioDeviceTheGameIsSilent) {
+TEST_F(KorvaneGame, WithoutAnAudioDeviceTheGameIsSilentAndSaysSoOnce) {
     write_game({.sound = true});
     start_game("--window", {"SDL_AUDIODRIVER=no-such-driver"});
     find_game_window();
     to_menu_hovering_the_first_row();
     press("Escape");
     EXPECT_EQ(exit_status(5000), 0);
-    EXPECT_EQ(read_text(log), "") << "no message: the game just has no sound";
+    const std::string said = read_text(log);
+    EXPECT_EQ(said.rfind("korvane: sound is off: no sound device could be opened (", 0), 0u) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << "one line: " << said;
 }
 
 TEST_F(KorvaneGame, NoUsableOpenGLShowsTheDeviceMessage) {
