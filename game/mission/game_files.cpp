@@ -24,7 +24,7 @@ void join_path(const char* folder, const char* relative, char* out, size_t out_s
 // there but cannot be read is said, so that a player knows why their copy is not used.
 bool reads_as_file(const Game& g, const char* path) {
     const char* why = nullptr;
-    constexpr FileKind any_data_file{"data file", MAX_DATA_FILE_BYTES};
+    constexpr FileKind any_data_file{"data file", MAX_DATA_FILE_BYTES, KindRule::IN_DATA_FOLDER};
     std::FILE* f = open_data_file(g, path, any_data_file, &why);
     if (f == nullptr) {
         if (why != nullptr && std::strcmp(why, std::strerror(ENOENT)) != 0 &&

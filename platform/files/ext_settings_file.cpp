@@ -17,7 +17,8 @@ void warn(std::vector<std::string>* warnings, const char* path, const char* what
 }  // namespace
 
 bool read_ext_settings_file(const char* path, ExtSettingsFile& settings, std::vector<std::string>* warnings) {
-    static_assert(EXT_SETTINGS_FILE.max_bytes == EXT_SETTINGS_MAX_FILE_SIZE && EXT_SETTINGS_FILE.cut_longer);
+    static_assert(EXT_SETTINGS_FILE.max_bytes == EXT_SETTINGS_MAX_FILE_SIZE &&
+                  EXT_SETTINGS_FILE.rule == KindRule::CUT_LONGER);
     set_default_ext_settings(settings);
     settings.lines.clear();
     std::string bytes;

@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/files/data_folders.h"
+
 namespace korvane {
 
 namespace {
@@ -43,8 +45,11 @@ int open_descriptor(const char* path, const FileKind& kind, const char** why) {
         *why = "a folder, not a file";
     } else if (!S_ISREG(st.st_mode)) {
         *why = "not a regular file (a FIFO, a device or a socket)";
-    } else if (!kind.cut_longer && static_cast<uint64_t>(st.st_size) > kind.max_bytes) {
+    } else if (kind.rule != KindRule::CUT_LONGER && static_cast<uint64_t>(st.st_size) > kind.max_bytes) {
         *why = too_large(kind);
+    } else if (const char* outside =
+                   kind.rule == KindRule::IN_DATA_FOLDER ? data_file_refusal(fd, path) : nullptr) {
+        *why = outside;
     } else {
         // Reads of a regular file wait for the disk as they always did.
         const int flags = ::fcntl(fd, F_GETFL);
@@ -93,7 +98,7 @@ bool read_whole(const char* path, const FileKind& kind, Bytes& out, std::string*
     ::close(fd);
     out.resize(count);
     if (count > kind.max_bytes) {
-        if (!kind.cut_longer) {
+        if (kind.rule != KindRule::CUT_LONGER) {
             out.clear();
             if (why != nullptr) *why = too_large(kind);
             return false;

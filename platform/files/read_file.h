@@ -16,8 +16,9 @@ namespace korvane {
 // fopen(path, "rb") of a regular file within its kind's size (any size when the kind reads the
 // start of a longer file); nullptr for anything else, with the reason in *why when why is given:
 // the system's message, "a folder, not a file", "not a regular file (a FIFO, a device or a
-// socket)" or "larger than the N KB a KIND may be". The reason lives until the thread's next
-// call.
+// socket)", "larger than the N KB a KIND may be" or, for a data file of the game, that it lies
+// outside the game's data folders (platform/files/data_folders.h). The reason lives until the
+// thread's next call.
 std::FILE* open_for_reading(const char* path, const FileKind& kind, const char** why);
 
 // Reads the whole file into out, opened as open_for_reading opens it; never more than the

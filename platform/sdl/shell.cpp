@@ -28,6 +28,7 @@
 #include "game/shell/settings_read.h"
 #include "game/sound/sound.h"
 #include "platform/audio/mixer_sound.h"
+#include "platform/files/data_folders.h"
 #include "platform/files/ext_settings_file.h"
 #include "platform/gl/game_resources.h"
 #include "platform/gl/gl_renderer.h"
@@ -346,6 +347,7 @@ int run_korvane(const ShellOptions& options) {
         return 1;
     }
     std::snprintf(g.player_dir, sizeof g.player_dir, "%s", options.player_dir.c_str());
+    confine_data_files({options.game_dir, options.player_dir});
     RunPlayback playback;
     RecordedRun run;
     std::string run_error;

@@ -20,6 +20,7 @@
 #include "platform/assets/mesh.h"
 #include "platform/assets/sound.h"
 #include "platform/assets/text.h"
+#include "platform/files/data_folders.h"
 #include "tools/rules/data_rules.h"
 
 namespace {
@@ -213,8 +214,23 @@ void report(const fs::path& path, Totals& totals) {
     }
 }
 
+// The game folder a file or folder lies in: the folder above the nearest data/ holding it, or ""
+// for one in no game folder.
+std::string game_folder_of(const fs::path& path) {
+    std::error_code ec;
+    fs::path p = fs::absolute(path, ec).lexically_normal();
+    if (ec) return "";
+    if (fs::is_directory(p / "data", ec)) return p.string();
+    for (; p.has_relative_path(); p = p.parent_path()) {
+        if (p.filename() == "data") return p.parent_path().string();
+    }
+    return "";
+}
+
 void check_argument(const char* arg, Totals& totals) {
     const fs::path path(arg);
+    // As the game reads them: a data file that a link leads out of data/ fails.
+    confine_data_files({game_folder_of(path)});
     std::error_code ec;
     const fs::file_status status = fs::status(path, ec);
     if (ec || !fs::exists(status)) {

@@ -23,6 +23,7 @@
 #include "game/shell/run_header.h"
 #include "game/shell/run_summary.h"
 #include "game/shell/world_checksum.h"
+#include "platform/files/data_folders.h"
 #include "platform/files/read_file.h"
 #include "platform/files/write_file.h"
 #include "platform/runs/run_file.h"
@@ -282,6 +283,7 @@ int main(int argc, char** argv) {
     }
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", paths.game_dir.c_str());
     std::snprintf(g.player_dir, sizeof g.player_dir, "%s", paths.player_dir.c_str());
+    confine_data_files({paths.game_dir, paths.player_dir});
     set_default_settings(g.settings);
     read_settings_file(settings_file_path(paths, CONFIG_FILE_NAME).c_str(), g.settings,
                        open_settings_for_reading);

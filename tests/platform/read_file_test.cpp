@@ -11,6 +11,7 @@
 #include <string>
 
 #include "platform/assets/decode.h"
+#include "platform/files/data_folders.h"
 
 namespace korvane {
 namespace {
@@ -128,6 +129,68 @@ TEST(ReadWholeFile, EachKindIsHeldToItsSize) {
     std::string why;
     EXPECT_FALSE(read_whole_file(huge.c_str(), SETTINGS_FILE, text, &why));
     EXPECT_EQ(why, "larger than the 64 KB a settings file may be");
+    std::filesystem::remove_all(dir);
+}
+
+// A data file is read only from a game folder's data/ once every link is followed: a link in
+// data/ to a file outside it is refused (what a pack holds is all it can show), one to another
+// file of data/ is read, and so is everything when data/ itself is a link to the pack's real
+// place. Other kinds of file (settings, runs) are read wherever they are.
+TEST(ReadWholeFile, ADataFileLiesInTheDataFolder) {
+    char pattern[] = "/tmp/korvane-confine-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::string dir = pattern;
+    namespace fs = std::filesystem;
+    fs::create_directories(dir + "/game/data/map1");
+    fs::create_directories(dir + "/pack/data/map1");
+    fs::create_directories(dir + "/linked");
+    const auto put = [](const std::string& path) {
+        std::FILE* f = std::fopen(path.c_str(), "wb");
+        if (f) {
+            std::fputs("BM", f);
+            std::fclose(f);
+        }
+    };
+    put(dir + "/secret.bmp");
+    put(dir + "/game/data/map1/wall.bmp");
+    put(dir + "/pack/data/map1/wall.bmp");
+    fs::create_symlink(dir + "/secret.bmp", dir + "/game/data/map1/out.bmp");
+    fs::create_symlink("../../../secret.bmp", dir + "/game/data/map1/climb.bmp");
+    fs::create_symlink("wall.bmp", dir + "/game/data/map1/in.bmp");
+    fs::create_symlink(dir + "/pack/data", dir + "/linked/data");
+    confine_data_files({dir + "/game", dir + "/linked"});
+    struct Case {
+        std::string path;
+        const FileKind* kind;
+        bool read;
+    };
+    const Case cases[] = {
+        {dir + "/game/data/map1/wall.bmp", &PICTURE_FILE, true},
+        {dir + "/game/data/map1/in.bmp", &PICTURE_FILE, true},
+        {dir + "/linked/data/map1/wall.bmp", &PICTURE_FILE, true},
+        {dir + "/game/data/map1/out.bmp", &PICTURE_FILE, false},
+        {dir + "/game/data/map1/climb.bmp", &PICTURE_FILE, false},
+        {dir + "/game/data/map1/out.bmp", &BLOCK_FILE, false},
+        {dir + "/game/data/map1/out.bmp", &SETTINGS_FILE, true},
+        {dir + "/secret.bmp", &RECORDED_RUN_FILE, true},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> bytes;
+        std::string why;
+        EXPECT_EQ(read_whole_file(c.path.c_str(), *c.kind, bytes, &why), c.read)
+            << c.path << " " << c.kind->name;
+        if (!c.read) {
+            EXPECT_EQ(why, "a link leading out of the game's data folder") << c.path;
+        }
+        const char* open_why = nullptr;
+        std::FILE* f = open_for_reading(c.path.c_str(), *c.kind, &open_why);
+        EXPECT_EQ(f != nullptr, c.read) << c.path;
+        if (f != nullptr) std::fclose(f);
+    }
+    confine_data_files({});
+    std::vector<uint8_t> bytes;
+    EXPECT_TRUE(read_whole_file((dir + "/game/data/map1/out.bmp").c_str(), PICTURE_FILE, bytes, nullptr))
+        << "no folders named: a program that reads no game folder";
     std::filesystem::remove_all(dir);
 }
 

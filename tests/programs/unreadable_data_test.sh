@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # korvane-sim SIM with FIXTURE's game folder: each data file of a mission replaced by a folder, a
-# FIFO, a link to /dev/zero or a sparse file of 100 GB (a briefing with no line feed at all) ends
+# FIFO, a link to /dev/zero, a sparse file of 100 GB (a briefing with no line feed at all) or a
+# link to its own copy outside data/ (config.dat, a settings file, may be anywhere) ends
 # the run with status 1, the file's path and why on standard error, never a silent game and
 # never a wait (a FIFO opened the plain way waits for a writer for ever, /dev/zero and the sparse
 # file read for minutes).
@@ -10,21 +11,24 @@ fixture=$2
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 status=0
-for kind in folder fifo device huge; do
+for kind in folder fifo device huge outside; do
   for file in data/map1/temp.bd1 data/map1/ext.pd1 data/map1/ext.txt config.dat; do
     rm -rf "$work/game"
     "$fixture" "$work/game" >/dev/null || exit 1
+    cp "$work/game/$file" "$work/copy" 2>/dev/null || : >"$work/copy"
     rm -f "$work/game/$file"
     case $kind in
       folder) mkdir -p "$work/game/$file"; why="a folder, not a file" ;;
       fifo) mkfifo "$work/game/$file"; why="not a regular file" ;;
       device) ln -s /dev/zero "$work/game/$file"; why="not a regular file" ;;
       huge) truncate -s 100G "$work/game/$file"; why="larger than" ;;
+      outside) ln -s "$work/copy" "$work/game/$file"; why="a link leading out of the game's data folder" ;;
     esac
     timeout 60 "$sim" --dir "$work/game" --mission 1 --frames 60 >"$work/out.txt" 2>"$work/err.txt"
     code=$?
     if [ "$file" = config.dat ]; then
-      # Without a readable config.dat the run takes the default settings, as without one at all.
+      # Without a readable config.dat the run takes the default settings, as without one at all;
+      # one elsewhere through a link is read.
       expected=0
     else
       expected=1

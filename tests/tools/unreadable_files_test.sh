@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # korvane-mapc MAPC and korvane-assets ASSETS on a game folder whose data files are a link that
-# loops, a folder and a FIFO: each tool ends on its own (status 1, no abort, no hang) and names
-# the file.
+# loops, a folder, a FIFO and a link out of data/: each tool ends on its own (status 1, no abort,
+# no hang) and names the file.
 set -uo pipefail
 mapc=$1
 assets=$2
@@ -38,5 +38,16 @@ JSON
 "$mapc" compile "$work/map.json" "$work/names/data/map1/temp.bd1" >/dev/null 2>&1 || { echo "cannot compile the map"; status=1; }
 run "$mapc" check "$work/names/data/map1"; expect "mapc check of a name leaving the folder" "leaves the game folder"
 run "$assets" check "$work/names/data/map1/temp.bd1"; expect "assets check of a name leaving the folder" "leaves the game folder"
+# A texture in the map folder that is a link out of data/: the game will not open it, and both
+# checkers call it an error.
+mkdir -p "$work/linked/data/map1"
+cat >"$work/map2.json" <<'JSON'
+{"textures": ["floor.bmp"], "blocks": [{"box": [-100, -10, -100, 100, 0, 100], "tex": 0}]}
+JSON
+"$mapc" compile "$work/map2.json" "$work/linked/data/map1/temp.bd1" >/dev/null 2>&1 || { echo "cannot compile the map"; status=1; }
+printf 'BM' >"$work/outside.bmp"
+ln -s "$work/outside.bmp" "$work/linked/data/map1/floor.bmp"
+run "$mapc" check "$work/linked/data/map1"; expect "mapc check of a link out of data/" "floor.bmp is a link leading out of the game's data folder"
+run "$assets" check "$work/linked/data/map1"; expect "assets check of a link out of data/" "floor.bmp: failed: cannot open: a link leading out of the game's data folder"
 [ $status -eq 0 ] && echo "every unreadable file is named, no tool aborts or waits"
 exit $status

@@ -14,6 +14,7 @@
 #include "game/mission/mission_tables.h"
 #include "game/mission/point_file.h"
 #include "game/world/small_objects.h"
+#include "platform/files/data_folders.h"
 #include "tools/mapc/mapc.h"
 #include "tools/rules/data_rules.h"
 
@@ -151,7 +152,13 @@ void check_map_files(const CompiledMap& m, const std::string& map_dir, Report& r
             continue;
         }
         const std::filesystem::path file = std::filesystem::path(map_dir) / name;
-        if (std::filesystem::is_regular_file(file)) continue;
+        if (std::filesystem::is_regular_file(file)) {
+            if (const char* outside = data_file_refusal(file.c_str())) {
+                r.error("texture " + std::to_string(s), "the file " + file.lexically_normal().string() +
+                                                            " is " + outside + ": the game will not open it");
+            }
+            continue;
+        }
         if (std::filesystem::exists(file)) {
             r.error("texture " + std::to_string(s),
                     "the file " + file.lexically_normal().string() + " is not a regular file");

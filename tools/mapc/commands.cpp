@@ -15,6 +15,7 @@
 
 #include "game/mission/game_files.h"
 #include "game/mission/mission_tables.h"
+#include "platform/files/data_folders.h"
 #include "platform/files/read_file.h"
 #include "platform/files/write_file.h"
 #include "tools/mapc/mapc.h"
@@ -185,7 +186,14 @@ struct Checker {
                         }
                         const fs::path pic = game_root / "data" / "briefing" / (name + ".bmp");
                         if (generated.count(name)) continue;
-                        if (!game_root.empty() && fs::is_regular_file(pic)) continue;
+                        if (!game_root.empty() && fs::is_regular_file(pic)) {
+                            if (const char* outside = data_file_refusal(pic.c_str())) {
+                                r.error("line " + std::to_string(k + 1), "the picture " + pic.string() +
+                                                                             " is " + outside +
+                                                                             ": the game will not open it");
+                            }
+                            continue;
+                        }
                         r.error("line " + std::to_string(k + 1), "the picture " + name + ".bmp is missing");
                     }
                     if (!game_root.empty() && info.sky > 0 &&
@@ -330,7 +338,8 @@ int command_check(const std::string& dir_arg) {
         return 2;
     }
     if (fs::is_directory(dir / "data")) {
-        // A game directory: every row of the mission table.
+        // A game directory: every row of the mission table, its files read as the game reads them.
+        confine_data_files({dir.string()});
         Report rows(dir.string());
         for (const rules::Finding& f : rules::missing_game_files(dir.string())) rows.error(f.file, f.what);
         c.all.merge(rows);
@@ -346,6 +355,7 @@ int command_check(const std::string& dir_arg) {
     } else if (fs::exists(fs::symlink_status(dir / "temp.bd1"))) {  // whatever it is, the check says
         // One map folder of a game: its missions' files must be there as in the whole folder.
         const fs::path game_root = dir.parent_path().parent_path();
+        confine_data_files({game_root.string()});
         Report rows(dir.string());
         for (const rules::Finding& f :
              rules::missing_game_files(game_root.string(), dir.filename().string())) {

@@ -7,6 +7,7 @@
 #include "game/render/resources.h"
 #include "game/sound/sound.h"
 #include "platform/assets/text.h"
+#include "platform/files/data_folders.h"
 
 namespace korvane::rules {
 
@@ -23,8 +24,14 @@ std::string map_folder_of(const char* map_dir) {
 void require(const fs::path& file, const std::string& what, std::vector<Finding>& out) {
     std::error_code ec;
     const fs::file_status s = fs::status(file, ec);
-    if (fs::is_regular_file(s)) return;
     std::string why = "is missing";
+    if (fs::is_regular_file(s)) {
+        const char* outside = data_file_refusal(file.c_str());
+        if (outside == nullptr) return;
+        out.push_back(
+            {file.lexically_normal().string(), what + " is " + outside + ": the game will not open it"});
+        return;
+    }
     if (fs::is_directory(s))
         why = "is a folder, not a file";
     else if (fs::exists(s))

@@ -17,8 +17,9 @@ struct Finding {
 
 // The files the game opens by its own tables in `game_dir` (the folder holding data/): every
 // mission's map, point file and briefing, every mesh, sound and fixed texture. With `map_dir`
-// given ("map3"), only the missions of that map. A file that is not there, or is not a regular
-// file, is a finding.
+// given ("map3"), only the missions of that map. A file that is not there, is not a regular
+// file, or is reached through a link out of the data folders named to confine_data_files
+// (platform/files/data_folders.h), is a finding.
 std::vector<Finding> missing_game_files(const std::string& game_dir, const std::string& map_dir = "");
 
 // A briefing's page text (the bytes the game keeps, at most 799) must be CP932 the game can show;
