@@ -458,6 +458,22 @@ class Parser {
         return true;
     }
 
+    // A named material, for the {references} after it; a later one of the same name replaces it.
+    bool keep_named(std::string_view name, MeshMaterial&& m) {
+        if (name.empty()) return true;
+        if (name.size() > MAX_X_NAME_BYTES)
+            return failed("material name longer than " + std::to_string(MAX_X_NAME_BYTES) + " bytes");
+        auto found = named_materials_.find(name);
+        if (found != named_materials_.end()) {
+            found->second = std::move(m);
+            return true;
+        }
+        if (named_materials_.size() >= MAX_X_NAMED_MATERIALS)
+            return failed("more than " + std::to_string(MAX_X_NAMED_MATERIALS) + " named materials");
+        named_materials_.emplace(std::string(name), std::move(m));
+        return true;
+    }
+
     bool parse_object(std::string_view type, int frame, int depth) {
         if (depth > MAX_X_NESTING)
             return failed("objects nested deeper than " + std::to_string(MAX_X_NESTING));
@@ -468,8 +484,7 @@ class Parser {
         if (iequals(type, "Material")) {
             MeshMaterial m;
             if (!parse_material(m, depth)) return false;
-            if (!name.empty()) named_materials_[std::string(name)] = std::move(m);
-            return true;
+            return keep_named(name, std::move(m));
         }
         return skip_block();
     }
@@ -500,7 +515,7 @@ class Parser {
 
     // nFaces faces, each a corner count and that many indices below `limit`.
     bool read_faces(uint32_t face_count, uint32_t limit, std::vector<uint32_t>& sizes,
-                    std::vector<uint32_t>& indices, const char* what) {
+                    std::vector<uint32_t>& indices, size_t& corners_kept, const char* what) {
         sizes.reserve(face_count);
         for (uint32_t f = 0; f < face_count; ++f) {
             uint32_t n = 0;
@@ -510,7 +525,7 @@ class Parser {
             if (n > lex_.remaining())
                 return failed(std::string(what) + " face " + std::to_string(f) +
                               " runs past the end of the file");
-            if (!keep(corners_kept_, n, 3 * MAX_MESH_TRIANGLES, "face corners")) return false;
+            if (!keep(corners_kept, n, MAX_MESH_FACE_CORNERS, "face corners")) return false;
             sizes.push_back(n);
             for (uint32_t k = 0; k < n; ++k) {
                 uint32_t index = 0;
@@ -537,7 +552,8 @@ class Parser {
         if (!read_floats(m.positions, size_t{vertex_count} * 3, "a vertex coordinate")) return false;
         if (!read_count(face_count, "the face count")) return false;
         if (!check_count(face_count, 4, MAX_MESH_TRIANGLES, "face")) return false;
-        if (!read_faces(face_count, vertex_count, m.face_sizes, m.face_indices, "mesh")) return false;
+        if (!read_faces(face_count, vertex_count, m.face_sizes, m.face_indices, corners_kept_, "mesh"))
+            return false;
 
         for (;;) {
             Token t;
@@ -576,7 +592,8 @@ class Parser {
                           std::to_string(face_count));
         }
         std::vector<uint32_t> sizes;
-        if (!read_faces(normal_faces, normal_count, sizes, m.normal_face_indices, "MeshNormals"))
+        if (!read_faces(normal_faces, normal_count, sizes, m.normal_face_indices, normal_corners_kept_,
+                        "MeshNormals"))
             return false;
         if (sizes != m.face_sizes) return failed("MeshNormals faces do not match the mesh faces");
         m.has_normals = true;
@@ -622,7 +639,9 @@ class Parser {
                 if (r.kind == Tok::Name) name = r.text;
                 if (r.kind == Tok::Error) return lexer_failed();
                 if (r.kind != Tok::CBrace && !skip_block()) return false;
-                auto found = named_materials_.find(std::string(name));
+                // Entries past the claimed count are dropped below: none is copied for them.
+                if (materials.size() >= material_count) continue;
+                auto found = named_materials_.find(name);
                 materials.push_back(found != named_materials_.end() ? found->second : MeshMaterial{});
                 continue;
             }
@@ -631,8 +650,8 @@ class Parser {
             if (iequals(t.text, "Material")) {
                 MeshMaterial mat;
                 if (!parse_material(mat, depth + 1)) return false;
-                if (!name.empty()) named_materials_[std::string(name)] = mat;
-                materials.push_back(std::move(mat));
+                if (materials.size() < material_count) materials.push_back(mat);
+                if (!keep_named(name, std::move(mat))) return false;
             } else if (!skip_block()) {
                 return false;
             }
@@ -681,6 +700,9 @@ class Parser {
                 const Token s = lex_.next();
                 if (s.kind == Tok::Error) return lexer_failed();
                 if (s.kind != Tok::String) return failed("expected the texture file name");
+                if (s.text.size() > MAX_X_NAME_BYTES)
+                    return failed("texture file name longer than " + std::to_string(MAX_X_NAME_BYTES) +
+                                  " bytes");
                 mat.texture_file = std::string(s.text);
             }
             if (!skip_block()) return false;
@@ -689,8 +711,9 @@ class Parser {
 
     Lexer& lex_;
     std::string error_;
-    std::map<std::string, MeshMaterial> named_materials_;
-    size_t vertices_kept_ = 0, normals_kept_ = 0, corners_kept_ = 0, subsets_kept_ = 0;
+    std::map<std::string, MeshMaterial, std::less<>> named_materials_;
+    size_t vertices_kept_ = 0, normals_kept_ = 0, corners_kept_ = 0, normal_corners_kept_ = 0;
+    size_t subsets_kept_ = 0;
 };
 
 // ---- MSZIP -----------------------------------------------------------------------------------
@@ -841,7 +864,9 @@ DecodeResult flatten(const std::vector<FrameNode>& frames, const std::vector<Raw
                 auto [it, fresh] =
                     seen[material].try_emplace(key, static_cast<uint32_t>(subset.vertices.size()));
                 if (fresh) {
-                    if (++vertices > MAX_MESH_VERTICES) return fail("more vertices than the loader accepts");
+                    if (++vertices > MAX_MESH_VERTICES)
+                        return fail("more than " + std::to_string(MAX_MESH_VERTICES) +
+                                    " vertices in the mesh");
                     MeshVertex v;
                     transform_point(w, &m.positions[size_t{p} * 3], v);
                     if (m.has_normals) nt.apply(&m.normals[size_t{q} * 3], v);
@@ -858,8 +883,10 @@ DecodeResult flatten(const std::vector<FrameNode>& frames, const std::vector<Raw
                     ids[1] = it->second;
                 } else {
                     ids[2] = it->second;
-                    if (++triangles > MAX_MESH_TRIANGLES)
-                        return fail("more triangles than the loader accepts");
+                    if (++triangles > MAX_MESH_TRIANGLES) {
+                        return fail("more than " + std::to_string(MAX_MESH_TRIANGLES) +
+                                    " triangles: more than one mesh may draw");
+                    }
                     subset.indices.insert(subset.indices.end(), {ids[0], ids[1], ids[2]});
                     ids[1] = ids[2];
                 }
@@ -883,6 +910,16 @@ size_t Mesh::vertex_count() const {
     size_t n = 0;
     for (const MeshSubset& s : subsets) n += s.vertices.size();
     return n;
+}
+
+DecodeResult fit_pack_mesh_budget(size_t held, const Mesh& mesh) {
+    const size_t triangles = mesh.triangle_count();
+    if (held > MAX_PACK_MESH_TRIANGLES || triangles > MAX_PACK_MESH_TRIANGLES - held) {
+        return fail(std::to_string(triangles) + " triangles beside the " + std::to_string(held) +
+                    " of the meshes loaded before: all meshes together may draw " +
+                    std::to_string(MAX_PACK_MESH_TRIANGLES));
+    }
+    return DecodeResult::success();
 }
 
 DecodeResult decode_x_mesh(const uint8_t* data, size_t size, Mesh& out) {

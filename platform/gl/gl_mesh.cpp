@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <cstddef>
+#include <cstdio>
 #include <vector>
 
 #include "platform/assets/mesh.h"
@@ -15,9 +16,18 @@ bool GlRenderer::load_mesh(int id, const char* path) {
     if (id < 0 || id >= MESH_COUNT) return false;
     std::vector<uint8_t> bytes;
     Mesh mesh;
-    if (!read_file_bytes(path, MESH_FILE, bytes) || !decode_x_mesh(bytes.data(), bytes.size(), mesh)) {
-        // A file that does not decode is a missing file: the id keeps no subsets.
-        release_mesh(id);
+    release_mesh(id);
+    if (!read_file_bytes(path, MESH_FILE, bytes)) return false;  // a missing file: the id keeps no subsets
+    // A file that does not decode, or would take the meshes past what they may draw together,
+    // is a missing file too, and says so.
+    DecodeResult r = decode_x_mesh(bytes.data(), bytes.size(), mesh);
+    if (r) {
+        size_t held = 0;
+        for (size_t t : s_->mesh_triangles) held += t;
+        r = fit_pack_mesh_budget(held, mesh);
+    }
+    if (!r) {
+        std::fprintf(stderr, "korvane: %s: not loaded: %s\n", path, r.reason.c_str());
         return false;
     }
     return set_mesh(id, mesh);
@@ -56,6 +66,7 @@ bool GlRenderer::set_mesh(int id, const Mesh& mesh) {
         g.index_count = indices_ok ? static_cast<GLsizei>(sub.indices.size()) : 0;
         subsets.push_back(g);
     }
+    s_->mesh_triangles[static_cast<size_t>(id)] = mesh.triangle_count();
     return true;
 }
 
@@ -68,6 +79,7 @@ void GlRenderer::release_mesh(int id) {
         glDeleteBuffers(1, &g.ibo);
     }
     subsets.clear();
+    s_->mesh_triangles[static_cast<size_t>(id)] = 0;
 }
 
 void GlRenderer::release_meshes() {

@@ -89,6 +89,7 @@ struct GlRenderer::State {
 
     std::array<TextureGpu, TEXTURE_SLOT_COUNT> textures{};
     std::array<std::vector<SubsetGpu>, MESH_COUNT> meshes{};
+    std::array<size_t, MESH_COUNT> mesh_triangles{};  // what each mesh draws, for the pack's budget
     std::array<MapSlotGpu, BLOCK_TEXTURE_COUNT> map_slots{};
     // The sky's draws, put off in the sky-last order until the opaque world is drawn: each with
     // the world matrix, texture and fog it was listed under.

@@ -7,6 +7,8 @@
 #include <string>
 
 #include "platform/assets/mesh.h"
+#include "tests/programs/counting_new.h"
+#include "x_compress.h"
 
 namespace korvane {
 namespace {
@@ -41,6 +43,27 @@ std::string mesh_of_faces(size_t faces) {
     s += repeated("3;0,0,0;,", faces);
     s.back() = ';';
     return s + "; }\n";
+}
+
+// One mesh of one vertex and `quads` four-corner faces: two triangles each for four corners.
+std::string mesh_of_quads(size_t quads) {
+    std::string s = "Mesh { 1; 0;0;0;; " + std::to_string(quads) + ";";
+    s += repeated("4;0,0,0,0;,", quads);
+    s.back() = ';';
+    return s + "; }\n";
+}
+
+// A material named `name` whose texture file is `texture`.
+std::string named_material(const std::string& name, const std::string& texture) {
+    return "Material " + name + " { 1;1;1;1;; 0; 0;0;0;; 0;0;0;; TextureFilename { \"" + texture +
+           "\"; } }\n";
+}
+
+// A mesh whose material list claims `claimed` materials and names the material m `references`
+// times.
+std::string mesh_referring(size_t claimed, size_t references) {
+    return "Mesh {" + TRIANGLE + " MeshMaterialList { " + std::to_string(claimed) + "; 1; 0;; " +
+           repeated("{m}", references) + " } }\n";
 }
 
 DecodeResult decode(const std::string& body, Mesh& mesh) {
@@ -78,7 +101,7 @@ TEST(XMeshLimits, EachLimitLoadsAtItsValueAndRefusesPastIt) {
              return mesh_of_vertices(half_vertices) + mesh_of_vertices(n - half_vertices);
          },
          "more vertices"},
-        {"corners over all meshes", 3 * MAX_MESH_TRIANGLES,
+        {"corners over all meshes", MAX_MESH_FACE_CORNERS,
          [third_corners](size_t n) {
              // n / 3 triangles split over two meshes; one corner more makes a four-corner face.
              const size_t triangles = n / 3;
@@ -88,6 +111,25 @@ TEST(XMeshLimits, EachLimitLoadsAtItsValueAndRefusesPastIt) {
                     (n % 3 ? "Mesh { 1; 0;0;0;; 1; 4;0,0,0,0;; }\n" : "Mesh { 1; 0;0;0;; 1; 3;0,0,0;; }\n");
          },
          "more face corners"},
+        {"triangles of the merged mesh", MAX_MESH_TRIANGLES,
+         [](size_t n) { return mesh_of_quads(n / 2) + (n % 2 ? "Mesh { 1; 0;0;0;; 1; 3;0,0,0;; }\n" : ""); },
+         "triangles: more than one mesh may draw"},
+        {"named materials", MAX_X_NAMED_MATERIALS,
+         [](size_t n) {
+             std::string s;
+             for (size_t i = 0; i < n; ++i) s += named_material("m" + std::to_string(i), "t.bmp");
+             return s + "Mesh {" + TRIANGLE + "}\n";
+         },
+         "named materials"},
+        {"bytes of a texture file name", MAX_X_NAME_BYTES,
+         [](size_t n) {
+             return "Mesh {" + TRIANGLE + " MeshMaterialList { 1; 1; 0;; " +
+                    named_material("m", std::string(n, 't')) + " } }\n";
+         },
+         "texture file name longer"},
+        {"bytes of a material name", MAX_X_NAME_BYTES,
+         [](size_t n) { return named_material(std::string(n, 'm'), "t.bmp") + "Mesh {" + TRIANGLE + "}\n"; },
+         "material name longer"},
     };
     for (const Limit& l : limits) {
         Mesh at;
@@ -115,6 +157,59 @@ TEST(XMeshLimits, ASmallFileClaimingHugeMaterialListsIsRefused) {
     const DecodeResult r = decode(repeated(mesh_claiming(MAX_MESH_MATERIALS), 400), mesh);
     EXPECT_FALSE(r.ok);
     EXPECT_NE(r.reason.find("more materials"), std::string::npos) << r.reason;
+}
+
+TEST(XMeshLimits, ReferencesPastTheClaimedCountCopyNothing) {
+    // A named material with a long texture name, and lists naming it far more often than they
+    // claim materials: each list keeps what it claims, all of them the named material.
+    const std::string texture(MAX_X_NAME_BYTES, 't');
+    const std::string file = HEAD + named_material("m", texture) + repeated(mesh_referring(2, 20000), 3);
+    Mesh mesh;
+    const DecodeResult r = decode_x_mesh(reinterpret_cast<const uint8_t*>(file.data()), file.size(), mesh);
+    ASSERT_TRUE(r.ok) << r.reason;
+    ASSERT_EQ(mesh.subsets.size(), 6u);
+    for (const MeshSubset& s : mesh.subsets) EXPECT_EQ(s.material.texture_file, texture);
+    // The file that once took 610 MB: the same, compressed to a few kilobytes, and a million
+    // references. It unpacks to 3 MB and keeps one material, allocating for it once.
+    const std::string big = HEAD + named_material("m", texture) + mesh_referring(1, 1000000);
+    const std::vector<uint8_t> packed = test::compress_x(std::vector<uint8_t>(big.begin(), big.end()), 32768);
+    EXPECT_LT(packed.size(), size_t{8} << 10);
+    Mesh from_packed;
+    test::allocations = 0;
+    test::counting = true;
+    const DecodeResult p = decode_x_mesh(packed.data(), packed.size(), from_packed);
+    test::counting = false;
+    ASSERT_TRUE(p.ok) << p.reason;
+    // A copy a reference would be a million allocations of a kilobyte each.
+    EXPECT_LT(test::allocations.load(), 1000) << "allocations for one material named a million times";
+    ASSERT_EQ(from_packed.subsets.size(), 1u);
+    EXPECT_EQ(from_packed.subsets[0].material.texture_file, texture);
+}
+
+TEST(XMeshLimits, ACompressedFileUnpacksToNoMoreThanItsLimit) {
+    // A few kilobytes that would unpack to 17 MB of spaces: refused by the size they claim.
+    const std::string body = HEAD + std::string(MAX_X_FILE_BYTES + 1, ' ') + "Mesh {" + TRIANGLE + "}\n";
+    const std::vector<uint8_t> packed =
+        test::compress_x(std::vector<uint8_t>(body.begin(), body.end()), 32768);
+    Mesh mesh;
+    const DecodeResult r = decode_x_mesh(packed.data(), packed.size(), mesh);
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.reason.find("bytes unpacked"), std::string::npos) << r.reason;
+}
+
+TEST(XMeshLimits, ThePackMayDrawNoMoreThanItsBudget) {
+    Mesh mesh;
+    ASSERT_TRUE(decode(mesh_of_faces(1000), mesh).ok);
+    ASSERT_EQ(mesh.triangle_count(), 1000u);
+    EXPECT_TRUE(fit_pack_mesh_budget(0, mesh).ok);
+    EXPECT_TRUE(fit_pack_mesh_budget(MAX_PACK_MESH_TRIANGLES - 1000, mesh).ok);
+    const DecodeResult past = fit_pack_mesh_budget(MAX_PACK_MESH_TRIANGLES - 999, mesh);
+    EXPECT_FALSE(past.ok);
+    EXPECT_NE(past.reason.find("all meshes together may draw " + std::to_string(MAX_PACK_MESH_TRIANGLES)),
+              std::string::npos)
+        << past.reason;
+    // However much is held already, nothing wraps round.
+    EXPECT_FALSE(fit_pack_mesh_budget(SIZE_MAX, mesh).ok);
 }
 
 TEST(XMeshLimits, ClaimedButAbsentMaterialsAreDefaultSubsets) {
