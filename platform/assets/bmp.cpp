@@ -17,6 +17,11 @@ constexpr uint32_t BI_BITFIELDS = 3;
 constexpr uint32_t BI_JPEG = 4;
 constexpr uint32_t BI_PNG = 5;
 constexpr uint32_t BI_ALPHABITFIELDS = 6;
+// An RLE picture is only as large as its runs can fill: a two-byte run writes at most 255
+// pixels, so the data must hold a byte for every 128 pixels. Pictures left mostly to the skips
+// (end of line, delta) would have their declared size for the cost of a few bytes: 1 KB asking
+// for 2048 x 2048 took 20 MB. Real RLE pictures hold a byte for every one to twenty pixels.
+constexpr uint64_t MAX_RLE_PIXELS_PER_BYTE = 128;
 
 struct Header {
     uint32_t header_size = 0;
@@ -240,14 +245,24 @@ DecodeResult decode_bmp(const uint8_t* data, size_t size, Image& out) {
         in.seek(pixel_offset);
     }
 
-    out.levels.resize(1);
-    ImageLevel& level = out.levels[0];
-    level.width = width;
-    level.height = height;
-    level.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+    // The picture is allocated only once the data is known to be able to fill it.
+    auto make_level = [&]() -> ImageLevel& {
+        out.levels.resize(1);
+        ImageLevel& level = out.levels[0];
+        level.width = width;
+        level.height = height;
+        level.rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+        return level;
+    };
 
     if (rle) {
-        std::vector<uint8_t> index(static_cast<size_t>(width) * height, 0);
+        const uint64_t pixels = static_cast<uint64_t>(width) * static_cast<uint64_t>(height);
+        if (pixels > static_cast<uint64_t>(in.remaining()) * MAX_RLE_PIXELS_PER_BYTE) {
+            return fail("RLE data of " + std::to_string(in.remaining()) + " bytes cannot fill " +
+                        std::to_string(width) + " x " + std::to_string(height) + " pixels");
+        }
+        ImageLevel& level = make_level();
+        std::vector<uint8_t> index(static_cast<size_t>(pixels), 0);
         if (DecodeResult r = decode_rle(in, width, height, compression == BI_RLE4, index); !r) {
             out = Image{};
             return r;
@@ -270,6 +285,7 @@ DecodeResult decode_bmp(const uint8_t* data, size_t size, Image& out) {
                     " at " + std::to_string(bits) + " bits");
     }
 
+    ImageLevel& level = make_level();
     PixelMasks masks;
     if (bits == 16 || bits == 32) {
         uint32_t rm, gm, bm, am = 0;

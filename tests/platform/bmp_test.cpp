@@ -300,6 +300,38 @@ TEST(Bmp, BadRleRuns) {
     EXPECT_NE(decode_fail(make_bmp(s)).find("top-down"), std::string::npos);
 }
 
+TEST(Bmp, RlePicturesAreNoLargerThanTheirDataCanFill) {
+    // A two-byte run writes at most 255 pixels: a picture of more than 128 pixels a byte of data
+    // is refused before anything is allocated for it, in RLE8 and RLE4 alike.
+    for (const bool four : {false, true}) {
+        SCOPED_TRACE(four ? "RLE4" : "RLE8");
+        std::vector<uint8_t> stream(64, 0);
+        stream[0] = 255;
+        stream[1] = four ? 0x11 : 1;  // colour 1
+        stream[2] = 0;
+        stream[3] = 1;  // a run, then the end of the picture; the rest is padding
+        BmpSpec s = rle8(stream);
+        s.bits = four ? 4 : 8;
+        s.compression = four ? 2 : 1;
+        s.width = 128;
+        s.height = 64;  // 128 pixels for each of the 64 bytes: loads
+        const Image im = decode_ok(make_bmp(s));
+        EXPECT_EQ(rgba_at(im, 127, 63), grey(1));  // the run, cut at the right edge
+        EXPECT_EQ(rgba_at(im, 0, 62), grey(0));
+        s.height = 65;
+        EXPECT_NE(decode_fail(make_bmp(s)).find("RLE data of 64 bytes cannot fill 128 x 65"),
+                  std::string::npos);
+    }
+    // The files that made a small pack take gigabytes: an end-of-picture mark claiming
+    // 2048 x 2048, and 16384 x 1024.
+    for (const auto& [w, h] : {std::pair{2048, 2048}, std::pair{16384, 1024}}) {
+        BmpSpec s = rle8({0, 1});
+        s.width = w;
+        s.height = h;
+        EXPECT_NE(decode_fail(make_bmp(s)).find("cannot fill"), std::string::npos) << w << " x " << h;
+    }
+}
+
 TEST(Bmp, DecodeImageSniffsTheMagic) {
     const std::vector<uint8_t> file = make_bmp(two_by_two());
     Image im;
