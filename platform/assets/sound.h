@@ -11,6 +11,13 @@
 
 namespace korvane {
 
+// The longest sound the game takes. Its sounds are effects of under a second, and the longest
+// outside file we load lasts 14 s. The mixer holds a sound at the device's rate, so the length,
+// not the file's size, is what a sound costs: half a minute at 44.1 kHz stereo is 5.3 MB, the
+// game's thirteen sounds at that length 69 MB, and a file of a few bytes at 1 Hz can no longer
+// ask for gigabytes.
+constexpr int MAX_SOUND_SECONDS = 30;
+
 struct Sound {
     int channels = 0;         // 1 or 2
     int sample_rate = 0;      // frames per second
@@ -28,7 +35,8 @@ struct Sound {
 };
 
 // Fails with a reason for anything else: other encodings (float, ADPCM, mu-law ...), 24 or 32-bit
-// samples, more channels, big-endian RIFX, chunks that run past the end of the file.
+// samples, more channels, big-endian RIFX, chunks that run past the end of the file, sounds
+// longer than MAX_SOUND_SECONDS.
 DecodeResult decode_wav(const uint8_t* data, size_t size, Sound& out);
 
 }  // namespace korvane

@@ -132,13 +132,18 @@ DecodeResult decode_wav(const uint8_t* data, size_t size, Sound& out) {
                     std::to_string(channels) + " channels of " + std::to_string(bits) + " bits");
     }
     if (rate == 0 || rate > MAX_SAMPLE_RATE) return fail("sample rate " + std::to_string(rate) + " Hz");
+    const size_t whole = data_size - data_size % block_align;
+    if (whole / block_align > static_cast<uint64_t>(rate) * MAX_SOUND_SECONDS) {
+        return fail(std::to_string(whole / block_align) + " frames at " + std::to_string(rate) + " Hz last " +
+                    std::to_string(whole / block_align / rate) + " s: a sound may last " +
+                    std::to_string(MAX_SOUND_SECONDS) + " s");
+    }
 
     out.channels = channels;
     out.sample_rate = static_cast<int>(rate);
     out.bits_per_sample = bits;
     out.block_align = block_align;
     out.extensible = extensible;
-    const size_t whole = data_size - data_size % block_align;
     out.pcm.assign(data + data_at, data + data_at + whole);
     out.format = "PCM " + std::to_string(bits) + "-bit " + (channels == 1 ? "mono " : "stereo ") +
                  std::to_string(rate) + " Hz";

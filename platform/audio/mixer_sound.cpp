@@ -15,6 +15,12 @@
 
 namespace korvane {
 
+// What converting one sound to the device's format may take while it works: the converter needs
+// the sound's bytes times len_mult, about four times the converted sound. A sound of the longest
+// length (MAX_SOUND_SECONDS) at any rate from 1 Hz to 96 kHz needs at most 46 MB, each of the
+// game's own sounds under 1 MB; a sound of a higher rate is held to a shorter length.
+constexpr size_t MAX_SOUND_CONVERSION_BYTES = size_t{64} << 20;
+
 namespace {
 
 // The sound drivers' own libraries complain on standard error when there is no device (ALSA
@@ -107,9 +113,12 @@ bool MixerSound::load(int id, const char* path) {
     samples.clear();
     std::vector<uint8_t> bytes;
     Sound wav;
-    if (!read_file_bytes(path, SOUND_FILE, bytes) || !decode_wav(bytes.data(), bytes.size(), wav) ||
-        wav.pcm.empty())
+    if (!read_file_bytes(path, SOUND_FILE, bytes)) return false;  // a missing file: the sound is silent
+    if (const DecodeResult r = decode_wav(bytes.data(), bytes.size(), wav); !r) {
+        std::fprintf(stderr, "korvane: %s: not loaded: %s\n", path, r.reason.c_str());
         return false;
+    }
+    if (wav.pcm.empty()) return false;
     int rate = 0, channels = 0;
     Uint16 format = 0;
     if (Mix_QuerySpec(&rate, &format, &channels) == 0) return false;
@@ -118,6 +127,17 @@ bool MixerSound::load(int id, const char* path) {
     if (SDL_BuildAudioCVT(&cvt, from, static_cast<Uint8>(wav.channels), wav.sample_rate, format,
                           static_cast<Uint8>(channels), rate) < 0)
         return false;
+    // The conversion works in place in a buffer len_mult times the sound's bytes: checked before
+    // it is allocated.
+    const uint64_t work =
+        static_cast<uint64_t>(wav.pcm.size()) * static_cast<uint64_t>(std::max(cvt.len_mult, 1));
+    if (work > MAX_SOUND_CONVERSION_BYTES) {
+        std::fprintf(
+            stderr,
+            "korvane: %s: not loaded: converting it to the device's %d Hz takes %llu MB, more than %zu MB\n",
+            path, rate, static_cast<unsigned long long>(work >> 20), MAX_SOUND_CONVERSION_BYTES >> 20);
+        return false;
+    }
     cvt.len = static_cast<int>(wav.pcm.size());
     samples.assign(static_cast<size_t>(cvt.len) * static_cast<size_t>(std::max(cvt.len_mult, 1)), 0);
     std::memcpy(samples.data(), wav.pcm.data(), wav.pcm.size());
@@ -127,6 +147,7 @@ bool MixerSound::load(int id, const char* path) {
         return false;
     }
     samples.resize(static_cast<size_t>(cvt.needed ? cvt.len_cvt : cvt.len));
+    samples.shrink_to_fit();  // the converter's room is not kept with the sound
     if (options_.limiter && format == AUDIO_S16SYS) {
         for (size_t i = 0; i + 1 < samples.size(); i += 2) {
             int16_t v;

@@ -147,6 +147,32 @@ TEST(Wav, RejectsWhatItCannotPlay) {
     }
 }
 
+TEST(Wav, NoSoundLastsLongerThanTheLimit) {
+    // A sound's cost is its length at the device's rate, so the length is what is held: at any
+    // rate a sound of MAX_SOUND_SECONDS loads and one frame more is refused. At 1 Hz a 1 KB file
+    // would last a quarter of an hour.
+    struct Case {
+        uint32_t rate;
+        uint16_t channels, bits;
+    };
+    for (const Case c : {Case{1, 1, 8}, Case{1, 2, 16}, Case{8000, 1, 8}, Case{44100, 2, 16}}) {
+        SCOPED_TRACE(std::to_string(c.rate) + " Hz");
+        const size_t frame = c.channels * c.bits / 8u;
+        const size_t frames = static_cast<size_t>(c.rate) * MAX_SOUND_SECONDS;
+        const Sound s = decode_ok(riff(
+            {fmt_chunk(1, c.channels, c.rate, c.bits), chunk("data", std::vector<uint8_t>(frames * frame))}));
+        EXPECT_EQ(s.frame_count(), frames);
+        Sound longer;
+        const std::vector<uint8_t> file = riff({fmt_chunk(1, c.channels, c.rate, c.bits),
+                                                chunk("data", std::vector<uint8_t>((frames + 1) * frame))});
+        const DecodeResult r = decode_wav(file.data(), file.size(), longer);
+        EXPECT_FALSE(r.ok);
+        EXPECT_NE(r.reason.find("a sound may last " + std::to_string(MAX_SOUND_SECONDS) + " s"),
+                  std::string::npos)
+            << r.reason;
+    }
+}
+
 TEST(Wav, EveryTruncationFailsCleanly) {
     const std::vector<uint8_t> file =
         riff({chunk("LIST", {1, 2}), fmt_chunk(1, 1, 8000, 16), chunk("data", {1, 0, 2, 0})});

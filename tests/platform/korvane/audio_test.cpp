@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "platform/assets/sound.h"
 #include "platform/audio/mixer_sound.h"
 #include "platform/audio/soft_limiter.h"
 #include "tests/support/map_builder.h"
@@ -260,6 +261,37 @@ TEST_F(Sound, WhatCannotPlayPlaysNothing) {
     EXPECT_EQ(play_and_measure({{SOUND_BANG1, 100}}), 0) << "... is a missing one";
     EXPECT_FALSE(mixer.load(SOUND_HIT1, dir.file("absent.wav").c_str()));
     EXPECT_EQ(mixer.played(), 0);
+}
+
+// A 16-bit stereo silence of `frames` frames at `rate`.
+std::vector<uint8_t> silent_wav(uint32_t rate, uint32_t frames) {
+    std::vector<uint8_t> b = square_wav(0, 0);  // the header of a 22050 Hz mono file, no samples
+    auto put32 = [&](size_t at, uint32_t v) {
+        for (int i = 0; i < 4; ++i) b[at + static_cast<size_t>(i)] = static_cast<uint8_t>(v >> (8 * i));
+    };
+    put32(4, 36 + frames * 4);
+    b[22] = 2;  // channels
+    put32(24, rate);
+    put32(28, rate * 4);
+    b[32] = 4;  // block align
+    put32(40, frames * 4);
+    b.resize(44 + static_cast<size_t>(frames) * 4, 0);
+    return b;
+}
+
+TEST_F(Sound, WhatASoundCostsIsBoundedBeforeItIsConverted) {
+    // At 1 Hz a sound of the longest length becomes 5 MB at the device's rate: it loads. A second
+    // more and it is refused before anything is converted.
+    ASSERT_TRUE(dir.write("slow.wav", silent_wav(1, MAX_SOUND_SECONDS)));
+    EXPECT_TRUE(mixer.load(SOUND_DAN, dir.file("slow.wav").c_str()));
+    ASSERT_TRUE(dir.write("slower.wav", silent_wav(1, MAX_SOUND_SECONDS + 1)));
+    EXPECT_FALSE(mixer.load(SOUND_DAN, dir.file("slower.wav").c_str()));
+    // At 192 kHz stereo the converter's buffer is four times the file: 15 s fit in its budget,
+    // 25 s do not, though they are not too long.
+    ASSERT_TRUE(dir.write("fine.wav", silent_wav(192000, 192000 * 15)));
+    EXPECT_TRUE(mixer.load(SOUND_CCO, dir.file("fine.wav").c_str()));
+    ASSERT_TRUE(dir.write("fine_long.wav", silent_wav(192000, 192000 * 25)));
+    EXPECT_FALSE(mixer.load(SOUND_CCO, dir.file("fine_long.wav").c_str()));
 }
 
 TEST(SoundDevice, NoDeviceMeansASilentGame) {
