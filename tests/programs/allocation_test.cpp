@@ -12,10 +12,12 @@
 #include "common/settings_file.h"
 #include "game/mission/mission_setup.h"
 #include "game/render/draw_list.h"
+#include "game/render/pickup_hint.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
 #include "game/shell/null_platform.h"
+#include "game/world/ground_weapons.h"
 #include "tests/programs/counting_new.h"
 #include "tests/programs/sim_fixture.h"
 
@@ -68,6 +70,36 @@ TEST_F(SteadyFrames, AMissionAllocatesNothing) {
     EXPECT_EQ(count_frames(input), 0);
     EXPECT_EQ(g.game_state, STATE_MISSION);
     EXPECT_GT(platform.sound_count, 0);  // shots were fired and heard
+}
+
+// The HUD's additions on every frame: the mark of a hit renewed now and then, the pick-up hint
+// built for a rifle underfoot with both hands full, the mission line and the health bar.
+TEST_F(SteadyFrames, TheHudsMarksAndHintAllocateNothing) {
+    g.mission_index = test::SIM_FIXTURE_MISSION;
+    start_mission(g);
+    ASSERT_EQ(platform.error_count, 0);
+    frame_step(g, InputRecord{}, *list);
+    ASSERT_GE(g.player_index, 0);
+    Human& h = g.humans[g.player_index];
+    h.weapon[0] = WEAPON_M92F;
+    h.weapon[1] = WEAPON_MP5;
+    const int w = add_ground_weapon(g, h.pos.x, h.pos.y + 0.1f, h.pos.z, 0, WEAPON_AK47, 30, 30, 0, 0, 0);
+    ASSERT_GE(w, 0);
+    g.ground_weapons[w].falling = 0;
+    int hinted = 0, marked = 0;
+    allocations = 0;
+    for (int frame = 0; frame < 300; ++frame) {
+        if (frame % 20 == 0 && h.hp > 0) h.hit_from = static_cast<int16_t>(frame % 360 - 179);
+        counting = true;
+        frame_step(g, InputRecord{}, *list);
+        counting = false;
+        char line[96];
+        hinted += pickup_hint(g, line, sizeof line) ? 1 : 0;
+        marked += g.hit_mark.age >= 0 ? 1 : 0;
+    }
+    EXPECT_EQ(allocations.load(), 0);
+    EXPECT_GT(hinted, 0) << "the hint was drawn";
+    EXPECT_GT(marked, 0) << "the mark was drawn";
 }
 
 TEST_F(SteadyFrames, TheOpeningAndTheMenuAllocateNothing) {
