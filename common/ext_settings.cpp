@@ -227,9 +227,11 @@ void set_error(std::string* error, std::string text) {
 
 }  // namespace
 
-bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value, std::string* error) {
+bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value, std::string* error,
+                             bool* clamped) {
     const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(id)];
     text = trim(text);
+    if (clamped != nullptr) *clamped = false;
     switch (def.kind) {
         case ExtKind::INT: {
             long long number = 0;
@@ -239,6 +241,7 @@ bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value,
                 return false;
             }
             value = static_cast<int>(std::clamp<long long>(number, def.min_value, def.max_value));
+            if (clamped != nullptr) *clamped = value != number;
             return true;
         }
         case ExtKind::BOOL:
@@ -342,8 +345,16 @@ void ext_settings_from_text(std::string_view text, ExtSettingsFile& settings,
         if (id < 0) continue;  // a setting of another version: kept, not an error
         int value = 0;
         std::string error;
-        if (parse_ext_setting_value(static_cast<ExtSettingId>(id), parts.value, value, &error)) {
+        bool clamped = false;
+        if (parse_ext_setting_value(static_cast<ExtSettingId>(id), parts.value, value, &error, &clamped)) {
             settings.set(static_cast<ExtSettingId>(id), value);
+            if (clamped && warnings != nullptr) {
+                const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(id)];
+                warnings->push_back("line " + std::to_string(line_number) + ": " + std::string(def.name) +
+                                    " " + std::string(trim(parts.value)) + " is outside " +
+                                    std::to_string(def.min_value) + " to " + std::to_string(def.max_value) +
+                                    ": " + std::to_string(value) + " is used");
+            }
         } else if (warnings != nullptr) {
             warnings->push_back("line " + std::to_string(line_number) + ": " + error +
                                 " (the default stays)");

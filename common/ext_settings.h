@@ -117,8 +117,10 @@ void set_default_ext_settings(ExtSettings& settings);
 int find_ext_setting(std::string_view name);
 
 // Parses one value for a setting. False (and `error` says why) when it is not one the setting
-// takes; a number outside an INT's range is held to the range and accepted.
-bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value, std::string* error);
+// takes; a number outside an INT's range is held to the range and accepted (a file's reading
+// warns of it). *clamped (when given) says whether a number outside the setting's range was brought into it.
+bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value, std::string* error,
+                             bool* clamped = nullptr);
 // A value as the file writes it (a number, on/off, a choice's name, a key's name).
 std::string ext_setting_value_text(ExtSettingId id, int value);
 inline std::string ext_setting_value_text(const ExtSettings& settings, ExtSettingId id) {

@@ -69,12 +69,13 @@ TEST(ExtSettingsParse, ValuesOfEveryKind) {
         const char* line;
         ExtSettingId id;
         int value;
+        bool held = false;  // outside the range: held to it, and said once
     };
     const Case cases[] = {
         {"window_width = 1920", EXT_WINDOW_WIDTH, 1920},
-        {"window_width=99999", EXT_WINDOW_WIDTH, 16384},  // held to the range
-        {"window_width = -5", EXT_WINDOW_WIDTH, 0},
-        {"window_width = 123456789012345678901234567890", EXT_WINDOW_WIDTH, 16384},
+        {"window_width=99999", EXT_WINDOW_WIDTH, 16384, true},
+        {"window_width = -5", EXT_WINDOW_WIDTH, 0, true},
+        {"window_width = 123456789012345678901234567890", EXT_WINDOW_WIDTH, 16384, true},
         {"  vsync   =   OFF  ", EXT_VSYNC, 0},
         {"vsync = no", EXT_VSYNC, 0},
         {"vsync = 1", EXT_VSYNC, 1},
@@ -90,7 +91,15 @@ TEST(ExtSettingsParse, ValuesOfEveryKind) {
         std::vector<std::string> warnings;
         const ExtSettings s = parsed(c.line, &warnings);
         EXPECT_EQ(s.get(c.id), c.value);
-        EXPECT_TRUE(warnings.empty()) << warnings.front();
+        if (c.held) {
+            ASSERT_EQ(warnings.size(), 1u);
+            EXPECT_NE(warnings[0].find("window_width"), std::string::npos) << warnings[0];
+            EXPECT_NE(warnings[0].find("outside 0 to 16384: " + std::to_string(c.value) + " is used"),
+                      std::string::npos)
+                << warnings[0];
+        } else {
+            EXPECT_TRUE(warnings.empty()) << warnings.front();
+        }
     }
 }
 
