@@ -49,5 +49,13 @@ printf 'BM' >"$work/outside.bmp"
 ln -s "$work/outside.bmp" "$work/linked/data/map1/floor.bmp"
 run "$mapc" check "$work/linked/data/map1"; expect "mapc check of a link out of data/" "floor.bmp is a link leading out of the game's data folder"
 run "$assets" check "$work/linked/data/map1"; expect "assets check of a link out of data/" "floor.bmp: failed: cannot open: a link leading out of the game's data folder"
+# A map source that is a FIFO is named for what it is, not called missing.
+mkdir -p "$work/content/map1"
+mkfifo "$work/content/map1/map.json"
+run "$mapc" check "$work/content"; expect "mapc check of a FIFO map source" "map.json is not a regular file"
+grep -q -F "map1/map.json is missing" "$work/out" && { echo "mapc check: the FIFO map.json is called missing"; status=1; }
+# A preview goes only into a folder that is there: none is made for it.
+run "$mapc" preview "$work/linked/data/map1" - "$work/no/such/folder/p.png"; expect "mapc preview into no folder" "cannot write $work/no/such/folder/p.png"
+[ -e "$work/no" ] && { echo "mapc preview made the folders of its output"; status=1; }
 [ $status -eq 0 ] && echo "every unreadable file is named, no tool aborts or waits"
 exit $status

@@ -46,8 +46,9 @@ bool write_game_file(const std::string& path, const std::vector<uint8_t>& data, 
 
 bool read_json(const std::string& path, Json& out, Report& r) {
     std::vector<uint8_t> bytes;
-    if (!read_file(path, bytes)) {
-        r.error("", "cannot read the file");
+    std::string why;
+    if (!read_file(path, bytes, &why)) {
+        r.error("", "cannot read the file: " + why);
         return false;
     }
     try {
@@ -221,28 +222,48 @@ std::set<std::string> drawn_pictures(const fs::path& content_map_dir) {
     return names;
 }
 
+// "" for a regular file; otherwise what stands at its name instead, as a finding says it: a FIFO
+// or a folder named like a source is not a missing file.
+std::string not_a_file(const fs::path& p) {
+    std::error_code ec;
+    const fs::file_status s = fs::status(p, ec);
+    if (fs::is_regular_file(s)) return "";
+    if (fs::is_directory(s)) return "is a folder, not a file";
+    if (fs::exists(s)) return "is not a regular file (a FIFO, a device or a socket)";
+    return "is missing";
+}
+
+// Something of that name is there, whatever it is (the reading says what is wrong with it).
+bool named(const fs::path& p) {
+    std::error_code ec;
+    return fs::exists(fs::symlink_status(p, ec));
+}
+
 void require_rows(const fs::path& root, bool sources, Report& r) {
     for (int row = 0; row < MISSION_COUNT; ++row) {
         std::string d = missions[row].map_dir;  // "./data/mapN/"
         d = d.substr(7, d.size() - 8);
         const fs::path base = sources ? root / d : root / "data" / d;
         const std::string where = "mission " + std::to_string(row) + " (" + missions[row].menu_name + ")";
-        if (!fs::is_regular_file(base / (sources ? "map.json" : "temp.bd1")))
-            r.error(where,
-                    "its map " + (base / (sources ? "map.json" : "temp.bd1")).string() + " is missing");
+        const fs::path map = base / (sources ? "map.json" : "temp.bd1");
+        if (const std::string wrong = not_a_file(map); !wrong.empty())
+            r.error(where, "its map " + map.string() + " " + wrong);
         const std::string stem = missions[row].file_stem;
-        if (!fs::is_regular_file(base / (stem + (sources ? ".json" : ".pd1"))))
-            r.error(where,
-                    "its points " + (base / (stem + (sources ? ".json" : ".pd1"))).string() + " are missing");
-        if (row < PLAYABLE_MISSION_COUNT && !fs::is_regular_file(base / (stem + ".txt")))
-            r.error(where, "its briefing " + (base / (stem + ".txt")).string() + " is missing");
+        const fs::path points = base / (stem + (sources ? ".json" : ".pd1"));
+        if (const std::string wrong = not_a_file(points); !wrong.empty())
+            r.error(where, "its points " + points.string() + " " + wrong);
+        const fs::path briefing = base / (stem + ".txt");
+        if (row < PLAYABLE_MISSION_COUNT) {
+            if (const std::string wrong = not_a_file(briefing); !wrong.empty())
+                r.error(where, "its briefing " + briefing.string() + " " + wrong);
+        }
     }
 }
 
 bool load_for_preview(const fs::path& dir, const std::string& stem, CompiledMap& map,
                       CompiledMission& mission, bool& have_mission, Report& r) {
     have_mission = false;
-    const bool sources = fs::is_regular_file(dir / "map.json");
+    const bool sources = named(dir / "map.json");
     if (sources) {
         Json src;
         r.set_file((dir / "map.json").string());
@@ -350,7 +371,7 @@ int command_check(const std::string& dir_arg) {
             if (!seen.insert(d).second || !fs::is_directory(dir / "data" / d)) continue;
             c.map_dir(dir / "data" / d, false, dir, {});
         }
-    } else if (fs::is_regular_file(dir / "map.json")) {
+    } else if (named(dir / "map.json")) {
         c.map_dir(dir, true, {}, drawn_pictures(dir));
     } else if (fs::exists(fs::symlink_status(dir / "temp.bd1"))) {  // whatever it is, the check says
         // One map folder of a game: its missions' files must be there as in the whole folder.
@@ -367,7 +388,7 @@ int command_check(const std::string& dir_arg) {
         // A content directory: one folder per map.
         std::vector<fs::path> maps;
         for (const auto& e : fs::directory_iterator(dir))
-            if (e.is_directory() && fs::is_regular_file(e.path() / "map.json")) maps.push_back(e.path());
+            if (e.is_directory() && named(e.path() / "map.json")) maps.push_back(e.path());
         if (maps.empty()) {
             std::fprintf(stderr, "korvane-mapc: %s holds no map (map.json or temp.bd1) and no data/ folder\n",
                          dir_arg.c_str());
@@ -422,7 +443,7 @@ int command_build(const std::string& content_arg, const std::string& game_arg) {
         return 2;
     }
     for (const auto& e : fs::directory_iterator(content))
-        if (e.is_directory() && fs::is_regular_file(e.path() / "map.json")) maps.push_back(e.path());
+        if (e.is_directory() && named(e.path() / "map.json")) maps.push_back(e.path());
     std::sort(maps.begin(), maps.end());
     Report all(content.string());
     require_rows(content, true, all);

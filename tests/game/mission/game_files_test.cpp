@@ -64,6 +64,22 @@ TEST_F(PlayerFolder, NamesInDataFilesTakeTheSameRoots) {
     EXPECT_FALSE(resolve_data_file(*g, "/etc/passwd", path, sizeof path, &why));
 }
 
+// A player's copy that is there but cannot be read is said, with why, before the pack's is used;
+// one that is simply not there is the usual case and says nothing.
+TEST_F(PlayerFolder, ACopyThatCannotBeReadIsSaid) {
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(first_byte_of(*g, "./data/tex/wall.bmp"), "P");
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(
+        said.find(player.path() + "/./data/tex/wall.bmp: a folder, not a file: the game folder's file is "
+                                  "used instead"),
+        std::string::npos)
+        << said;
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(first_byte_of(*g, "./data/map2/temp.bd1"), "(none)");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(PlayerFolder, WithoutAPlayerFolderThePackAlone) {
     g->player_dir[0] = '\0';
     EXPECT_EQ(first_byte_of(*g, "./data/map1/temp.bd1"), "P");
