@@ -14,10 +14,11 @@ namespace {
 constexpr float EYE = 1.9f;
 constexpr float CHEST = 1.4f;
 constexpr float HEAD = 1.85f;
-constexpr float SEARCH_SPACING = 7.0f;   // metres between the places a search visits
-constexpr float SEARCHED_RADIUS = 5.0f;  // a place is searched once walked this close
-constexpr long WATCH_FRAMES = 150;       // how long a lost enemy's last place is watched
-constexpr long SOUND_WATCH_FRAMES = 60;  // how long the view stays turned to a noise
+constexpr float SEARCH_SPACING = 7.0f;                // metres between the places a search visits
+constexpr float SEARCHED_RADIUS = 5.0f;               // a place is searched once walked this close
+constexpr long WATCH_FRAMES = 150;                    // how long a lost enemy's last place is watched
+constexpr long SOUND_WATCH_FRAMES = 60;               // how long the view stays turned to a noise
+constexpr float SPREAD_STEP_RADIANS = 0.0026179934f;  // a step of the crosshair's opening
 
 float wrapped(float a) {
     while (a > PI_F) a -= TWO_PI_F;
@@ -184,6 +185,47 @@ void look_at(Intent& in, const Percept& p, const Vec3& point) {
     in.pitch = angle_of(point.y - p.self.eye.y, flat_distance(point, p.self.eye));
 }
 
+// How far a weapon is worth firing at a figure: a pistol's rounds scatter and fly slowly, a
+// rifle's reach across the map.
+float effective_range(int w) {
+    if (!firearm(w)) return 0.0f;
+    const WeaponSpec& s = spec(w);
+    if (s.scope == 2) return 60.0f;
+    if (s.scope == 1) return 45.0f;
+    if (s.semi_auto == 1) return 22.0f;
+    return 32.0f;
+}
+
+// The nearest place of the search not yet searched, after marking those near as searched; all
+// searched, the search starts again.
+bool next_search_point(const Percept& p, Plan& plan, Vec3& goal) {
+    if (plan.search_points.empty()) return false;
+    const Vec3& at = p.self.pos;
+    for (size_t k = 0; k < plan.search_points.size(); ++k) {
+        const Vec3& q = plan.search_points[k];
+        if (flat_distance(q, at) < SEARCHED_RADIUS && std::fabs(q.y - at.y) < 2.0f) plan.searched[k] = 1;
+    }
+    if (plan.search_target < 0 || plan.searched[static_cast<size_t>(plan.search_target)] != 0) {
+        plan.search_target = -1;
+        float nearest = 1e9f;
+        for (size_t k = 0; k < plan.search_points.size(); ++k) {
+            if (plan.searched[k] != 0) continue;
+            const Vec3& q = plan.search_points[k];
+            const float d = flat_distance(q, at) + 4.0f * std::fabs(q.y - at.y);
+            if (d < nearest) {
+                nearest = d;
+                plan.search_target = static_cast<int>(k);
+            }
+        }
+        if (plan.search_target < 0) {
+            for (uint8_t& s : plan.searched) s = 0;
+            return false;
+        }
+    }
+    goal = plan.search_points[static_cast<size_t>(plan.search_target)];
+    return true;
+}
+
 }  // namespace
 
 Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid& nav, Plan& plan,
@@ -201,8 +243,10 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
     const WeaponSpec& ws = spec(weapon);
     const float cur_rating = weapon_rating(weapon, me.rounds[cur], me.spare[cur]);
     const float other_rating = weapon_rating(me.weapon[other], me.rounds[other], me.spare[other]);
+    const bool armed = cur_rating > 0.0f || other_rating > 0.0f;
     const bool ready = me.state == HUMAN_READY;
     const float health = static_cast<float>(me.hp) / static_cast<float>(me.max_hp);
+    const float reach = effective_range(weapon);
 
     // Whom to shoot: the nearest foe in sight, the marked one first.
     int target = -1;
@@ -231,20 +275,32 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         }
     }
     const bool threat = target >= 0 || lost >= 0 || m.frame - m.last_hit < 60;
+    const float target_distance = target >= 0 ? vec3_length(m.contacts[target].pos - me.pos) : 1e9f;
+    const bool in_range = target_distance <= reach;
 
     // The aim: the chest (the head of the tough ones up close), led by its motion.
     Vec3 aim;
     bool shooting = false;
-    if (target >= 0) {
+    if (target >= 0 && armed) {
         const Contact& c = m.contacts[target];
-        const float d = vec3_length(c.pos - me.pos);
         const float speed = 0.25f * static_cast<float>(ws.bullet_speed > 0 ? ws.bullet_speed : 10);
-        const float travel = d / speed + 1.0f;
-        const float height = c.kind != KIND_NORMAL && d < 20.0f ? HEAD : CHEST;
+        const float travel = target_distance / speed + 1.0f;
+        // What shows of it: the chest when it does, else the head, the hips, the feet.
+        float height = c.kind != KIND_NORMAL && target_distance < 20.0f ? HEAD : CHEST;
+        if ((c.parts & (FIGURE_CHEST | FIGURE_SHOULDERS)) == 0) {
+            if ((c.parts & FIGURE_HEAD) != 0) {
+                height = HEAD;
+            } else if ((c.parts & FIGURE_HIPS) != 0) {
+                height = FIGURE_PART_HEIGHTS[1];
+            } else if ((c.parts & FIGURE_FEET) != 0) {
+                height = FIGURE_PART_HEIGHTS[0] + 0.3f;
+            }
+        }
         aim = {c.pos.x + c.vel.x * travel, c.pos.y + height, c.pos.z + c.vel.z * travel};
         shooting = true;
         in.aim_id = target;
-    } else if (p.object_seen && p.markers.has_object && vec3_length(p.markers.object_pos - me.pos) < 40.0f) {
+    } else if (target < 0 && armed && p.object_seen && p.markers.has_object &&
+               vec3_length(p.markers.object_pos - me.pos) < reach) {
         aim = p.markers.object_pos;
         shooting = true;
         in.aim_id = MAX_HUMANS + p.markers.object;
@@ -273,14 +329,18 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         } else if (!shooting && firearm(weapon) && me.spare[cur] > 0 && me.rounds[cur] * 2 < ws.magazine &&
                    m.frame - lost_seen > 45) {
             in.reload = true;
+            want_cover = threat;
         }
     } else if (me.state == HUMAN_RELOADING) {
         want_cover = threat;
     }
-    if (health < 0.35f && threat) want_cover = true;
+    // Hurt: hide from a foe near enough to hit, or one that has just hit.
+    const bool close_threat = (target >= 0 && target_distance < 35.0f) || m.frame - m.last_hit < 90;
+    if (health < 0.35f && close_threat) want_cover = true;
+    if (!armed && threat) want_cover = true;
 
     // The scope of a sniper's rifle: up while there is someone to shoot.
-    if (ws.scope == 2 && ready && me.zoomed != shooting) in.zoom = true;
+    if (ws.scope == 2 && ready && me.zoomed != (shooting && in_range)) in.zoom = true;
 
     // Looking and firing.
     if (shooting) {
@@ -290,12 +350,24 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         const float dist = vec3_length(aim - me.eye);
         const float off_yaw = std::fabs(wrapped(in.yaw - me.yaw)) * dist;
         const float off_pitch = std::fabs(in.pitch - me.pitch) * dist;
-        const float allow = target >= 0 && m.contacts[target].kind != KIND_NORMAL ? 0.25f : 0.35f;
-        const bool on_target = off_yaw < allow && off_pitch < 0.45f;
+        // The head is a small mark: the cross must sit closer on it.
+        const bool small_mark = target >= 0 && aim.y - m.contacts[target].pos.y > 1.7f;
+        const float allow = small_mark                                              ? 0.12f
+                            : target >= 0 && m.contacts[target].kind != KIND_NORMAL ? 0.25f
+                                                                                    : 0.35f;
+        const bool on_target = off_yaw < allow && off_pitch < (small_mark ? 0.12f : 0.45f);
         const bool scoped_ok = ws.scope != 2 || me.zoomed;
-        in.fire =
-            in_sight_long_enough && on_target && scoped_ok && ready && firearm(weapon) && me.rounds[cur] > 0;
+        // The crosshair's brackets: fire when they have closed enough for the shot to land on
+        // a body at this distance, or cannot close further.
+        const float spread_width = static_cast<float>(me.crosshair) * SPREAD_STEP_RADIANS * dist;
+        const bool steady = spread_width < 0.5f || dist < 5.0f || me.crosshair <= ws.spread_min + 1;
+        in.fire = in_sight_long_enough && on_target && steady && scoped_ok && ready && firearm(weapon) &&
+                  me.rounds[cur] > 0;
         in.semi = ws.semi_auto == 1;
+    } else if (target >= 0) {
+        // Unarmed: keep an eye on it while getting away.
+        const Contact& c = m.contacts[target];
+        look_at(in, p, {c.pos.x, c.pos.y + CHEST, c.pos.z});
     } else if (lost >= 0) {
         // Watch where the enemy was last seen: that is where it will show again.
         const Contact& c = m.contacts[lost];
@@ -307,9 +379,26 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         in.pitch = 0.0f;
     }
 
+    // A weapon worth going for: when a hand is free (or holds nothing that fires), or the
+    // ammunition runs low; the nearest remembered one.
+    const bool hand_free = me.weapon[0] == WEAPON_NONE || me.weapon[1] == WEAPON_NONE || cur_rating == 0.0f;
+    const bool low = me.rounds[0] + me.spare[0] + me.rounds[1] + me.spare[1] < ws.magazine;
+    int fetch = -1;
+    if ((hand_free || low) && (!threat || !armed)) {
+        float nearest = armed ? 20.0f : 60.0f;
+        for (int k = 0; k < m.weapon_count; ++k) {
+            const KnownWeapon& w = m.weapons[k];
+            if (weapon_rating(w.weapon, w.rounds, w.spare) == 0.0f) continue;
+            const float d = flat_distance(w.pos, me.pos) + 3.0f * std::fabs(w.pos.y - me.pos.y);
+            if (d < nearest && nav.reachable(w.pos)) {
+                nearest = d;
+                fetch = k;
+            }
+        }
+    }
+
     // Where to go.
     Steer steer;
-    const bool hand_free = me.weapon[0] == WEAPON_NONE || me.weapon[1] == WEAPON_NONE || cur_rating == 0.0f;
     if (want_cover) {
         const Vec3 from = target >= 0 ? m.contacts[target].pos : lost >= 0 ? m.contacts[lost].pos : me.pos;
         if (m.frame - plan.cover_planned > 20) {
@@ -317,101 +406,64 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
             plan.in_cover_move =
                 target >= 0 || lost >= 0 ? find_cover(t, nav, me.pos, from, plan.cover) : false;
         }
-        if (plan.in_cover_move) steer = walk_to(p, t, nav, plan.cover, 0.3f);
+        if (plan.in_cover_move) {
+            steer = walk_to(p, t, nav, plan.cover, 0.3f);
+        } else if (!armed && fetch >= 0) {
+            steer = walk_to(p, t, nav, m.weapons[fetch].pos, 0.05f);
+        }
     } else if (shooting) {
-        // Side steps while trading shots, now this way, now that; still when far (to aim).
+        // Side steps while trading shots up close, now this way, now that; still further off,
+        // where moving would open the crosshair.
         if (plan.strafe_frames <= 0) {
             plan.strafe_frames = 12 + static_cast<int>(hands.random() % 25);
             const uint32_t r = hands.random() % 3;
             plan.strafe_side = r == 0 ? 0.0f : r == 1 ? 1.0f : -1.0f;
         }
         plan.strafe_frames -= 1;
-        const float d = target >= 0 ? vec3_length(m.contacts[target].pos - me.pos) : 100.0f;
-        const bool zombie_close = target >= 0 && m.contacts[target].kind == KIND_ZOMBIE && d < 5.0f;
+        const bool zombie_close =
+            target >= 0 && m.contacts[target].kind == KIND_ZOMBIE && target_distance < 5.0f;
         if (zombie_close) {
             steer.move = true;
             steer.yaw = in.yaw + PI_F;
-        } else if (plan.strafe_side != 0.0f && d < 25.0f && target >= 0) {
+        } else if (plan.strafe_side != 0.0f && target_distance < 8.0f && target >= 0) {
             steer.move = true;
             steer.yaw = in.yaw + plan.strafe_side * HALF_PI_F;
         }
     } else if (lost >= 0 && m.frame - lost_seen < 60) {
         // Hold still a moment: the enemy is near and will show itself.
+    } else if (fetch >= 0) {
+        steer = walk_to(p, t, nav, m.weapons[fetch].pos, 0.05f);
+        // The hand that holds nothing must be the one selected to pick it up.
+        if (ready && weapon != WEAPON_NONE && me.weapon[other] == WEAPON_NONE && cur_rating > 0.0f &&
+            flat_distance(m.weapons[fetch].pos, me.pos) < 3.0f)
+            in.switch_weapon = true;
     } else {
-        // A weapon in sight worth taking, when a hand is free for it.
-        bool fetching = false;
-        if (hand_free && !threat) {
-            float nearest = 15.0f;
-            for (int k = 0; k < p.weapon_count; ++k) {
-                const SeenWeapon& w = p.weapons[k];
-                if (weapon_rating(w.weapon, w.rounds, w.spare) == 0.0f) continue;
-                const float d = flat_distance(w.pos, me.pos);
-                if (d < nearest && std::fabs(w.pos.y - me.pos.y) < 1.5f) {
-                    nearest = d;
-                    steer = walk_to(p, t, nav, w.pos, 0.05f);
-                    fetching = true;
-                }
-            }
-            // The hand that holds nothing must be the one selected to pick it up.
-            if (fetching && weapon != WEAPON_NONE && me.weapon[other] == WEAPON_NONE && ready)
-                in.switch_weapon = true;
+        // The objective the map shows, else the places not yet searched.
+        bool has_goal = false;
+        Vec3 goal;
+        if (p.markers.has_place && p.markers.player_arrives) {
+            goal = p.markers.place;
+            has_goal = true;
+        } else if (p.markers.has_object) {
+            goal = p.markers.object_pos;
+            has_goal = true;
+        } else if (p.markers.has_target) {
+            goal = p.markers.target_pos;
+            if (!nav.reachable(goal)) goal = nav.vantage(t.blocks(), goal);
+            has_goal = true;
+        } else if (lost >= 0) {
+            goal = m.contacts[lost].pos;
+            has_goal = true;
         }
-        if (!fetching) {
-            // The objective the map shows, else the places not yet searched.
-            bool has_goal = false;
-            Vec3 goal;
-            if (p.markers.has_place && p.markers.player_arrives) {
-                goal = p.markers.place;
-                has_goal = true;
-            } else if (p.markers.has_object) {
-                goal = p.markers.object_pos;
-                has_goal = true;
-            } else if (p.markers.has_target) {
-                goal = p.markers.target_pos;
-                if (!nav.reachable(goal)) goal = nav.vantage(t.blocks(), goal);
-                has_goal = true;
-            } else if (lost >= 0) {
-                goal = m.contacts[lost].pos;
-                has_goal = true;
-            }
-            if (!has_goal && !plan.search_points.empty()) {
-                // Mark what is near as searched, then go to the nearest place not searched.
-                for (size_t k = 0; k < plan.search_points.size(); ++k) {
-                    if (flat_distance(plan.search_points[k], me.pos) < SEARCHED_RADIUS &&
-                        std::fabs(plan.search_points[k].y - me.pos.y) < 2.0f)
-                        plan.searched[k] = 1;
-                }
-                if (plan.search_target < 0 || plan.searched[static_cast<size_t>(plan.search_target)] != 0) {
-                    plan.search_target = -1;
-                    float nearest = 1e9f;
-                    for (size_t k = 0; k < plan.search_points.size(); ++k) {
-                        if (plan.searched[k] != 0) continue;
-                        const float d = flat_distance(plan.search_points[k], me.pos) +
-                                        4.0f * std::fabs(plan.search_points[k].y - me.pos.y);
-                        if (d < nearest) {
-                            nearest = d;
-                            plan.search_target = static_cast<int>(k);
-                        }
-                    }
-                    // Everything searched: start again.
-                    if (plan.search_target < 0) {
-                        for (uint8_t& s : plan.searched) s = 0;
-                    }
-                }
-                if (plan.search_target >= 0) {
-                    goal = plan.search_points[static_cast<size_t>(plan.search_target)];
-                    has_goal = true;
-                }
-            }
-            if (has_goal) steer = walk_to(p, t, nav, goal, 0.6f);
-        }
-        // Walking: the view goes along the way, a little down the path ahead.
-        if (steer.move && !in.look) {
-            in.look = true;
-            in.yaw = steer.yaw;
-            const float d = flat_distance(steer.way, me.pos);
-            in.pitch = d > 0.5f ? 0.5f * angle_of(steer.way.y + 1.7f - me.eye.y, d) : 0.0f;
-        }
+        if (!has_goal) has_goal = next_search_point(p, plan, goal);
+        if (has_goal) steer = walk_to(p, t, nav, goal, 0.6f);
+    }
+    // Walking: the view goes along the way, a little down the path ahead.
+    if (steer.move && !in.look) {
+        in.look = true;
+        in.yaw = steer.yaw;
+        const float d = flat_distance(steer.way, me.pos);
+        in.pitch = d > 0.5f ? 0.5f * angle_of(steer.way.y + 1.7f - me.eye.y, d) : 0.0f;
     }
 
     // Stuck against something: jump, then a sidestep round it.

@@ -43,6 +43,7 @@ void remember(PilotMemory& m, const Percept& p) {
         c.dying = s.dying;
         c.armed = s.armed;
         c.kind = s.kind;
+        c.parts = s.parts;
         c.pos = s.pos;
         c.last_seen = p.frame;
     }
@@ -61,6 +62,27 @@ void remember(PilotMemory& m, const Percept& p) {
         m.sound = true;
         m.sound_bearing = h.bearing;
         m.sound_frame = p.frame;
+    }
+    // Weapons lying about: each one seen is noted (or its note brought up to date); a note is
+    // dropped once the pilot has stood where it lay, for by then it has it or it was not there.
+    for (int k = 0; k < p.weapon_count; ++k) {
+        const SeenWeapon& w = p.weapons[k];
+        int slot = -1;
+        for (int j = 0; j < m.weapon_count; ++j) {
+            const Vec3 d = m.weapons[j].pos - w.pos;
+            if (d.x * d.x + d.z * d.z < 0.25f && d.y * d.y < 1.0f) slot = j;
+        }
+        if (slot < 0 && m.weapon_count < MAX_KNOWN_WEAPONS) slot = m.weapon_count++;
+        if (slot < 0) continue;
+        m.weapons[slot] = {w.pos, w.weapon, w.rounds, w.spare};
+    }
+    for (int j = 0; j < m.weapon_count;) {
+        const Vec3 d = m.weapons[j].pos - p.self.pos;
+        if (p.self.alive && d.x * d.x + d.z * d.z < 0.09f && d.y > -0.5f && d.y < 2.0f) {
+            m.weapons[j] = m.weapons[--m.weapon_count];
+        } else {
+            ++j;
+        }
     }
     if (p.self.hit) m.last_hit = p.frame;
     m.hp = p.self.hp;

@@ -16,14 +16,26 @@ struct Contact {
     bool stale = false;  // its last place was looked at and it was not there
     bool armed = true;
     int kind = KIND_NORMAL;
+    unsigned parts = 0;  // what of it showed when last seen
     Vec3 pos;
     Vec3 vel;                  // per frame, from the last sightings
     long last_seen = -100000;  // frame
     long sighted_since = -1;   // first frame of the current sighting; -1 out of sight
 };
 
+// A weapon seen lying somewhere, until the pilot has stood where it was.
+struct KnownWeapon {
+    Vec3 pos;
+    int weapon = 0;
+    int rounds = 0;
+    int spare = 0;
+};
+constexpr int MAX_KNOWN_WEAPONS = 16;
+
 struct PilotMemory {
     Contact contacts[MAX_HUMANS];
+    KnownWeapon weapons[MAX_KNOWN_WEAPONS];
+    int weapon_count = 0;
     long frame = 0;
     // The latest noise worth turning to: its bearing and when it was heard.
     bool sound = false;

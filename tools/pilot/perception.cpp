@@ -12,9 +12,7 @@ namespace korvane {
 namespace {
 
 constexpr float EYE_HEIGHT = 1.9f;  // the camera of the first-person view, above the feet
-// Points of a standing figure that count as "some of it": feet, hips, chest, head, and the
-// shoulders' width at the chest.
-constexpr float BODY_HEIGHTS[] = {0.25f, 0.95f, 1.45f, 1.9f};
+// The shoulders' half width: a figure's sides at the chest count as some of it.
 constexpr float SHOULDER = 0.28f;
 constexpr float WEAPON_SIGHT = 25.0f;  // a weapon on the floor stands out no further than this
 
@@ -79,7 +77,7 @@ bool in_view_field(const Vec3& eye, float yaw, float pitch, const Vec3& p) {
     return std::fabs(up) <= half_v * fwd && std::fabs(right) <= half_h * fwd;
 }
 
-bool figure_visible(const Game& g, const Vec3& eye, float yaw, float pitch, const Vec3& feet) {
+unsigned figure_parts_visible(const Game& g, const Vec3& eye, float yaw, float pitch, const Vec3& feet) {
     // Across the line of sight, for the shoulders.
     float ax = feet.z - eye.z, az = eye.x - feet.x;
     const float len = std::sqrt(ax * ax + az * az);
@@ -87,16 +85,22 @@ bool figure_visible(const Game& g, const Vec3& eye, float yaw, float pitch, cons
         ax /= len;
         az /= len;
     }
-    for (const float hgt : BODY_HEIGHTS) {
-        const Vec3 p = {feet.x, feet.y + hgt, feet.z};
-        if (in_view_field(eye, yaw, pitch, p) && clear_line(g, eye, p)) return true;
+    unsigned parts = 0;
+    for (int k = 0; k < 4; ++k) {
+        const Vec3 p = {feet.x, feet.y + FIGURE_PART_HEIGHTS[k], feet.z};
+        if (in_view_field(eye, yaw, pitch, p) && clear_line(g, eye, p)) parts |= 1u << k;
     }
-    const float chest = feet.y + 1.45f;
+    const float chest = feet.y + FIGURE_PART_HEIGHTS[4];
     for (const float side : {-SHOULDER, SHOULDER}) {
         const Vec3 p = {feet.x + side * ax, chest, feet.z + side * az};
-        if (in_view_field(eye, yaw, pitch, p) && clear_line(g, eye, p)) return true;
+        if ((parts & FIGURE_SHOULDERS) == 0 && in_view_field(eye, yaw, pitch, p) && clear_line(g, eye, p))
+            parts |= FIGURE_SHOULDERS;
     }
-    return false;
+    return parts;
+}
+
+bool figure_visible(const Game& g, const Vec3& eye, float yaw, float pitch, const Vec3& feet) {
+    return figure_parts_visible(g, eye, yaw, pitch, feet) != 0;
 }
 
 bool Terrain::line_open(const Vec3& a, const Vec3& b) const {
@@ -135,6 +139,7 @@ void perceive(const Game& g, const PerceptQuery& q, Percept& out) {
     s.mouse_scale = g.mouse_scale > 0.0f ? g.mouse_scale : 0.25f;
     s.invert_mouse = g.settings.invert_mouse == 1;
     s.hit = me.hp < q.hp_before;
+    s.crosshair = me.move_spread + me.shot_spread;
     read_markers(g, out.markers);
     if (!out.in_mission || !s.alive) return;
 
@@ -154,8 +159,10 @@ void perceive(const Game& g, const PerceptQuery& q, Percept& out) {
         if (i == g.player_index) continue;
         const Human& h = g.humans[i];
         if (h.state == HUMAN_FREE || h.state == HUMAN_DEAD) continue;
-        if (!figure_visible(g, cam, cam_yaw, cam_pitch, h.pos)) continue;
+        const unsigned parts = figure_parts_visible(g, cam, cam_yaw, cam_pitch, h.pos);
+        if (parts == 0) continue;
         SeenHuman& seen = out.seen[out.seen_count++];
+        seen.parts = parts;
         seen.id = i;
         seen.pos = h.pos;
         seen.foe = h.team != me.team && out.markers.protect[i] == 0;

@@ -25,7 +25,19 @@ struct SeenHuman {
     bool dying = false;
     bool armed = false;
     int kind = KIND_NORMAL;
+    unsigned parts = 0;  // which of the body's points show (FIGURE_FEET ... FIGURE_SHOULDERS)
 };
+
+// The points of a figure that perception tells apart, as bits of SeenHuman::parts.
+enum FigurePart : unsigned {
+    FIGURE_FEET = 1,
+    FIGURE_HIPS = 2,
+    FIGURE_CHEST = 4,
+    FIGURE_HEAD = 8,
+    FIGURE_SHOULDERS = 16,
+};
+// The height above the feet of each point, for aiming at what shows.
+constexpr float FIGURE_PART_HEIGHTS[5] = {0.25f, 0.95f, 1.45f, 1.9f, 1.45f};
 
 // A noise heard this frame: where it came from, as a bearing only.
 struct HeardSound {
@@ -74,7 +86,8 @@ struct SelfState {
     bool zoomed = false;
     float mouse_scale = 0.25f;  // degrees a cursor step turns now
     bool invert_mouse = false;
-    bool hit = false;  // the hit flash: hurt this frame
+    bool hit = false;   // the hit flash: hurt this frame
+    int crosshair = 0;  // how far the crosshair's brackets stand open: the spread, in steps
 };
 
 // The map as the player knows it from the map screen and from walking it: its blocks, and
@@ -124,6 +137,8 @@ struct Percept {
 // yaw and pitch: some point of its body inside the view's field and within the sight distance,
 // with no block between it and the eye.
 bool figure_visible(const Game& g, const Vec3& eye, float yaw, float pitch, const Vec3& feet);
+// The same, as the FigurePart bits of the points that show (0: not seen).
+unsigned figure_parts_visible(const Game& g, const Vec3& eye, float yaw, float pitch, const Vec3& feet);
 // Whether a point is inside the drawn view's field of a camera (blocks not considered).
 bool in_view_field(const Vec3& eye, float yaw, float pitch, const Vec3& p);
 
