@@ -16,11 +16,8 @@
 #include "common/ext_settings.h"
 #include "game/mission/game_files.h"
 #include "game/mission/map_loading.h"
-#include "game/render/build_frame.h"
 #include "game/render/draw_list.h"
 #include "game/render/resources.h"
-#include "game/render/smooth_view.h"
-#include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
@@ -36,13 +33,13 @@
 #include "platform/sdl/display_settings.h"
 #include "platform/sdl/input_recording.h"
 #include "platform/sdl/keep_libraries.h"
+#include "platform/sdl/main_loop.h"
 #include "platform/sdl/pacing.h"
 #include "platform/sdl/player_input.h"
 #include "platform/sdl/run_playback.h"
 #include "platform/sdl/run_summary_file.h"
 #include "platform/sdl/screenshot.h"
 #include "platform/sdl/sdl_platform.h"
-#include "platform/sdl/smooth_loop.h"
 #include "platform/sdl/video_driver.h"
 #include "platform/sdl/view.h"
 
@@ -260,8 +257,8 @@ struct Shell {
     }
 };
 
-// The shell's side of the smooth loop: its events, input and picture.
-struct SmoothShell : LoopShell {
+// The shell's side of the main loop: its events, input and picture.
+struct LoopSide : LoopShell {
     Shell& shell;
     Screenshots& screenshots;
     RunPlayback& playback;
@@ -269,8 +266,8 @@ struct SmoothShell : LoopShell {
     PlayerInput& player_input;
     DrawList& paused;
     InputRecording& recording;
-    SmoothShell(Shell& s, Screenshots& shots, RunPlayback& play, RunSummary& sum, PlayerInput& hands,
-                DrawList& still, InputRecording& rec)
+    LoopSide(Shell& s, Screenshots& shots, RunPlayback& play, RunSummary& sum, PlayerInput& hands,
+             DrawList& still, InputRecording& rec)
         : shell(s),
           screenshots(shots),
           playback(play),
@@ -290,8 +287,9 @@ struct SmoothShell : LoopShell {
         recording.write(input);
         return true;
     }
-    // Several steps may run before the next picture (catching up after a slow one); the key is
-    // seen down by the first of them only, so each step's look is kept until a picture takes it.
+    // Several steps may run before the next picture (smooth motion catching up after a slow
+    // one); the key is seen down by the first of them only, so each step's look is kept until a
+    // picture takes it.
     bool shot_pending = false;
     void after_step() override {
         summary.after_frame(shell.g);
@@ -302,7 +300,7 @@ struct SmoothShell : LoopShell {
     void draw(DrawList& list, bool after_step) override {
         int dw = 0, dh = 0;
         SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
-        // As in the classic loop: the shot is the picture alone, the line saying where comes after.
+        // The shot is the picture alone; the line saying where it went comes after it.
         const int64_t now_ms = monotonic_us() / 1000;
         const bool shot = after_step && shot_pending;
         if (shot) shot_pending = false;
@@ -331,69 +329,89 @@ int refresh_rate(SDL_Window* window) {
     return mode.refresh_rate;
 }
 
-}  // namespace
-
-int run_korvane(const ShellOptions& options) {
-    auto game = std::make_unique<Game>();
+// Everything one run of the game holds, from its start-up to its shut-down.
+struct Korvane {
+    const ShellOptions& options;
+    std::unique_ptr<Game> game = std::make_unique<Game>();
     Game& g = *game;
+    RunPlayback playback;
+    RecordedRun run;
+    StatsLines stats, present_stats;
+    InputRecording recording;
+    GlRenderer renderer;
+    MixerSound sound;
+    SdlPlatform platform{renderer, sound};
+    ExtSettingsFile ext_file;  // korvane.cfg's lines, for writing it back
+    std::string ext_path;
+    Screenshots screenshots;
+    PlayerInput player_input{platform};
+    Shell shell{g, platform, renderer, sound, nullptr, nullptr, {}, {}};
+    RunSummary summary;
+    int old_slack = 0;
+    bool started = false;  // the start-up's data files opened: the game ran
+
+    explicit Korvane(const ShellOptions& o) : options(o) {}
+
+    // Start-up, in the game's order: the files this start names, the settings, the window,
+    // the graphics device, the resources, the sound and the opening (or the run to show).
+    // False when the game cannot start; its message has been said and what it made is undone.
+    bool start_up();
+    // The main loop, until the game ends.
+    void play();
+    // What the run leaves behind (the summary, the recording, the stats, korvane.cfg), then
+    // shut-down in the game's order. Returns the exit status: 1 when the game did not start or
+    // a file asked for was not written, 4 when a run shown ran out of records before its end.
+    int shut_down();
+};
+
+bool Korvane::start_up() {
     if (options.game_dir.size() >= sizeof g.game_dir) {
         std::fprintf(stderr, "korvane: the game folder's path is too long: %s\n", options.game_dir.c_str());
-        return 1;
+        return false;
     }
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", options.game_dir.c_str());
     if (options.player_dir.size() >= sizeof g.player_dir) {
         std::fprintf(stderr, "korvane: the player folder's path is too long: %s\n",
                      options.player_dir.c_str());
-        return 1;
+        return false;
     }
     std::snprintf(g.player_dir, sizeof g.player_dir, "%s", options.player_dir.c_str());
     confine_data_files({options.game_dir, options.player_dir});
-    RunPlayback playback;
-    RecordedRun run;
     std::string run_error;
     if (!options.play_file.empty() &&
         !read_recorded_run(options.play_file, options.play_mission, options.play_seed >= 0,
                            static_cast<uint32_t>(options.play_seed), run, run_error)) {
         std::fprintf(stderr, "korvane: %s\n", run_error.c_str());
-        return 1;
+        return false;
     }
-
-    StatsLines stats, present_stats;
     std::string why;
     if (!stats.open(options.frame_stats, &why)) {
         std::fprintf(stderr, "korvane: cannot write %s: %s\n", options.frame_stats.c_str(), why.c_str());
-        return 1;
+        return false;
     }
     if (!present_stats.open(options.present_stats, &why)) {
         std::fprintf(stderr, "korvane: cannot write %s: %s\n", options.present_stats.c_str(), why.c_str());
-        return 1;
+        return false;
     }
-    InputRecording recording;
     if (!recording.open(options.record, &why)) {
         std::fprintf(stderr, "korvane: cannot write %s: %s\n", options.record.c_str(), why.c_str());
-        return 1;
+        return false;
     }
-
-    GlRenderer renderer;
-    MixerSound sound;
-    SdlPlatform platform(renderer, sound);
     g.platform = &platform;
 
     // The settings come before any window.
     if (options.config_file.empty() ? !read_settings(g, "config.dat")
                                     : !read_settings_at(g, options.config_file.c_str()))
-        return 1;
+        return false;
     if (options.full_screen >= 0) g.settings.full_screen = static_cast<uint8_t>(options.full_screen);
     // korvane.cfg beside config.dat: what config.dat has no room for.
-    ExtSettingsFile ext_file;
-    const std::string ext_path = read_ext_settings(g, options.config_file, ext_file);
-    Screenshots screenshots;
+    ext_path = read_ext_settings(g, options.config_file, ext_file);
     screenshots.configure(options.pictures_dir, g.ext_settings.get(EXT_SCREENSHOT_KEY));
 
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "korvane: no display to open the game window on: %s\n", SDL_GetError());
-        return 1;
+        return false;
     }
     // With no display at all SDL falls back to a driver that shows nothing; its window never gets
     // the focus, so the game would wait unseen for ever. Only a player who asks for such a driver
@@ -403,17 +421,16 @@ int run_korvane(const ShellOptions& options) {
                      "korvane: no display to open the game window on: SDL found only its \"%s\" driver\n",
                      SDL_GetCurrentVideoDriver());
         SDL_Quit();
-        return 1;
+        return false;
     }
     // The game polls its keys and the pointer once a frame; events only say when to stop. Left
     // in the queue, every mouse movement would wait its turn behind the four a pass.
     SDL_EventState(SDL_MOUSEMOTION, SDL_IGNORE);
     SDL_StopTextInput();
     platform.install_event_filter();
-    PlayerInput player_input(platform);
     player_input.start(g.ext_settings);
 
-    Shell shell{g, platform, renderer, sound, nullptr, nullptr, {}, display_settings_from(g.ext_settings)};
+    shell.display = display_settings_from(g.ext_settings);
     renderer.set_display({shell.display.wide, shell.display.anchor_hud, shell.display.classic_order});
     // Where Alt+Enter last left it, unless this start says (--window, --fullscreen).
     if (options.full_screen < 0 && shell.display.full_screen >= 0)
@@ -426,7 +443,7 @@ int run_korvane(const ShellOptions& options) {
     if (shell.window == nullptr) {
         std::fprintf(stderr, "korvane: cannot open the game window: %s\n", SDL_GetError());
         SDL_Quit();
-        return 1;
+        return false;
     }
     platform.set_window(shell.window);
 
@@ -435,7 +452,7 @@ int run_korvane(const ShellOptions& options) {
         shell.release_graphics();
         if (shell.window != nullptr) SDL_DestroyWindow(shell.window);
         SDL_Quit();
-        return 1;
+        return false;
     }
     load_game_resources(g, renderer);
     char path[512];
@@ -449,7 +466,7 @@ int run_korvane(const ShellOptions& options) {
     }
     platform.set_cursor_hidden(true);
     // The sleeps of the frame pace end on time, not up to 50 us late.
-    const int old_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
+    old_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
     const uint32_t seed =
         static_cast<uint32_t>(options.play_seed >= 0 ? options.play_seed : std::time(nullptr));
@@ -466,72 +483,29 @@ int run_korvane(const ShellOptions& options) {
     }
     recording.begin(header);
     if (!options.play_file.empty() && g.running) playback.begin(g, std::move(run), true);
-
     // A data file that failed to open during the start-up has shown its message and cleared
     // `running`: the game ends there instead of playing an empty opening.
-    const bool started = g.running != 0;
-    auto list = std::make_unique<DrawList>();
-    auto paused = std::make_unique<DrawList>();
-    InputRecord input;
-    RunSummary summary;
-    if (shell.display.smooth && started) {
-        SmoothShell loop_shell(shell, screenshots, playback, summary, player_input, *paused, recording);
-        SmoothLoopOptions smooth;
-        smooth.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
-        smooth.start_us = options.start_us;
-        smooth.steps = &stats;
-        smooth.pictures = &present_stats;
-        run_smooth_loop(g, loop_shell, smooth);
-    }
-    FramePacer pacer;
-    long frame = 0;
-    // The game as the pause shows it, drawn once when it begins.
-    auto still_view = std::make_unique<SmoothView>();
-    bool paused_now = false;
-    while (g.running && !shell.display.smooth) {
-        shell.pump_events();
-        if (!g.running) break;
-        if (!shell.has_focus()) {
-            // Frozen while another window has the focus: nothing runs, nothing is drawn.
-            SDL_WaitEventTimeout(nullptr, 10);
-            continue;
-        }
-        const int64_t start = monotonic_us();
-        platform.set_relative_mouse(g.game_state == STATE_MISSION);
-        int dw = 0, dh = 0;
-        if (!player_input.sample(g, input, playback.active())) {
-            // Paused: the last picture again, with the pause's words over it; no frame runs.
-            if (!paused_now) build_frame(still_view->still(g), *list);
-            paused_now = true;
-            player_input.paused_picture(g, *list, *paused);
-            SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
-            renderer.draw(*paused, dw, dh);
-            SDL_GL_SwapWindow(shell.window);
-            pacer.wait_frame();
-            continue;
-        }
-        paused_now = false;
-        playback.frame_input(g, input);
-        recording.write(input);
-        frame_step(g, input, *list);
-        summary.after_frame(g);
-        playback.frame_done(g);
-        SDL_GL_GetDrawableSize(shell.window, &dw, &dh);
-        // The shot is the game's frame alone; the line saying where it went comes after it.
-        const bool shot = screenshots.wanted(g);
-        if (!shot) screenshots.add_message(*list, start / 1000);
-        renderer.draw(*list, dw, dh);
-        if (shot) screenshots.save(g, dw, dh, start / 1000);
-        SDL_GL_SwapWindow(shell.window);
-        const int64_t work_end = monotonic_us();
-        const int64_t waited = pacer.wait_frame();
-        stats.write(frame, start - options.start_us, work_end - start, waited);
-        present_stats.write(frame, start - options.start_us, work_end - start);
-        ++frame;
-    }
+    started = g.running != 0;
+    return true;
+}
 
+void Korvane::play() {
+    if (!started) return;
+    auto paused = std::make_unique<DrawList>();
+    LoopSide side(shell, screenshots, playback, summary, player_input, *paused, recording);
+    LoopOptions loop;
+    loop.classic = !shell.display.smooth;
+    loop.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
+    loop.start_us = options.start_us;
+    loop.steps = &stats;
+    loop.pictures = &present_stats;
+    run_main_loop(g, side, loop);
+}
+
+int Korvane::shut_down() {
     // A file the player asked for that did not reach the disk ends the game with an error.
     bool written = true;
+    std::string why;
     const auto told = [&written](bool ok, const std::string& file, const std::string& reason) {
         if (ok) return;
         std::fprintf(stderr, "korvane: cannot write %s: %s\n", file.c_str(), reason.c_str());
@@ -573,6 +547,15 @@ int run_korvane(const ShellOptions& options) {
     SDL_Quit();
     if (!started || !written) return 1;
     return !options.play_file.empty() && playback.ran_out() ? 4 : 0;
+}
+
+}  // namespace
+
+int run_korvane(const ShellOptions& options) {
+    auto korvane = std::make_unique<Korvane>(options);
+    if (!korvane->start_up()) return 1;
+    korvane->play();
+    return korvane->shut_down();
 }
 
 }  // namespace korvane

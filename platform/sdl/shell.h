@@ -1,6 +1,7 @@
-// The game program's spine: start-up in the game's order, the main loop (at most four window
-// events a pass, no frame without the input focus, one game step every 30 ms; with smooth motion
-// pictures in between, see smooth_loop.h) and shutdown in the game's order.
+// The game program's spine: start-up in the game's order, the main loop (main_loop.h: at most
+// four window events a pass, no frame without the input focus, one game step every 30 ms, a
+// picture a step in classic motion and pictures in between in smooth motion) and shutdown in
+// the game's order.
 #pragma once
 
 #include <cstdint>

@@ -1,13 +1,20 @@
-// The main loop of smooth motion: the game steps every 30 ms as always, and in between pictures
-// are drawn as often as the cap allows, each from the last two steps mixed by how far the clock
-// is through the current one, with mouse look ahead of the step. A step keeps its time even when
-// a picture is being made: one that falls due while the rasteriser finishes a picture runs then,
-// and one due before a picture could be handed over is waited for first. Classic motion keeps
-// the shell's own loop (one picture a step).
+// The game's one main loop, for both motions. Each pass takes the window's events, runs the
+// steps due (each on the input of its own moment: sample, step, the shell's after-step duties)
+// and draws a picture.
+//  - Classic motion: a picture tied to each step (the game as the step left it: fraction 1, no
+//    look ahead), then the wait until 30 ms after the last pass's wait ended.
+//  - Smooth motion: the game steps every 30 ms on a grid, and in between pictures are drawn as
+//    often as the cap allows, each from the last two steps mixed by how far the clock is
+//    through the current one, with mouse look ahead of the step. A step keeps its time even
+//    when a picture is being made: one that falls due while the rasteriser finishes a picture
+//    runs then, and one due before a picture could be handed over is waited for first.
+// One pass is MainLoop::frame(), so a host with its own frame callback (a browser) can drive the
+// loop a pass at a time; run_main_loop is the desktop's: frame() and wait() until the end.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
 
 #include "platform/files/write_file.h"
@@ -65,8 +72,9 @@ class LoopShell {
     virtual void show_still(const DrawList& still) = 0;
 };
 
-struct SmoothLoopOptions {
-    int cap_hz = 60;                 // pictures a second at most; 0: no cap
+struct LoopOptions {
+    bool classic = false;            // classic motion: a picture a step
+    int cap_hz = 60;                 // smooth motion: pictures a second at most; 0: no cap
     int64_t start_us = 0;            // when the program began, for the stats' times
     StatsLines* steps = nullptr;     // a line a step: number, start, work, wait (microseconds)
     StatsLines* pictures = nullptr;  // a line a picture: number, start, work
@@ -75,6 +83,38 @@ struct SmoothLoopOptions {
     void (*wait_until)(int64_t) = nullptr;  // wait_until_us when none
 };
 
-void run_smooth_loop(Game& g, LoopShell& shell, const SmoothLoopOptions& options);
+class MainLoop {
+   public:
+    MainLoop(Game& g, LoopShell& shell, const LoopOptions& options);
+    ~MainLoop();
+    MainLoop(const MainLoop&) = delete;
+    MainLoop& operator=(const MainLoop&) = delete;
+
+    // One pass: the window's events, the steps due and a picture. False when the game is to end
+    // (then call finish()).
+    bool frame();
+    // Waits until the next pass is due: classic motion's 30 ms pace, smooth motion's next step
+    // or picture. Nothing after a pass without the focus (frame() waited for events then).
+    void wait();
+    // The last step's line of timings.
+    void finish();
+
+   private:
+    bool sample_and_step(int64_t now);
+    void still_picture();
+    void write_step(int64_t next_start);
+    bool run_due_steps();
+    bool classic_pass();
+    bool smooth_pass();
+
+    struct State;
+    Game& g_;
+    LoopShell& shell_;
+    LoopOptions options_;
+    std::unique_ptr<State> s_;
+};
+
+// The desktop's loop: passes and waits until the game ends.
+void run_main_loop(Game& g, LoopShell& shell, const LoopOptions& options);
 
 }  // namespace korvane

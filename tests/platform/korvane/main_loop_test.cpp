@@ -1,19 +1,26 @@
-// The smooth loop on a clock of the test's own, with a shell whose pictures take set times: the
-// game's steps keep their 30 ms grid while pictures are made, and none is lost.
-#include "platform/sdl/smooth_loop.h"
+// The main loop on a clock of the test's own. Smooth motion, with a shell whose pictures take set
+// times: the game's steps keep their 30 ms grid while pictures are made, and none is lost.
+// Classic motion: a picture a step, each the game's own list, on the 30 ms pace.
+#include "platform/sdl/main_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "common/settings_file.h"
 #include "game/render/draw_list.h"
+#include "game/shell/frame.h"
 #include "game/shell/game.h"
+#include "game/shell/game_states.h"
 #include "game/shell/input_record.h"
 #include "game/shell/null_platform.h"
 #include "platform/sdl/motion_clock.h"
+#include "platform/sdl/pacing.h"
+#include "tests/support/combat_game.h"
 
 namespace korvane {
 namespace {
@@ -83,13 +90,13 @@ LoopRun run_loop(int64_t hand_over, int64_t raster, int64_t present, bool holds,
     TimedShell shell(g, hand_over, raster, present);
     shell.holds_the_loop = holds;
     shell.pictures_wanted = pictures;
-    SmoothLoopOptions options;
+    LoopOptions options;
     options.cap_hz = 0;
     options.now = read_fake_clock;
     options.wait_until = wait_on_fake_clock;
     fake_now = 1000000;
     const int64_t start = fake_now;
-    run_smooth_loop(g, shell, options);
+    run_main_loop(g, shell, options);
     return {shell.steps, shell.pictures, fake_now - start};
 }
 
@@ -138,6 +145,100 @@ TEST(SmoothLoop, PicturesThatHoldTheLoopDelayStepsButLoseNone) {
         }
         // Every 30 ms of the run had its step.
         EXPECT_GE(static_cast<int64_t>(run.steps.size()), run.elapsed / StepClock::STEP_US) << picture;
+    }
+}
+
+// Classic motion through the same loop: the game's own list after each step, a step per pass on
+// the 30 ms pace, and while paused the still picture with no step.
+struct ClassicShell : LoopShell {
+    Game& g;
+    std::vector<InputRecord> inputs;
+    size_t next = 0;
+    int samples = 0;
+    int stills = 0;
+    std::vector<int64_t> step_times;
+    std::vector<std::string> lists;  // each picture's commands and text, as bytes
+    ClassicShell(Game& game, std::vector<InputRecord> in) : g(game), inputs(std::move(in)) {}
+    bool pump() override {
+        if (next >= inputs.size()) g.running = 0;
+        return g.running != 0;
+    }
+    bool focused() override { return true; }
+    bool sample(InputRecord& input) override {
+        // Samples 10 to 12 find the game paused.
+        const int n = samples++;
+        if (n >= 10 && n <= 12) return false;
+        step_times.push_back(fake_now);
+        input = inputs[next++];
+        return true;
+    }
+    void look(float, float& dx, float& dy) override {
+        ADD_FAILURE() << "classic motion looks nowhere ahead of the step";
+        dx = dy = 0;
+    }
+    void draw(DrawList& list, bool after_step) override {
+        EXPECT_TRUE(after_step);
+        lists.push_back(list_bytes(list));
+    }
+    bool wait_drawn(int64_t) override { return true; }
+    void present() override {}
+    void show_still(const DrawList&) override { ++stills; }
+
+    static std::string list_bytes(const DrawList& list) {
+        std::string bytes(reinterpret_cast<const char*>(list.commands),
+                          sizeof(DrawCommand) * static_cast<size_t>(list.count));
+        bytes.append(list.text, static_cast<size_t>(list.text_used));
+        return bytes;
+    }
+};
+
+TEST(MainLoop, ClassicMotionDrawsTheGamesOwnListAfterEveryStep) {
+    // A small fight: the player walks, turns and fires at an enemy across the room.
+    test::CombatGame fight;
+    Game& g = fight.g;
+    set_default_settings(g.settings);
+    g.settings.sound = 1;
+    fight.place(0, 0.0f, 0.0f, 0.0f, 0, 2);
+    fight.place(1, 0.0f, 0.0f, 40.0f, 1, 2);
+    g.player_index = 0;
+    g.game_state = STATE_MISSION;
+    g.running = 1;
+    std::vector<InputRecord> inputs(60);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        InputRecord& r = inputs[i];
+        if (i % 3 != 0) r.keys[bound_key_code(g.settings, ACTION_MOVE_FORWARD)] = 0x80;
+        if (i > 20 && i % 4 < 2) r.keys[bound_key_code(g.settings, ACTION_FIRE)] = 0x80;
+        r.cursor_x = static_cast<int16_t>(320 + (i % 7) - 3);
+        r.cursor_y = static_cast<int16_t>(240 + (i % 5) - 2);
+    }
+    // The lists the game draws, stepped frame by frame on a copy of the same start.
+    auto reference = std::make_unique<Game>();
+    *reference = g;
+    auto list = std::make_unique<DrawList>();
+    std::vector<std::string> expected;
+    for (const InputRecord& r : inputs) {
+        frame_step(*reference, r, *list);
+        expected.push_back(ClassicShell::list_bytes(*list));
+    }
+
+    ClassicShell shell(g, inputs);
+    LoopOptions options;
+    options.classic = true;
+    options.now = read_fake_clock;
+    options.wait_until = wait_on_fake_clock;
+    fake_now = 1000000;
+    run_main_loop(g, shell, options);
+
+    ASSERT_NE(expected.front(), expected.back()) << "the fight moves: the lists tell steps apart";
+    ASSERT_EQ(shell.lists.size(), expected.size());
+    for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shell.lists[i], expected[i]) << "step " << i;
+    EXPECT_EQ(shell.stills, 3) << "a still picture for each paused pass, and no step";
+    // A pass every 30 ms after the first (whose wait ends at once), the paused ones too.
+    ASSERT_EQ(shell.step_times.size(), inputs.size());
+    for (size_t i = 1; i < shell.step_times.size(); ++i) {
+        const int64_t gap = shell.step_times[i] - shell.step_times[i - 1];
+        const int64_t passes = i == 1 ? 0 : (i == 10 ? 4 : 1);
+        EXPECT_EQ(gap, passes * FramePacer::FRAME_US) << "step " << i;
     }
 }
 
