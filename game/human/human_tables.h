@@ -10,6 +10,21 @@ namespace korvane {
 constexpr int HUMAN_TYPE_COUNT = 39;
 constexpr int WEAPON_COUNT = 19;
 
+// How a body moves, once a step (humans.cpp). Turning keeps TURN_KEEP of its speed and walking
+// WALK_KEEP of its sideways speed. A body falls in three thirds of a step: by HUMAN_GRAVITY to at
+// most HUMAN_FALL_LIMIT, and it stands once something is FOOT_DEPTH below its feet or behind
+// them. Landing faster than HURTING_FALL_SPEED costs FALL_HURT health per unit of speed over it;
+// a jump starts at JUMP_SPEED.
+constexpr float TURN_KEEP = 0.8f;
+constexpr float WALK_KEEP = 0.5f;
+constexpr float FALL_THIRD_STEP = 0.33f;
+constexpr float HUMAN_GRAVITY = 0.0066f;
+constexpr float HUMAN_FALL_LIMIT = 0.7f;
+constexpr float FOOT_DEPTH = 0.05f;
+constexpr float HURTING_FALL_SPEED = 0.38f;
+constexpr float FALL_HURT = 375.0f;
+constexpr float JUMP_SPEED = 0.22f;
+
 enum WeaponId : int {
     WEAPON_NONE = 0,
     WEAPON_MP5 = 1,

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "game/human/human_steps.h"
+#include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/mission/mission_tables.h"
 #include "game/shell/game.h"
@@ -54,8 +55,8 @@ void turn(Game& g, int i) {
     if (((in & IN_TURN_LEFT) != 0) == ((in & IN_TURN_RIGHT) != 0)) h.yaw_speed = 0.0f;
     h.yaw += h.yaw_speed;
     h.pitch += h.pitch_speed;
-    h.yaw_speed *= 0.8f;
-    h.pitch_speed *= 0.8f;
+    h.yaw_speed *= TURN_KEEP;
+    h.pitch_speed *= TURN_KEEP;
 
     if (i == g.player_index) {
         h.yaw -= static_cast<float>(g.mouse_dx) * g.mouse_scale * DEG_TO_RAD;
@@ -163,22 +164,23 @@ void collide_with_blocks(Game& g, int i, const Vec3& start) {
 
 void fall(Game& g, Human& h) {
     for (int sub = 0; sub < 3; ++sub) {
-        h.pos.y += h.vel_y * 0.33f;
-        const float y = h.pos.y - 0.05f;
+        h.pos.y += h.vel_y * FALL_THIRD_STEP;
+        const float y = h.pos.y - FOOT_DEPTH;
         const bool under = point_in_blocks(g, h.pos.x, y, h.pos.z) != 0;
-        const bool behind = point_in_blocks(g, h.pos.x - 0.05f * float_sin(h.yaw), y,
-                                            h.pos.z - 0.05f * float_cos(h.yaw)) != 0;
+        const bool behind = point_in_blocks(g, h.pos.x - FOOT_DEPTH * float_sin(h.yaw), y,
+                                            h.pos.z - FOOT_DEPTH * float_cos(h.yaw)) != 0;
         if (under || behind) {
-            if (h.vel_y < -0.38f) {
-                const float hurt = (-h.vel_y - 0.38f) * 375.0f + static_cast<float>(g.rng.rand() % 5);
+            if (h.vel_y < -HURTING_FALL_SPEED) {
+                const float hurt =
+                    (-h.vel_y - HURTING_FALL_SPEED) * FALL_HURT + static_cast<float>(g.rng.rand() % 5);
                 h.hp = static_cast<int16_t>(static_cast<int>(static_cast<float>(h.hp) - hurt));
             }
             h.vel_y = 0.0f;
-            if (h.input & IN_JUMP) h.vel_y = 0.22f;
+            if (h.input & IN_JUMP) h.vel_y = JUMP_SPEED;
             return;
         }
-        h.vel_y -= 0.0066f;
-        if (h.vel_y < -0.7f) h.vel_y = -0.7f;
+        h.vel_y -= HUMAN_GRAVITY;
+        if (h.vel_y < -HUMAN_FALL_LIMIT) h.vel_y = -HUMAN_FALL_LIMIT;
         h.move_spread = 12;  // airborne
     }
 }
@@ -192,8 +194,8 @@ void living_update(Game& g, int i) {
     animate_legs(h);
     h.pos.x += h.vel_x;
     h.pos.z += h.vel_z;
-    h.vel_x *= 0.5f;
-    h.vel_z *= 0.5f;
+    h.vel_x *= WALK_KEEP;
+    h.vel_z *= WALK_KEEP;
     contact_step(g, i);
     collide_with_blocks(g, i, start);
     fall(g, h);

@@ -6,6 +6,7 @@
 #include "game/shell/game.h"
 #include "game/sound/sound.h"
 #include "game/world/effects.h"
+#include "game/world/flight_tables.h"
 #include "game/world/small_objects.h"
 #include "game/world/sound_events.h"
 
@@ -141,19 +142,19 @@ void update_grenade(Game& g, Grenade& n) {
     const int face = segment_hits_blocks(g, old, n.pos, nullptr);
     if (face != -1) {
         const float speed = std::sqrt(n.vel.x * n.vel.x + n.vel.y * n.vel.y + n.vel.z * n.vel.z);
-        if (speed > 0.4f) play_sound_at(g, n.pos.x, n.pos.y, n.pos.z, SOUND_CCO, 85);
-        // Back to where it was this frame, and mirrored at the face with half the speed.
+        if (speed > GRENADE_CLATTER_SPEED) play_sound_at(g, n.pos.x, n.pos.y, n.pos.z, SOUND_CCO, 85);
+        // Back to where it was this frame, and mirrored at the face with part of the speed.
         n.pos.x -= n.vel.x;
         n.pos.y -= n.vel.y;
         n.pos.z -= n.vel.z;
         Vec3 v = {-n.vel.x, -n.vel.y, -n.vel.z};
         rotate_about_axis(v, g.face_normals[face / 6][face % 6], PI_F);
-        n.vel = {0.5f * v.x, 0.5f * v.y, 0.5f * v.z};
+        n.vel = {GRENADE_BOUNCE * v.x, GRENADE_BOUNCE * v.y, GRENADE_BOUNCE * v.z};
     }
-    n.vel.y -= 0.017f;
-    n.vel.x *= 0.98f;
-    n.vel.y *= 0.98f;
-    n.vel.z *= 0.98f;
+    n.vel.y -= GRENADE_GRAVITY;
+    n.vel.x *= GRENADE_DRAG;
+    n.vel.y *= GRENADE_DRAG;
+    n.vel.z *= GRENADE_DRAG;
     n.fuse = static_cast<uint8_t>(n.fuse - 1);
     if (n.fuse == 0) {
         explode(g, n.pos);

@@ -6,6 +6,7 @@
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/shell/game.h"
+#include "game/world/flight_tables.h"
 
 namespace korvane {
 
@@ -29,25 +30,25 @@ int add_ground_weapon(GroundWeaponState& ground, float x, float y, float z, floa
 
 namespace {
 
-// Two half-steps of flight; stops for good once something lies 0.08 below.
+// Two half-steps of flight; stops for good once something lies just below.
 void fall(Game& g, GroundWeapon& w) {
     for (int half = 0; half < 2; ++half) {
-        w.pos.y += w.vel.y * 0.5f;
-        w.pos.x += w.vel.x * 0.5f;
-        w.pos.z += w.vel.z * 0.5f;
+        w.pos.y += w.vel.y * GROUND_WEAPON_HALF_STEP;
+        w.pos.x += w.vel.x * GROUND_WEAPON_HALF_STEP;
+        w.pos.z += w.vel.z * GROUND_WEAPON_HALF_STEP;
         if (point_in_blocks(g, w.pos.x, w.pos.y, w.pos.z)) {
             // Against a wall: keep the drop, undo the slide.
-            w.pos.x -= w.vel.x * 0.5f;
-            w.pos.z -= w.vel.z * 0.5f;
+            w.pos.x -= w.vel.x * GROUND_WEAPON_HALF_STEP;
+            w.pos.z -= w.vel.z * GROUND_WEAPON_HALF_STEP;
         }
-        if (point_in_blocks(g, w.pos.x, w.pos.y - 0.08f, w.pos.z)) {
+        if (point_in_blocks(g, w.pos.x, w.pos.y - GROUND_WEAPON_REST_DEPTH, w.pos.z)) {
             w.falling = 0;
             return;
         }
-        w.vel.y -= 0.015f;
-        if (w.vel.y < -0.18f) w.vel.y = -0.18f;
-        w.vel.x *= 0.98f;
-        w.vel.z *= 0.98f;
+        w.vel.y -= GROUND_WEAPON_GRAVITY;
+        if (w.vel.y < -GROUND_WEAPON_FALL_LIMIT) w.vel.y = -GROUND_WEAPON_FALL_LIMIT;
+        w.vel.x *= GROUND_WEAPON_DRAG;
+        w.vel.z *= GROUND_WEAPON_DRAG;
     }
 }
 
