@@ -3,6 +3,15 @@
 // (Frame, FrameTransformMatrix, Mesh, MeshNormals, MeshTextureCoords, MeshMaterialList,
 // Material, TextureFilename) and skips every other object and template. Counts in the file are
 // claims: each is checked against the bytes left before anything is read or kept for it.
+//
+// Sections, each opening with a "// ---- " line (grep for it):
+//   Lexer                     text and binary tokens, one stream
+//   What the parser collects  frames, their matrices and the raw meshes
+//   Parser                    the objects the game's meshes use; the rest is skipped
+//   MSZIP                     the compressed encodings, unpacked to text or binary first
+//   Flattening                every mesh of every frame into one list of world-space vertices
+//   Decoding                  a mesh's counts, the pack's triangle budget, and decode_x_mesh:
+//                             the header, then the above in turn
 #include <zlib.h>
 
 #include <algorithm>
@@ -899,6 +908,8 @@ DecodeResult flatten(const std::vector<FrameNode>& frames, const std::vector<Raw
 }
 
 }  // namespace
+
+// ---- Decoding --------------------------------------------------------------------------------
 
 size_t Mesh::triangle_count() const {
     size_t n = 0;

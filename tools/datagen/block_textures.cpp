@@ -1,5 +1,11 @@
 // Recipes of the block textures: a handful of tiling patterns (plaster, concrete, brick, tiles,
 // planks, metal, corrugated sheet, ground) painted in each theme's palette.
+//
+// Sections, each opening with a "// ---- " line (grep for it):
+//   Patterns  the painters: ground, plaster, concrete, bricks, tiles, planks, metal, sheet,
+//             crates, windows, stripes, grass, sand, road lines, containers
+//   Recipes   each theme's ten textures as calls of the painters (the long table)
+//   The pack  one texture by theme and name, and the whole set
 #include "tools/datagen/block_textures.h"
 
 #include <cmath>
@@ -11,6 +17,8 @@
 namespace korvane::datagen {
 
 namespace {
+
+// ---- Patterns ----------------------------------------------------------------------------------
 
 constexpr int S = 256;
 const float PI = 3.14159265f;
@@ -222,6 +230,8 @@ void container(Image& img, Color c, uint32_t seed) {
     corrugated(img, c, seed, 24, true);
     frame_panel(img, 0, 0, S, S, 1.2f, 0.5f, 8);
 }
+
+// ---- Recipes -----------------------------------------------------------------------------------
 
 // How one texture is painted: into a fresh 256 x 256 picture, from the seed of its place in the
 // pack.
@@ -811,6 +821,8 @@ constexpr ThemeRecipes theme_recipes[] = {
     {"alley", alley_recipes},   {"school", school_recipes}, {"tunnel", tunnel_recipes},
 };
 static_assert(std::size(theme_recipes) == BLOCK_THEME_COUNT);
+
+// ---- The pack ----------------------------------------------------------------------------------
 
 // One theme's texture by name.
 Image make(const std::string& theme, const std::string& name, uint32_t seed) {

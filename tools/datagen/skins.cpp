@@ -2,6 +2,13 @@
 // soldiers, a bald thug, a robot, guards, police, office workers, shirts and robes, a woman,
 // civilians and four zombies. Faces are painted with a light from the front: sides darker, the
 // back darker still, so the unlit game still reads the shapes.
+//
+// Sections, each opening with a "// ---- " line (grep for it):
+//   Patterns         a skin's recipe and the cloth patterns (camouflage, checks, suits, robes,
+//                    metal, torn)
+//   Painting a skin  face, gear, torso and limbs into the skin layout
+//   Recipes          the 28 skins, one recipe each (the long table)
+//   The skin set     the recipes painted under the names of the human table
 #include <algorithm>
 #include <cmath>
 
@@ -11,6 +18,8 @@
 namespace korvane::datagen {
 
 namespace {
+
+// ---- Patterns ----------------------------------------------------------------------------------
 
 enum class Pattern { plain, camo, snow_camo, check, stripes, suit, robe, metal, torn };
 enum class Face { normal, balaclava, robot, zombie, female };
@@ -98,6 +107,8 @@ void fill_strip(Image& img, const BoxUV& uv, const Recipe& rc, Pattern p, Color 
         fill(img, uv.bottom, rc, p, a, b, SHADE_BOTTOM, seed);
     }
 }
+
+// ---- Painting a skin ---------------------------------------------------------------------------
 
 // Paints a rectangle in column i of a strip with that column's shade.
 void strip_rect(Image& img, const BoxUV& uv, int col, double x0, double y0, double x1, double y1, Color c) {
@@ -325,6 +336,8 @@ Image paint(const Recipe& r) {
     img.fill_rect(242, 34, 247, 37, rgb(150, 170, 180));
     return img;
 }
+
+// ---- Recipes -----------------------------------------------------------------------------------
 
 // Skin tones and colours used by several recipes.
 const Color TONE_A = rgb(222, 180, 150), TONE_B = rgb(190, 140, 105), TONE_C = rgb(140, 95, 70),
@@ -1005,6 +1018,8 @@ std::vector<Recipe> recipes() {
 }
 
 }  // namespace
+
+// ---- The skin set ------------------------------------------------------------------------------
 
 std::vector<NamedImage> make_skins() {
     std::vector<NamedImage> out;

@@ -1,5 +1,13 @@
 // Mission sources: humans, paths, weapons, objects and objective chains, named symbolically and
 // numbered by the compiler.
+//
+// Sections, each opening with a "// ---- " line (grep for it):
+//   Named points      a point before numbering, the element kinds and the objective steps
+//   Parser            one source element into its points (humans, paths, routes, weapons,
+//                     objects, chains, steps, raw points)
+//   Compiling         compile_mission: numbering, names resolved, the point file's records
+//   Point file bytes  mission_bytes and load_mission_bytes
+//   Decompiling       decompile_mission: points back into named elements
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -18,6 +26,8 @@
 namespace korvane::mapc {
 
 namespace {
+
+// ---- Named points ------------------------------------------------------------------------------
 
 // A point parameter before numbering: a raw byte, a reference to a named point, or a reference
 // to the point itself.
@@ -64,6 +74,8 @@ const char* step_name(int type) {
         if (type == k.type) return k.name;
     return nullptr;
 }
+
+// ---- Parser ------------------------------------------------------------------------------------
 
 class Parser {
    public:
@@ -555,6 +567,8 @@ int self_value(int id) {
 
 }  // namespace
 
+// ---- Compiling ---------------------------------------------------------------------------------
+
 bool compile_mission(const Json& src, CompiledMission& out, Report& r) {
     const int errors_before = r.errors();
     out.points.clear();
@@ -683,6 +697,8 @@ bool compile_mission(const Json& src, CompiledMission& out, Report& r) {
     return r.errors() == errors_before;
 }
 
+// ---- Point file bytes --------------------------------------------------------------------------
+
 std::vector<uint8_t> mission_bytes(const CompiledMission& m) {
     std::vector<uint8_t> bytes(static_cast<size_t>(POINT_FILE_HEADER_SIZE) +
                                m.points.size() * POINT_RECORD_SIZE);
@@ -717,6 +733,8 @@ bool load_mission_bytes(const std::vector<uint8_t>& bytes, CompiledMission& out,
         r.warning("file", std::to_string(bytes.size() - used) + " bytes after the last point are not read");
     return true;
 }
+
+// ---- Decompiling -------------------------------------------------------------------------------
 
 namespace {
 
