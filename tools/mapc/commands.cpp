@@ -44,6 +44,49 @@ bool write_game_file(const std::string& path, const std::vector<uint8_t>& data, 
     return write_file(path, data, why);
 }
 
+namespace {
+
+// The line and column of byte `at` of a file, counting from 1.
+std::string line_and_column(const std::vector<uint8_t>& bytes, size_t at) {
+    size_t line = 1, col = 1;
+    for (size_t i = 0; i < at && i < bytes.size(); ++i) {
+        if (bytes[i] == '\n') {
+            ++line;
+            col = 1;
+        } else {
+            ++col;
+        }
+    }
+    return "line " + std::to_string(line) + " column " + std::to_string(col);
+}
+
+// Where the source first opens an array or object deeper than MAX_JSON_NESTING, or npos. Only
+// the brackets outside strings count; anything else wrong is the parser's to say.
+size_t too_deep_at(const std::vector<uint8_t>& bytes) {
+    int depth = 0;
+    bool in_string = false, escaped = false;
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        const uint8_t c = bytes[i];
+        if (in_string) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > MAX_JSON_NESTING) return i;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return std::string::npos;
+}
+
+}  // namespace
+
 bool read_json(const std::string& path, Json& out, Report& r) {
     std::vector<uint8_t> bytes;
     std::string why;
@@ -51,23 +94,19 @@ bool read_json(const std::string& path, Json& out, Report& r) {
         r.error("", "cannot read the file: " + why);
         return false;
     }
+    if (const size_t at = too_deep_at(bytes); at != std::string::npos) {
+        r.error(line_and_column(bytes, at), "arrays and objects nested deeper than " +
+                                                std::to_string(MAX_JSON_NESTING) + " levels: not read");
+        return false;
+    }
     try {
         out = Json::parse(bytes.begin(), bytes.end());
     } catch (const Json::parse_error& e) {
         // Tell the line and column of the byte the parser stopped at.
-        size_t line = 1, col = 1;
-        for (size_t i = 0; i + 1 < e.byte && i < bytes.size(); ++i) {
-            if (bytes[i] == '\n') {
-                ++line;
-                col = 1;
-            } else {
-                ++col;
-            }
-        }
         std::string what = e.what();
         const size_t cut = what.find("syntax error");
         if (cut != std::string::npos) what = what.substr(cut);
-        r.error("line " + std::to_string(line) + " column " + std::to_string(col), "not valid JSON: " + what);
+        r.error(line_and_column(bytes, e.byte > 0 ? e.byte - 1 : 0), "not valid JSON: " + what);
         return false;
     }
     return true;

@@ -30,7 +30,13 @@ bool read_file(const std::string& path, std::vector<uint8_t>& out, std::string* 
 bool write_file(const std::string& path, const std::vector<uint8_t>& data, std::string* why = nullptr);
 // The same, making the folders a game folder's file goes in (build).
 bool write_game_file(const std::string& path, const std::vector<uint8_t>& data, std::string* why);
-// Parses a JSON file; a syntax error is reported with its line and column.
+// Arrays and objects inside each other that a source may hold. The content's sources nest six
+// levels at most (a mission, its points, a route, its points, a position); values are copied and
+// compared by recursion, so a file nested 50,000 deep ran the program out of stack. A deeper file
+// is refused unread.
+constexpr int MAX_JSON_NESTING = 64;
+// Parses a JSON file; a syntax error is reported with its line and column, and so is an array or
+// object nested deeper than MAX_JSON_NESTING.
 bool read_json(const std::string& path, Json& out, Report& r);
 std::string dump_json(const Json& j);
 

@@ -4,6 +4,8 @@
 
 #include <cmath>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <random>
 
 #include "game/map/blocks.h"
@@ -497,6 +499,42 @@ TEST(MissionSource, ErrorsNameTheElementAndWhatIsWrong) {
     CompiledMission m;
     EXPECT_FALSE(compile_mission(Json::parse(many), m, r));
     EXPECT_TRUE(r.contains("121 points: a mission holds at most 120"));
+}
+
+// A mission source whose first point's position is an array nested `depth` deep.
+std::string nested_source(int depth) {
+    return R"({"points": [{"human": "p", "player": true, "type": 8, "team": 0, "at": )" +
+           std::string(static_cast<size_t>(depth - 3), '[') +
+           std::string(static_cast<size_t>(depth - 3), ']') + "}]}\n";
+}
+
+TEST(JsonSource, NestingIsBoundedAndTheRefusalSaysWhere) {
+    const std::string dir = std::string(KORVANE_MAPC_TEST_OUT) + "/nesting";
+    std::filesystem::create_directories(dir);
+    auto read = [&](const std::string& text, Report& r) {
+        const std::string path = dir + "/m.json";
+        std::ofstream(path, std::ios::binary) << text;
+        Json j;
+        return read_json(path, j, r);
+    };
+    // At the limit the file is read (and its position found wrong); one level more, and the
+    // 50,000 that once ran the program out of stack, are refused at the bracket that goes too deep.
+    Report at;
+    EXPECT_TRUE(read(nested_source(MAX_JSON_NESTING), at));
+    const std::string refusal = "nested deeper than " + std::to_string(MAX_JSON_NESTING) + " levels";
+    for (const int depth : {MAX_JSON_NESTING + 1, 50000}) {
+        Report r("m.json");
+        EXPECT_FALSE(read(nested_source(depth), r)) << depth;
+        const std::string column = std::to_string(72 + MAX_JSON_NESTING - 3);
+        EXPECT_TRUE(r.contains("line 1 column " + column)) << depth << ": " << r.lines()[0];
+        EXPECT_TRUE(r.contains(refusal)) << depth;
+    }
+    // Brackets inside strings, escaped quotes included, are text.
+    Report text;
+    EXPECT_TRUE(read(R"({"note": "\")" + std::string(100, '[') + R"(", "points": []})", text));
+    // The whole command says so and ends with its error status.
+    std::ofstream(dir + "/deep.json", std::ios::binary) << nested_source(50000);
+    EXPECT_EQ(command_compile(dir + "/deep.json", dir + "/deep.pd1"), 1);
 }
 
 }  // namespace
