@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -178,21 +179,42 @@ namespace {
 // The floor searches look at most a few units down; this bounds one however the file's numbers
 // came out.
 constexpr int MAX_FLOOR_STEPS = 1000;
-// The straight walks between points are sampled every 0.2 units; a longer one than this (a map
-// is a few hundred units across) is reported instead of sampled.
-constexpr float MAX_CHECKED_WALK = 10000.0f;
+// The straight walks between points are sampled every 0.2 units; a longer one than this is
+// reported instead of sampled. A map is a few hundred units across and the content's longest
+// walk is 138 units: 1,000 is seven times that, 5,000 samples.
+constexpr float MAX_CHECKED_WALK = 1000.0f;
+// The game's inside tests one mission's walks may cost the checker (each a look at every block):
+// the content's busiest mission takes 440,000 and all 39 of them 1.6 s. Long walks on a large
+// floor, each inside the limit above, once took 200 s for one mission; past this budget, a
+// second or two, the walks left are not walked, and the check says so.
+constexpr long MAX_WALK_INSIDE_TESTS = 8000000;
+
+// The game's inside test, counted against a budget.
+class InsideTests {
+   public:
+    InsideTests(const MapState& map, long budget) : map_(map), left_(budget) {}
+    bool inside(float x, float y, float z) {
+        --left_;
+        return point_in_blocks(map_, x, y, z) != 0;
+    }
+    bool spent() const { return left_ < 0; }
+
+   private:
+    const MapState& map_;
+    long left_;
+};
 
 // Looks down from y_top to y_bottom for the first height inside a block: the floor there.
-bool floor_at_exactly(const MapState& map, float x, float z, float y_top, float y_bottom, float& floor) {
+bool floor_at_exactly(InsideTests& map, float x, float z, float y_top, float y_bottom, float& floor) {
     if (!std::isfinite(x) || !std::isfinite(z) || !std::isfinite(y_top) || !std::isfinite(y_bottom))
         return false;
-    if (point_in_blocks(map, x, y_top, z) != 0) return false;
+    if (map.inside(x, y_top, z)) return false;
     // Counted as well as stepped: far from the origin a step of 0.02 no longer changes a float.
     const float span = (y_top - y_bottom) / 0.02f;
     if (!(span < static_cast<float>(MAX_FLOOR_STEPS))) return false;
     int steps = static_cast<int>(span) + 2;
     for (float y = y_top; y >= y_bottom && steps-- > 0; y -= 0.02f) {
-        if (point_in_blocks(map, x, y, z) != 0) {
+        if (map.inside(x, y, z)) {
             floor = y + 0.01f;
             return true;
         }
@@ -202,8 +224,8 @@ bool floor_at_exactly(const MapState& map, float x, float z, float y_top, float 
 
 // The same, but a point exactly on the seam of two floors (outside both, by the game's test)
 // takes the floor a hair beside it: nothing that moves stops on the seam itself.
-bool floor_at(const MapState& map, float x, float z, float y_top, float y_bottom, float& floor) {
-    if (point_in_blocks(map, x, y_top, z) != 0) return false;
+bool floor_at(InsideTests& map, float x, float z, float y_top, float y_bottom, float& floor) {
+    if (map.inside(x, y_top, z)) return false;
     const float d = 0.03f;
     const float offsets[5][2] = {{0, 0}, {d, 0}, {-d, 0}, {0, d}, {0, -d}};
     bool found = false;
@@ -217,9 +239,9 @@ bool floor_at(const MapState& map, float x, float z, float y_top, float y_bottom
     return found;
 }
 
-bool body_blocked(const MapState& map, float x, float floor, float z) {
+bool body_blocked(InsideTests& map, float x, float floor, float z) {
     for (float h : {0.3f, 1.0f, 1.6f, 1.9f})
-        if (point_in_blocks(map, x, floor + h, z) != 0) return true;
+        if (map.inside(x, floor + h, z)) return true;
     return false;
 }
 
@@ -479,7 +501,9 @@ void check_player_and_sides(const PointTally& tally, int row, Report& r) {
 }
 
 // Standing, floors and spots.
-void check_standing(const MapState& map, const MissionView& v, Report& r) {
+void check_standing(const MapState& blocks, const MissionView& v, Report& r) {
+    // A few searches a point, each bounded: not budgeted.
+    InsideTests map(blocks, std::numeric_limits<long>::max());
     for (int i = 0; i < v.count(); ++i) {
         const Point& p = v.at(i);
         const std::string where = v.name(i);
@@ -487,7 +511,7 @@ void check_standing(const MapState& map, const MissionView& v, Report& r) {
         float floor = 0;
         if (p.point_type == POINT_HUMAN || p.point_type == POINT_PATH) {
             if (!floor_at(map, x, z, y + 0.35f, y - 1.0f, floor)) {
-                if (point_in_blocks(map, x, y + 0.35f, z) != 0)
+                if (map.inside(x, y + 0.35f, z))
                     r.error(where, "stands inside a block at " + where_xz(x, z));
                 else
                     r.error(where, "has no floor within 1 unit below it at " + where_xz(x, z));
@@ -504,14 +528,14 @@ void check_standing(const MapState& map, const MissionView& v, Report& r) {
             if (!floor_at(map, x, z, y + 0.05f, y - 1.0f, floor))
                 r.warning(where, "no floor within 1 unit below: it floats where it is placed");
         } else if (p.point_type == POINT_STEP_ARRIVAL) {
-            if (point_in_blocks(map, x, y + 1.0f, z) != 0) r.error(where, "its spot is inside a block");
+            if (map.inside(x, y + 1.0f, z)) r.error(where, "its spot is inside a block");
         }
     }
 }
 
 // A straight walk from a to b: sampled every 0.2 units, each sample needs a
 // floor within reach of the last one and room for a body.
-void check_walk(const MapState& map, const Point& a, const Point& b, const std::string& what, Report& r) {
+void check_walk(InsideTests& map, const Point& a, const Point& b, const std::string& what, Report& r) {
     const float dx = b.pos.x - a.pos.x, dz = b.pos.z - a.pos.z;
     const float len = std::sqrt(dx * dx + dz * dz);
     if (!(len <= MAX_CHECKED_WALK) || !std::isfinite(a.pos.y) || !std::isfinite(b.pos.y)) {
@@ -521,14 +545,14 @@ void check_walk(const MapState& map, const Point& a, const Point& b, const std::
     const int samples = std::max(1, static_cast<int>(len / 0.2f));
     float last_floor = 0;
     bool have_last = false;
-    for (int s = 0; s <= samples; ++s) {
+    for (int s = 0; s <= samples && !map.spent(); ++s) {
         const float t = static_cast<float>(s) / static_cast<float>(samples);
         const float x = a.pos.x + dx * t, z = a.pos.z + dz * t;
         const float y = a.pos.y + (b.pos.y - a.pos.y) * t;
         float floor;
         const float top = have_last ? std::max(y, last_floor) + 0.5f : y + 0.5f;
         if (!floor_at(map, x, z, top, std::min(y, have_last ? last_floor : y) - 0.8f, floor)) {
-            if (point_in_blocks(map, x, top, z) != 0)
+            if (map.inside(x, top, z))
                 r.error(what, "runs into a block at " + where_xz(x, z));
             else
                 r.error(what, "crosses a gap with no floor at " + where_xz(x, z));
@@ -554,8 +578,15 @@ void check_walk(const MapState& map, const Point& a, const Point& b, const std::
 }
 
 // Straight walks from a human to its first path point and from point to point.
-void check_walks(const MapState& map, const MissionView& v, const std::set<int>& released, Report& r) {
+void check_walks(const MapState& blocks, const MissionView& v, const std::set<int>& released, Report& r) {
+    InsideTests map(blocks, MAX_WALK_INSIDE_TESTS);
     for (int i = 0; i < v.count(); ++i) {
+        if (map.spent()) {
+            r.error("walks", "checking them took more than the " + std::to_string(MAX_WALK_INSIDE_TESTS) +
+                                 " inside tests a mission may cost: the walks from " + v.name(i) +
+                                 " on are not walked");
+            return;
+        }
         const Point& p = v.at(i);
         if (p.point_type == POINT_HUMAN && v.valid(p.param2) && v.at(p.param2).point_type == POINT_PATH &&
             v.at(p.param2).param1 != PATH_FOLLOW) {

@@ -143,6 +143,45 @@ TEST(MissionCheck, FaultsAreFound) {
     }
 }
 
+// Straight walks of `length` units (0.2 a sample) from corner to corner of a large floor, over
+// a route of `corners` points: whatever their number and length, checking them costs a bounded
+// number of the game's inside tests.
+Report check_long_walks(float length, int corners) {
+    CompiledMap map;
+    Report mr;
+    EXPECT_TRUE(compile_map(Json::parse(R"({"textures": ["a.bmp"], "blocks": [
+        {"name": "floor", "box": [-6000, -10, -6000, 6000, 0, 6000], "tex": "a"}]})"),
+                            map, mr));
+    const float half = length * 10 / 2;  // map units
+    std::string route;
+    for (int i = 0; i < corners; ++i)
+        route += (i ? ", [" : "[") + std::to_string(i % 2 ? half : -half) + ", 0, 0]";
+    Report r("m.json");
+    CompiledMission m;
+    EXPECT_TRUE(compile_mission(
+        Json::parse(R"({"points": [)" + PLAYER + ENEMY +
+                    R"(, {"route": "r", "mode": "walk", "loop": true, "points": [)" + route + "]}]}"),
+        m, r));
+    check_mission(map, m, 1, r);
+    return r;
+}
+
+TEST(MissionCheck, LongWalksCostTheCheckerABoundedTime) {
+    // A walk far longer than any map's is not sampled.
+    const Report far = check_long_walks(1001, 2);
+    EXPECT_TRUE(far.contains("is 1001.00 units long, farther than any map: not walked"))
+        << (far.lines().empty() ? "(nothing)" : far.lines()[0]);
+    // A few walks nearly that long are walked in full, and find the floor all the way.
+    const Report few = check_long_walks(999, 4);
+    EXPECT_TRUE(few.ok()) << few.lines()[0];
+    // Sixty of them are more than the checker spends on one mission: it says where it stopped.
+    const Report many = check_long_walks(999, 60);
+    EXPECT_TRUE(many.contains("walks: error: checking them took more than the 8000000 inside tests"))
+        << (many.lines().empty() ? "(nothing)" : many.lines()[0]);
+    EXPECT_TRUE(many.contains("are not walked"));
+    EXPECT_EQ(many.errors(), 1);
+}
+
 std::vector<uint8_t> bytes_of(const std::string& s) {
     return {s.begin(), s.end()};
 }
