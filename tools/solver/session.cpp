@@ -6,8 +6,13 @@
 #include "game/mission/mission_tables.h"
 #include "game/shell/chosen_mission.h"
 #include "game/shell/frame.h"
+#include "platform/files/read_file.h"
 
 namespace korvane {
+
+std::FILE* SessionPlatform::open_data_file(const char* path, const FileKind& kind, const char** why) {
+    return open_for_reading(path, kind, why);
+}
 
 Session::Session() : game_(std::make_unique<Game>()) {
     game_->platform = &platform_;
@@ -26,7 +31,7 @@ bool Session::start(const std::string& dir, int mission, uint32_t seed, std::str
     }
     std::snprintf(g.game_dir, sizeof g.game_dir, "%s", dir.c_str());
     set_default_settings(g.settings);
-    read_settings_file((dir + "/config.dat").c_str(), g.settings);
+    read_settings_file((dir + "/config.dat").c_str(), g.settings, open_settings_for_reading);
     if (header != nullptr) apply_run_settings(*header, g.settings);
     g.rng.seed(seed);
     start_chosen_mission(g, mission);

@@ -13,6 +13,13 @@
 
 namespace korvane {
 
+// The null platform opening data files as every program opens them (platform/files/read_file.h):
+// a FIFO or a device in a data file's place is refused, never waited on.
+class SessionPlatform : public NullPlatform {
+   public:
+    std::FILE* open_data_file(const char* path, const FileKind& kind, const char** why) override;
+};
+
 class Session {
    public:
     Session();
@@ -31,7 +38,7 @@ class Session {
 
    private:
     std::unique_ptr<Game> game_;
-    NullPlatform platform_;
+    SessionPlatform platform_;
 };
 
 }  // namespace korvane
