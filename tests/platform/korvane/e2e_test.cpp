@@ -2,11 +2,13 @@
 // watched through the screen's pixels. Each test skips when no X server can be made; every
 // process has a deadline and is killed past it.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -1476,6 +1478,23 @@ TEST_F(KorvaneGame, HelpAndUnknownOptions) {
                     {x.env()}, 5000, &out),
         1);
     EXPECT_NE(out.find("cannot write " + dir.path() + "/no/such/game.rec"), std::string::npos) << out;
+    // A record that stops reaching the disk (the file size limit fails the writes as a full disk
+    // does) ends the game with an error naming it, not with 0.
+    std::ofstream(dir.path() + "/short.rec", std::ios::binary) << std::string(30 * INPUT_RECORD_SIZE, '\0');
+    struct rlimit before {};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &before), 0);
+    const auto old_handler = std::signal(SIGXFSZ, SIG_IGN);
+    struct rlimit small = before;
+    small.rlim_cur = 8 * INPUT_RECORD_SIZE;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int full =
+        run_program({KORVANE_PROGRAM, "--dir", dir.path(), "--window", "--play", dir.path() + "/short.rec",
+                     "--mission", "1", "--record", dir.path() + "/full.rec"},
+                    {x.env()}, 30000, &out);
+    setrlimit(RLIMIT_FSIZE, &before);
+    std::signal(SIGXFSZ, old_handler);
+    EXPECT_EQ(full, 1) << out;
+    EXPECT_NE(out.find("cannot write " + dir.path() + "/full.rec: File too large"), std::string::npos) << out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--fast"}, {x.env()}, 5000, &out), 2);
     EXPECT_NE(out.find("unknown or incomplete option: --fast"), std::string::npos) << out;
     EXPECT_EQ(run_program({KORVANE_PROGRAM, "--dir"}, {x.env()}, 5000, &out), 2);
