@@ -288,6 +288,27 @@ bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value,
     return false;
 }
 
+std::string ext_setting_values_text(ExtSettingId id) {
+    const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(id)];
+    std::string takes;
+    switch (def.kind) {
+        case ExtKind::INT:
+            takes = std::to_string(def.min_value) + " to " + std::to_string(def.max_value);
+            break;
+        case ExtKind::BOOL:
+            takes = "on or off";
+            break;
+        case ExtKind::CHOICE:
+            for (int c = 0; c < ext_choice_count(id); ++c)
+                takes += (c == 0 ? "" : "|") + std::string(def.choices[static_cast<size_t>(c)]);
+            break;
+        case ExtKind::KEY:
+            takes = "a key";
+            break;
+    }
+    return takes;
+}
+
 std::string ext_setting_value_text(ExtSettingId id, int value) {
     const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(id)];
     switch (def.kind) {

@@ -121,6 +121,8 @@ int find_ext_setting(std::string_view name);
 // warns of it). *clamped (when given) says whether a number outside the setting's range was brought into it.
 bool parse_ext_setting_value(ExtSettingId id, std::string_view text, int& value, std::string* error,
                              bool* clamped = nullptr);
+// What a setting takes, in words: "0 to 100", "on or off", its choices as "a|b|c", "a key".
+std::string ext_setting_values_text(ExtSettingId id);
 // A value as the file writes it (a number, on/off, a choice's name, a key's name).
 std::string ext_setting_value_text(ExtSettingId id, int value);
 inline std::string ext_setting_value_text(const ExtSettings& settings, ExtSettingId id) {

@@ -83,22 +83,7 @@ std::string ext_help() {
     for (int i = 0; i < EXT_SETTING_COUNT; ++i) {
         const auto id = static_cast<ExtSettingId>(i);
         const ExtSettingDef& def = ext_setting_defs[static_cast<size_t>(i)];
-        std::string takes;
-        switch (def.kind) {
-            case ExtKind::INT:
-                takes = std::to_string(def.min_value) + " to " + std::to_string(def.max_value);
-                break;
-            case ExtKind::BOOL:
-                takes = "on or off";
-                break;
-            case ExtKind::CHOICE:
-                for (int c = 0; c < ext_choice_count(id); ++c)
-                    takes += (c == 0 ? "" : "|") + std::string(def.choices[static_cast<size_t>(c)]);
-                break;
-            case ExtKind::KEY:
-                takes = "a key";
-                break;
-        }
+        const std::string takes = ext_setting_values_text(id);
         out += "  " + std::string(def.name) + " (" + takes + ", default " +
                ext_setting_value_text(id, def.default_value) + "): " + def.help + "\n";
     }
