@@ -139,7 +139,9 @@ bool MainLoop::sample_and_step(int64_t now) {
     if (!options_.classic) write_step(now);
     game_step(g_, s.input);
     shell_.after_step();
-    s.view->after_step(g_);
+    // Classic motion draws the game itself, and its still picture is the game as it stands; only
+    // smooth motion mixes steps.
+    if (!options_.classic) s.view->after_step(g_);
     s.step_start = now;
     s.step_end = s.now_us();
     s.step_work = s.step_end - now;

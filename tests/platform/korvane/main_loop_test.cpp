@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "common/settings_file.h"
+#include "game/render/build_frame.h"
 #include "game/render/draw_list.h"
+#include "game/render/smooth_view.h"
 #include "game/shell/frame.h"
 #include "game/shell/game.h"
 #include "game/shell/game_states.h"
@@ -158,6 +160,7 @@ struct ClassicShell : LoopShell {
     int stills = 0;
     std::vector<int64_t> step_times;
     std::vector<std::string> lists;  // each picture's commands and text, as bytes
+    std::vector<std::string> still_lists;
     ClassicShell(Game& game, std::vector<InputRecord> in) : g(game), inputs(std::move(in)) {}
     bool pump() override {
         if (next >= inputs.size()) g.running = 0;
@@ -182,7 +185,10 @@ struct ClassicShell : LoopShell {
     }
     bool wait_drawn(int64_t) override { return true; }
     void present() override {}
-    void show_still(const DrawList&) override { ++stills; }
+    void show_still(const DrawList& still) override {
+        ++stills;
+        still_lists.push_back(list_bytes(still));
+    }
 
     static std::string list_bytes(const DrawList& list) {
         std::string bytes(reinterpret_cast<const char*>(list.commands),
@@ -216,9 +222,17 @@ TEST(MainLoop, ClassicMotionDrawsTheGamesOwnListAfterEveryStep) {
     *reference = g;
     auto list = std::make_unique<DrawList>();
     std::vector<std::string> expected;
+    std::string expected_still;
     for (const InputRecord& r : inputs) {
         frame_step(*reference, r, *list);
         expected.push_back(ClassicShell::list_bytes(*list));
+        // The pause after the tenth step shows the game as it stands, drawn on after its list.
+        if (expected.size() == 10) {
+            auto still_list = std::make_unique<DrawList>(*list);
+            SmoothView plain;
+            build_frame(plain.still(*reference), *still_list);
+            expected_still = ClassicShell::list_bytes(*still_list);
+        }
     }
 
     ClassicShell shell(g, inputs);
@@ -233,6 +247,7 @@ TEST(MainLoop, ClassicMotionDrawsTheGamesOwnListAfterEveryStep) {
     ASSERT_EQ(shell.lists.size(), expected.size());
     for (size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(shell.lists[i], expected[i]) << "step " << i;
     EXPECT_EQ(shell.stills, 3) << "a still picture for each paused pass, and no step";
+    for (const std::string& still : shell.still_lists) EXPECT_EQ(still, expected_still);
     // A pass every 30 ms after the first (whose wait ends at once), the paused ones too.
     ASSERT_EQ(shell.step_times.size(), inputs.size());
     for (size_t i = 1; i < shell.step_times.size(); ++i) {
