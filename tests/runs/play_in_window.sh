@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # play_in_window.sh BIN_DIR CONTENT_DIR RUNS_DIR: korvane --play shows recorded runs in the real
 # window (an Xvfb server of its own): two short runs play to the win and the frame their row of
-# runs.tsv names, and Escape stops a long one at once. Skips (77) without Xvfb or xdotool.
+# runs.tsv names, and Escape stops a long one at once; in the menu, P plays a row's run, or says
+# why it cannot (a FIFO, /dev/zero) and the game runs on. Skips (77) without Xvfb or xdotool.
 # Nothing here waits a fixed time for the game: it waits for the window, and counts the game's
 # steps in its --frame-stats file, so a busy machine only makes it slower.
 set -uo pipefail
@@ -124,4 +125,37 @@ elif [ "$(grep '^played' "$work/menu.out")" != "$want" ]; then
   echo "the menu's P: '$(grep '^played' "$work/menu.out")', wanted '$want'"
   failed=1
 fi
+# P over a row whose run is a FIFO or a link to /dev/zero: the game says why it plays nothing and
+# runs on in the menu (a FIFO read the plain way froze it, /dev/zero grew it by a GB a second).
+cat >"$work/refused.sh" <<'INNER'
+source "$(dirname "$0")/wait.sh"
+"$1" --dir "$2" --window --frame-stats "$3.steps" >"$3" 2>"$3.err" &
+pid=$!
+window=$(find_window)
+[ -n "$window" ] || { kill $pid; echo "no game window"; exit 1; }
+xdotool windowfocus --sync "$window" 2>/dev/null
+eval "$(xdotool getwindowgeometry --shell "$window")"
+at() { xdotool mousemove --window "$window" $(( $1 * WIDTH / 640 )) $(( $2 * HEIGHT / 480 )); }
+hold() { xdotool "$1" "$2"; sleep 0.12; xdotool "${1/down/up}" "$2"; }
+wait_steps "$3.steps" 32 || { echo "the game did not start"; exit 1; }
+at 320 240; hold mousedown 1
+wait_steps "$3.steps" 96 || { echo "the game ended in the opening"; exit 1; }
+at 300 215
+wait_steps "$3.steps" 32
+hold keydown p
+wait_steps "$3.steps" 96 || { kill -9 $pid; echo "the game stopped stepping after P"; exit 1; }
+if ! escape_until_gone; then kill -9 $pid; echo "still running after Escape in the menu"; exit 1; fi
+wait $pid
+INNER
+for kind in fifo zero; do
+  rm -f "$work/game/runs/m01.rec"
+  if [ $kind = fifo ]; then mkfifo "$work/game/runs/m01.rec"; else ln -s /dev/zero "$work/game/runs/m01.rec"; fi
+  if ! timeout 200 bash "$work/refused.sh" "$bin/korvane" "$work/game" "$work/refused.out"; then
+    echo "the menu's P on a run that is a $kind: $(cat "$work/refused.out")"
+    failed=1
+  elif ! grep -q -F "cannot read $work/game/runs/m01.rec: not a regular file" "$work/refused.out.err"; then
+    echo "the menu's P on a run that is a $kind: not said ($(cat "$work/refused.out.err"))"
+    failed=1
+  fi
+done
 exit $failed
