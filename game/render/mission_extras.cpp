@@ -20,7 +20,11 @@ namespace korvane {
 namespace {
 
 constexpr uint32_t WHITE = 0xFFFFFFFF;
-constexpr float MAP_SIZE = 440.0f;
+// The map's square, with its panel's 8-pixel margin round it and the 16-pixel title above the
+// panel, fits the 480 rows with room to spare: the title starts 22 rows down.
+constexpr float MAP_SIZE = 400.0f;
+constexpr float MAP_TOP = 50.0f;
+constexpr float MAP_TITLE_ABOVE = 28.0f;  // from the title's top to the square's
 // Blocks whose bottom is this high stand over the player's head: roofs and ceilings, drawn
 // faintly so the rooms under them show, as the briefing pictures do.
 constexpr float OVERHEAD = 2.5f;
@@ -180,7 +184,7 @@ void draw_mission_map(const Game& g, DrawList& list) {
         fill_rect(list, x - 3, y - 3, x + 3, y + 3, 255, 255, 255, 255);
         draw_line(list, x, y, x + 14 * float_sin(h.yaw), y - 14 * float_cos(h.yaw), WHITE);
     }
-    draw_text_centred(list, "MAP", TEX_GLYPHS, 0, 640, f.y0 - 4 - 16 < 0 ? 0 : f.y0 - 24, 14, 16, WHITE);
+    draw_text_centred(list, "MAP", TEX_GLYPHS, 0, 640, f.y0 - MAP_TITLE_ABOVE, 14, 16, WHITE);
 }
 
 float MapFrame::screen_x(float x) const {
@@ -213,7 +217,7 @@ MapFrame mission_map_frame(const Game& g) {
     const float side = w > d ? w : d;
     f.size = MAP_SIZE;
     f.x0 = 320.0f - MAP_SIZE / 2;
-    f.y0 = 240.0f - MAP_SIZE / 2;
+    f.y0 = MAP_TOP;
     // A map of no extent (or of no number at all) is a point in the middle.
     f.scale = side > 0.01f && side < 1.0e6f ? MAP_SIZE / side : 1.0f;
     // Centred: the shorter side gets equal margins.

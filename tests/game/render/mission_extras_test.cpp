@@ -94,20 +94,27 @@ TEST(MissionExtras, TheMapWhileItsKeyIsHeld) {
     build_frame(g, *f.list);
     EXPECT_GT(f.list->count, without + 4) << "the map's ground, the block and the player";
     EXPECT_TRUE(has_run(*f.list, "MAP"));
-    // The block fits the 440-pixel square: 40 units from south to north, 11 pixels a unit, centred.
+    // The block fits the 400-pixel square from row 50: 40 units from south to north, 10 pixels a
+    // unit, centred across.
     const MapFrame m = mission_map_frame(g);
-    EXPECT_FLOAT_EQ(m.scale, 11.0f);
+    EXPECT_FLOAT_EQ(m.scale, 10.0f);
     EXPECT_FLOAT_EQ(m.screen_x(0.0f), 320.0f);
-    EXPECT_FLOAT_EQ(m.screen_y(0.0f), 240.0f);
-    EXPECT_FLOAT_EQ(m.screen_y(20.0f), 20.0f) << "north is up";
+    EXPECT_FLOAT_EQ(m.screen_y(0.0f), 250.0f);
+    EXPECT_FLOAT_EQ(m.screen_y(20.0f), 50.0f) << "north is up";
     bool player = false;
     for (int i = 0; i < f.list->count; ++i) {
         const DrawCommand& c = f.list->commands[i];
         if (c.op == DRAW_RECT && c.rect.kind == RECT_FILL && c.rect.color == 0xFFFFFFFF &&
-            c.rect.x1 == 317.0f && c.rect.y1 == 237.0f)
+            c.rect.x1 == 317.0f && c.rect.y1 == 247.0f)
             player = true;
     }
     EXPECT_TRUE(player) << "the player's white mark at the centre";
+    // The title and the panel lie wholly on the screen, the title above the panel.
+    const TextRun* title = find_text(text_runs(*f.list), "MAP");
+    ASSERT_NE(title, nullptr);
+    EXPECT_GE(title->y, 0.0f) << "not cut off at the top";
+    EXPECT_LE(title->y + title->h, m.y0 - 8) << "above the panel";
+    EXPECT_LE(m.y0 + m.size + 8, 480.0f);
 
     // A pause draws the map itself while the key is held: its still picture has none, and
     // the game it was drawn from still has the key down.

@@ -1042,7 +1042,7 @@ class Comfort : public KorvaneGame {
                             [](Rgb8 c) { return c.r > 230 && c.g > 230 && c.b > 230; });
     }
     bool map_shown(const Shot& s) const {
-        const Rgb8 ground = pixel(s, 105, 25), wall = pixel(s, 274, 410);
+        const Rgb8 ground = pixel(s, 115, 45), wall = pixel(s, 278, 410);
         return map_marks_in_room(s) >= 20 && ground.r < 50 && ground.g < 50 && ground.b < 50 && wall.r > 80 &&
                wall.g > 80;
     }
@@ -1279,16 +1279,16 @@ TEST_F(KorvaneGame, TheMapKeyShowsTheMap) {
     ASSERT_TRUE(wait_for(
         "the mission", [&](const Shot& s) { return mission(s); }, 20000));
     sleep_ms(2500);  // faded in
-    // The map spans x -11..11 and z -11..91, 4.3 pixels a unit: the room is the square at the
-    // bottom, x 273..367 and y 365..460 of the screen, the ground's corner at (105, 25).
+    // The map spans x -11..11 and z -11..91, 3.9 pixels a unit: the room is the square at the
+    // bottom, x 277..363 and y 364..450 of the screen, the ground's corner at (115, 45).
     auto white = [](Rgb8 c) { return c.r > 230 && c.g > 230 && c.b > 230; };
     auto ground = [](Rgb8 c) { return c.r < 50 && c.g < 50 && c.b < 50; };
     auto marks_in_room = [&](const Shot& s) { return count_pixels(s, 280, 372, 360, 454, white); };
     EXPECT_LT(marks_in_room(shot()), 5);
     x.xdotool({"keydown", "m"});
     EXPECT_TRUE(wait_for("the map", [&](const Shot& s) {
-        const Rgb8 wall = pixel(s, 274, 410);  // the room's west wall, light as a wall's tint
-        return marks_in_room(s) >= 20 && ground(pixel(s, 105, 25)) && wall.r > 80 && wall.g > 80;
+        const Rgb8 wall = pixel(s, 278, 410);  // the room's west wall, light as a wall's tint
+        return marks_in_room(s) >= 20 && ground(pixel(s, 115, 45)) && wall.r > 80 && wall.g > 80;
     }));
     x.xdotool({"keyup", "m"});
     EXPECT_TRUE(wait_for("the view again", [&](const Shot& s) { return marks_in_room(s) < 5; }));
