@@ -10,7 +10,14 @@ built_sim=$3
 rm -rf "$work"
 source "$(dirname "$0")/keep_manifest.sh"
 keep_install_manifest "$build" "$work"
-mkdir -p "$work/empty" "$work/home/data" "$work/home/config"
+# What the unprivileged player runs and reads (the unpacked package, their home, a working
+# folder) lives in a folder of its own under /tmp, not in the build folder: the clone may sit
+# where other users cannot enter (root's 0700 home), and as root the player is nobody.
+player=$(mktemp -d /tmp/korvane-package-XXXXXX)
+eval "set -- $(trap -p EXIT)"  # the manifest's own clean-up, kept: trap -- COMMAND EXIT
+trap "rm -rf $(printf %q "$player"); ${3:-}" EXIT
+chmod 0755 "$player"
+mkdir -p "$work" "$player/empty" "$player/home/data" "$player/home/config"
 (cd "$build" && cpack -G DEB -B "$work/out" >"$work/cpack.log" 2>&1) || {
   cat "$work/cpack.log" >&2
   exit 1
@@ -36,21 +43,22 @@ if command -v lintian >/dev/null; then
 else
   echo "lintian is not installed: its check is left out"
 fi
-root="$work/root"
+root="$player/root"
 dpkg -x "$deb" "$root"
+chmod -R a+rX "$root"
 [ -x "$root/usr/games/korvane" ] || { echo "no /usr/games/korvane in the package" >&2; fail=1; }
 [ -f "$root/usr/share/korvane/data/map1/temp.bd1" ] || { echo "no data pack in the package" >&2; fail=1; }
 
 # The player: an unprivileged user (nobody, when this runs as root) in a folder of their own,
 # with the installed pack found through XDG_DATA_DIRS alone and read-only for them.
-home="$work/home"
-chmod 0777 "$work/empty" "$home" "$home/data" "$home/config"
+home="$player/home"
+chmod 0777 "$player/empty" "$home" "$home/data" "$home/config"
 if [ "$(id -u)" -eq 0 ] && command -v runuser >/dev/null; then
-  as_player() { (cd "$work/empty" && runuser -u nobody -- env -i PATH="$root/usr/games:/usr/bin:/bin" HOME="$home" \
+  as_player() { (cd "$player/empty" && runuser -u nobody -- env -i PATH="$root/usr/games:/usr/bin:/bin" HOME="$home" \
       XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_DATA_DIRS="$root/usr/share" "$@"); }
 else
   chmod -R a-w "$root/usr/share/korvane"
-  as_player() { (cd "$work/empty" && env -i PATH="$root/usr/games:/usr/bin:/bin" HOME="$home" \
+  as_player() { (cd "$player/empty" && env -i PATH="$root/usr/games:/usr/bin:/bin" HOME="$home" \
       XDG_DATA_HOME="$home/data" XDG_CONFIG_HOME="$home/config" XDG_DATA_DIRS="$root/usr/share" "$@"); }
 fi
 
