@@ -101,6 +101,8 @@ const std::array<ExtSettingDef, EXT_SETTING_COUNT> ext_setting_defs = {{
              "a bar beside the heads-up display's health word, in the word's colour"),
     bool_row("hud_pickup_hint", true, SCREENS,
              "standing on a weapon: a line naming the key that takes it (or drops the held one)"),
+    choice_row("hud_weapons", 0, {"boxed", "classic"}, SCREENS,
+               "boxed: the turning weapons stay inside the HUD's weapon box; classic: across its edges"),
     choice_row("results", 0, {"on", "classic"}, SCREENS,
                "on: a results line after a mission, and ENTER goes on to the next briefing"),
     choice_row("brightness_mode", 0, {"gamma", "classic"}, SCREENS,

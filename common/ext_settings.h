@@ -57,6 +57,7 @@ enum ExtSettingId : int {
     EXT_HUD_HIT_MARK,
     EXT_HUD_HEALTH_BAR,
     EXT_HUD_PICKUP_HINT,
+    EXT_HUD_WEAPONS,
     EXT_RESULTS,
     EXT_BRIGHTNESS_MODE,
     // files

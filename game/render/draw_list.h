@@ -57,6 +57,7 @@ enum DrawOp : uint8_t {
     DRAW_LINE,               // line
     DRAW_FONT_TEXT,          // text
     DRAW_SET_AREA,           // area
+    DRAW_SET_CLIP,           // clip
 };
 
 // Where the commands that follow land on a drawable wider than the 640 x 480 layout. A list
@@ -179,6 +180,13 @@ struct DrawFontText {
     int32_t length;
 };
 
+// Draws that follow reach only the rectangle (x1, y1)-(x2, y2) of the current area's 640 x 480
+// layout (and never beyond the picture), until a clip that is off. Clears are not clipped.
+struct DrawClip {
+    float x1, y1, x2, y2;
+    uint8_t on;
+};
+
 struct DrawCommand {
     uint8_t op;  // DrawOp
     union {
@@ -196,6 +204,7 @@ struct DrawCommand {
         DrawLine line;
         DrawFontText text;
         uint8_t area;  // DRAW_SET_AREA: DrawArea
+        DrawClip clip;
     };
 };
 
@@ -281,6 +290,12 @@ struct DrawList {
     void set_projection(const DrawMatrix& m) { set_matrix(DRAW_SET_PROJECTION, m); }
     void set_view(const DrawMatrix& m) { set_matrix(DRAW_SET_VIEW, m); }
     void set_world(const DrawMatrix& m) { set_matrix(DRAW_SET_WORLD, m); }
+    void set_clip(float x1, float y1, float x2, float y2) {
+        if (DrawCommand* c = push(DRAW_SET_CLIP)) c->clip = {x1, y1, x2, y2, 1};
+    }
+    void clear_clip() {
+        if (DrawCommand* c = push(DRAW_SET_CLIP)) c->clip = {0, 0, 0, 0, 0};
+    }
     void set_texture(int slot) {
         if (DrawCommand* c = push(DRAW_SET_TEXTURE)) {
             c->texture = slot;

@@ -23,6 +23,10 @@ namespace {
 
 constexpr uint32_t WHITE = 0xFFFFFFFF;
 
+// The inside of the HUD's weapon box (its three glyph rows from (385, 382), 32 pixels a glyph):
+// right of its left line, below the name bar's line, left of its right line, above its bottom.
+constexpr float WEAPON_BOX_X1 = 391, WEAPON_BOX_Y1 = 410, WEAPON_BOX_X2 = 634, WEAPON_BOX_Y2 = 473;
+
 const Mission* mission_row(int index) {
     if (index < 0 || index >= MISSION_COUNT) return nullptr;
     return &missions[index];
@@ -207,6 +211,9 @@ void draw_weapon_view(const Game& g, DrawList& list, const Human& h) {
     list.set_area(AREA_HUD_RIGHT);  // the weapons are drawn in the right box
     list.set_vertex_format(VERTEX_3D);
     list.clear(CLEAR_ZBUFFER, 0, 1.0f);
+    // Inside the box's frame, below the name bar: the turning models would cross both.
+    const bool boxed = g.ext_settings.get(EXT_HUD_WEAPONS) == 0;
+    if (boxed) list.set_clip(WEAPON_BOX_X1, WEAPON_BOX_Y1, WEAPON_BOX_X2, WEAPON_BOX_Y2);
     list.set_view(to_draw(matrix_look_at_lh({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f}, {0.0f, 1.0f, 0.0f})));
     list.set_projection(to_draw(matrix_perspective_fov_lh(1.0471973f, 1.3333334f, 0.1f, 10.0f)));
 
@@ -225,6 +232,7 @@ void draw_weapon_view(const Game& g, DrawList& list, const Human& h) {
         draw_mesh(list, 1.1f, -1.2f, 2.5f, 0.0f, turn, 0.0f, static_cast<float>(ws.weapon_scale) * 0.01f,
                   ws.weapon_texture, ws.weapon_mesh);
     }
+    if (boxed) list.clear_clip();
     list.set_area(AREA_WORLD);
 }
 

@@ -3,6 +3,7 @@
 #include <epoxy/gl.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "game/render/draw_list.h"
@@ -87,13 +88,13 @@ void GlRenderer::State::begin_frame(const DrawList& list, int drawable_w, int dr
     viewport = -1;
     area = 255;
     set_area(AREA_WORLD);
-    const ViewRect& v = world_view;
     // The bars: everything outside the picture is black (the picture clears itself).
     // Only the list's clears reach outside the picture; they clear the whole drawable, which
     // a software rasteriser does far faster than a part of it, and the bars are blackened at the
     // end.
     set_viewport(true);
-    glScissor(v.x, drawable_h - v.y - v.h, v.w, v.h);
+    clipped = false;
+    apply_scissor();
     glEnable(GL_SCISSOR_TEST);
 
     // The stream buffer runs on from frame to frame and is orphaned only when full.
@@ -159,9 +160,41 @@ void GlRenderer::State::execute(const DrawList& list, const DrawCommand& c) {
         case DRAW_FONT_TEXT:
             draw_font_text(list, c.text);
             break;
+        case DRAW_SET_CLIP:
+            set_clip(c.clip);
+            break;
         default:
             break;
     }
+}
+
+void GlRenderer::State::set_clip(const DrawClip& c) {
+    clipped = c.on != 0;
+    if (clipped) {
+        const ViewRect& a = area_view;
+        auto px = [](int origin, int size, float at, int logical) {
+            return origin + static_cast<int>(std::lround(static_cast<double>(at) * size / logical));
+        };
+        const int x1 = px(a.x, a.w, c.x1, LOGICAL_WIDTH), x2 = px(a.x, a.w, c.x2, LOGICAL_WIDTH);
+        const int y1 = px(a.y, a.h, c.y1, LOGICAL_HEIGHT), y2 = px(a.y, a.h, c.y2, LOGICAL_HEIGHT);
+        clip_view.x = x1;
+        clip_view.y = y1;
+        clip_view.w = std::max(0, x2 - x1);
+        clip_view.h = std::max(0, y2 - y1);
+    }
+    apply_scissor();
+}
+
+void GlRenderer::State::apply_scissor() {
+    const ViewRect& v = world_view;
+    int x1 = v.x, y1 = v.y, x2 = v.x + v.w, y2 = v.y + v.h;
+    if (clipped) {
+        x1 = std::max(x1, clip_view.x);
+        y1 = std::max(y1, clip_view.y);
+        x2 = std::min(x2, clip_view.x + clip_view.w);
+        y2 = std::min(y2, clip_view.y + clip_view.h);
+    }
+    glScissor(x1, drawable_h - std::max(y1, y2), std::max(0, x2 - x1), std::max(0, y2 - y1));
 }
 
 void GlRenderer::State::clear(const DrawClear& c) {

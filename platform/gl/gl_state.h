@@ -131,6 +131,8 @@ struct GlRenderer::State {
     ViewRect view;        // the centred 4:3 rectangle
     ViewRect world_view;  // where the 3D scene goes: view, or the whole of a wide drawable
     ViewRect area_view;   // the 4:3 rectangle of the current area (moved with an anchored HUD)
+    bool clipped = false;
+    ViewRect clip_view;  // the clip in drawable pixels, while clipped
     uint8_t area = AREA_WORLD;
     int viewport = -1;                       // which rectangle glViewport holds: 0 world, 1 area, -1 unknown
     float screen_map[4] = {0, 0, 320, 240};  // u_screen: layout x, y at the viewport's corner, half sizes
@@ -152,6 +154,10 @@ struct GlRenderer::State {
     void bind_slot(int slot);
     void set_area(uint8_t a);
     void set_viewport(bool screen);
+    // The list's clip (DRAW_SET_CLIP) in the current area, and the scissor that holds it: the
+    // picture's rectangle, cut to the clip while one is on.
+    void set_clip(const DrawClip& c);
+    void apply_scissor();
     // The layout's x range that the world rectangle spans (0..640 on a 4:3 picture).
     float world_left() const;
     float world_right() const;

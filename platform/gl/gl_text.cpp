@@ -135,7 +135,7 @@ void GlRenderer::State::draw_font_text(const DrawList& list, const DrawFontText&
     glBindVertexArray(stream_vao);
     glDrawArrays(GL_TRIANGLES, first, 6);
     ++draw_calls;
-    glScissor(world_view.x, drawable_h - world_view.y - world_view.h, world_view.w, world_view.h);
+    apply_scissor();
     apply_states();
     bind_slot(current_slot);
 }

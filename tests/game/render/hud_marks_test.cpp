@@ -156,6 +156,34 @@ TEST(ClassicHud, DrawsTodaysListWhereTheNewHudAddsItsParts) {
     }
 }
 
+// The turning weapons stay inside their box: a clip from its left line to its right, from the
+// name bar's line to its bottom one, round the two models; the classic HUD draws them unclipped.
+TEST(HudWeapons, BoxedByDefaultInsideTheWeaponBoxClassicUnclipped) {
+    Fixture f;
+    Game& g = *f.g;
+    hit_player(g);
+    g.ext_settings.set(EXT_HUD_WEAPONS, ext_setting_defs[EXT_HUD_WEAPONS].default_value);
+    step_and_draw(g, *f.list);
+    const Trace t = trace(*f.list, nullptr, true);
+    const int view = index_of(t, "area:2", index_of(t, "text:MP5"));
+    ASSERT_GE(view, 0);
+    const Trace boxed = {"area:2",     "3d",     "clear:2", "clip:on",  "view",
+                         "projection", "world",  "tex:19",  "mesh:13",  "clear:2",
+                         "world",      "tex:16", "mesh:11", "clip:off", "area:0"};
+    EXPECT_EQ(Trace(t.begin() + view, t.begin() + view + static_cast<int>(boxed.size())), boxed);
+    std::vector<int> where;
+    trace(*f.list, &where, true);
+    const DrawClip& clip = f.list->commands[where[static_cast<size_t>(view) + 3]].clip;
+    EXPECT_EQ(clip.x1, 391.0f);
+    EXPECT_EQ(clip.y1, 410.0f);
+    EXPECT_EQ(clip.x2, 634.0f);
+    EXPECT_EQ(clip.y2, 473.0f);
+
+    g.ext_settings.set(EXT_HUD_WEAPONS, 1);  // classic
+    step_and_draw(g, *f.list);
+    EXPECT_EQ(count_of(trace(*f.list), "clip:on"), 0);
+}
+
 TEST(HitMark, ShowsFromTheHitForAboutASecondWhereverItIsOn) {
     struct Case {
         const char* what;

@@ -37,6 +37,7 @@ struct Fixture {
         for (ExtSettingId id :
              {EXT_HUD_MISSION_LINE, EXT_HUD_HIT_MARK, EXT_HUD_HEALTH_BAR, EXT_HUD_PICKUP_HINT})
             game.ext_settings.set(id, 0);
+        game.ext_settings.set(EXT_HUD_WEAPONS, 1);  // classic: the weapons unclipped
     }
 };
 
@@ -151,6 +152,9 @@ inline std::vector<std::string> trace(const DrawList& list, std::vector<int>* wh
                 break;
             case DRAW_SET_AREA:
                 out.push_back("area:" + std::to_string(c.area));
+                break;
+            case DRAW_SET_CLIP:
+                out.push_back(c.clip.on != 0 ? "clip:on" : "clip:off");
                 break;
             default:
                 out.push_back("?");

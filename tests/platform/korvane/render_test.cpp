@@ -571,6 +571,45 @@ TEST_F(Render, LinesLightThePixelsDirect3DLights) {
     EXPECT_FALSE(lit(320, 226) || lit(320, 238) || lit(319, 230) || lit(321, 230));
 }
 
+// A clip holds the draws that follow to its rectangle of the current area's layout, at any size
+// and in a HUD area at the edge of a wide picture; clears still reach everything, and a clip
+// that is off lets the draws everywhere again.
+TEST_F(Render, AClipHoldsTheDrawsToItsRectangleOfTheArea) {
+    struct Case {
+        int w, h;
+        bool anchored;
+        int x0;  // where the HUD area's layout starts on the drawable
+    };
+    for (const Case& c : {Case{640, 480, false, 0}, Case{1280, 960, false, 0}, Case{1920, 1080, true, 480}}) {
+        SCOPED_TRACE(c.w);
+        ctx->renderer().set_display({c.anchored, c.anchored});
+        auto list = std::make_unique<DrawList>();
+        begin_scene(*list);
+        list->set_vertex_format(VERTEX_2D);
+        list->set_texture(TEXTURE_NONE);
+        list->set_area(AREA_HUD_RIGHT);
+        list->set_clip(400, 410, 600, 470);
+        fill_rect(*list, 0, 0, 640, 480, 255, 0, 0, 255);  // red, clipped
+        list->clear_clip();
+        fill_rect(*list, 0, 0, 640, 20, 0, 0, 255, 255);  // blue along the top, not clipped
+        list->set_area(AREA_WORLD);
+        last = ctx->draw(*list, c.w, c.h);
+        auto at = [&](float lx, float ly) {
+            const float k = static_cast<float>(c.h) / 480.0f;
+            return pixel(last, c.x0 + static_cast<int>(lx * k), static_cast<int>(ly * k));
+        };
+        EXPECT_GT(at(500, 440).r, 200) << "inside the clip";
+        for (const auto& p : {std::pair{395.0f, 440.0f},
+                              {605.0f, 440.0f},
+                              {500.0f, 405.0f},
+                              {500.0f, 475.0f},
+                              {100.0f, 100.0f}})
+            EXPECT_LT(at(p.first, p.second).r, 60) << p.first << ", " << p.second << ": outside the clip";
+        EXPECT_GT(at(100, 10).b, 200) << "after the clip is off, everywhere";
+    }
+    ctx->renderer().set_display({});
+}
+
 // Brightness as gamma: each channel c of the finished picture becomes c^exponent; black and
 // white stay, the tones between lift; the bars beside the picture stay black.
 TEST_F(Render, GammaLiftsTheDarkTonesAndKeepsBlackAndWhite) {
