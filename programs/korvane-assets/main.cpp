@@ -16,6 +16,7 @@
 #include "game/mission/game_files.h"
 #include "game/mission/mission_state.h"
 #include "game/mission/point_file.h"
+#include "game/render/resource_tables.h"
 #include "platform/assets/image.h"
 #include "platform/assets/mesh.h"
 #include "platform/assets/sound.h"
@@ -227,6 +228,26 @@ std::string game_folder_of(const fs::path& path) {
     return "";
 }
 
+// The meshes a game folder's tables name, loaded in the game's order and held, as the game holds
+// them, to what they may draw together: the first that would take them past it is refused.
+void check_mesh_pack(const fs::path& game, Totals& totals) {
+    size_t held = 0;
+    for (int id = 0; id < MESH_COUNT; ++id) {
+        const fs::path file = (game / mesh_files[id]).lexically_normal();
+        std::vector<uint8_t> bytes;
+        Mesh mesh;
+        if (!read_file_bytes(file.c_str(), MESH_FILE, bytes) ||
+            !decode_x_mesh(bytes.data(), bytes.size(), mesh))
+            continue;  // missing or broken: said with the file
+        if (const DecodeResult r = fit_pack_mesh_budget(held, mesh); !r) {
+            std::printf("%s: failed: %s\n", file.c_str(), r.reason.c_str());
+            ++totals.failed;
+            continue;
+        }
+        held += mesh.triangle_count();
+    }
+}
+
 void check_argument(const char* arg, Totals& totals) {
     const fs::path path(arg);
     // As the game reads them: a data file that a link leads out of data/ fails.
@@ -285,6 +306,7 @@ void check_argument(const char* arg, Totals& totals) {
     }
     std::sort(files.begin(), files.end());
     for (const fs::path& f : files) report(f, totals);
+    if (fs::is_directory(path / "data", ec)) check_mesh_pack(path, totals);
 }
 
 constexpr option LONG_OPTIONS[] = {

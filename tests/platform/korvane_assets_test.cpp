@@ -13,6 +13,8 @@
 
 #include "bytes.h"
 #include "corpus.h"
+#include "game/render/resource_tables.h"
+#include "platform/assets/mesh.h"
 
 namespace korvane {
 namespace {
@@ -183,6 +185,28 @@ TEST_F(DataFolder, BrokenFilesAreNamed) {
     }
     EXPECT_EQ(r.lines.at(path("missing.dds")), "failed: no such file or folder");
     EXPECT_EQ(r.lines.at(path("many.zip")), "failed: not a kind of file the game reads (extension \".zip\")");
+}
+
+TEST_F(DataFolder, TheGamesMeshesDrawABoundedNumberOfTrianglesTogether) {
+    // Meshes of the most one mesh may draw, in the files the game loads first: the pack's budget
+    // holds eight of them, and the ninth is refused as the game refuses it.
+    std::string mesh = "xof 0303txt 0032\nMesh { 1; 0;0;0;; " + std::to_string(MAX_MESH_TRIANGLES) + ";";
+    for (size_t i = 0; i < MAX_MESH_TRIANGLES; ++i) mesh += "3;0,0,0;,";
+    mesh.back() = ';';
+    mesh += "; }\n";
+    const size_t fit = MAX_PACK_MESH_TRIANGLES / MAX_MESH_TRIANGLES;
+    fs::create_directories(root_ / "data" / "model");
+    for (size_t id = 0; id <= fit; ++id) write(mesh_files[id], text(mesh));
+    const ProgramRun r = run("check " + quoted(root_.string()));
+    EXPECT_EQ(r.status, 1);
+    const std::string first = (root_ / mesh_files[0]).lexically_normal().string();
+    const std::string last = (root_ / mesh_files[fit]).lexically_normal().string();
+    ASSERT_TRUE(r.lines.count(last)) << r.out;
+    EXPECT_EQ(r.lines.at(first).rfind("ok (", 0), 0u) << r.lines.at(first);
+    EXPECT_NE(
+        r.lines.at(last).find("all meshes together may draw " + std::to_string(MAX_PACK_MESH_TRIANGLES)),
+        std::string::npos)
+        << r.lines.at(last);
 }
 
 TEST(KorvaneAssets, HelpAndUsage) {
