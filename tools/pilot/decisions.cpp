@@ -12,13 +12,16 @@ namespace korvane {
 namespace {
 
 constexpr float EYE = 1.9f;
-constexpr float CHEST = 1.4f;
+constexpr float CHEST = 1.5f;
 constexpr float HEAD = 1.85f;
 constexpr float SEARCH_SPACING = 7.0f;                // metres between the places a search visits
 constexpr float SEARCHED_RADIUS = 5.0f;               // a place is searched once walked this close
 constexpr long WATCH_FRAMES = 150;                    // how long a lost enemy's last place is watched
 constexpr long SOUND_WATCH_FRAMES = 60;               // how long the view stays turned to a noise
 constexpr float SPREAD_STEP_RADIANS = 0.0026179934f;  // a step of the crosshair's opening
+constexpr long HOLD_FRAMES = 90;                      // the longest wait for a lost foe to show
+constexpr long FETCH_FRAMES = 450;                    // the longest try for one weapon
+constexpr long GIVE_UP_FRAMES = 200;                  // no nearer to a goal for this long: stuck
 
 float wrapped(float a) {
     while (a > PI_F) a -= TWO_PI_F;
@@ -185,6 +188,12 @@ void look_at(Intent& in, const Percept& p, const Vec3& point) {
     in.pitch = angle_of(point.y - p.self.eye.y, flat_distance(point, p.self.eye));
 }
 
+bool given_up(const Plan& plan, const Vec3& p) {
+    for (const Vec3& q : plan.given_up)
+        if (vec3_length(q - p) < 0.3f) return true;
+    return false;
+}
+
 // How far a weapon is worth firing at a figure: a pistol's rounds scatter and fly slowly, a
 // rifle's reach across the map.
 float effective_range(int w) {
@@ -306,6 +315,25 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         in.aim_id = MAX_HUMANS + p.markers.object;
     }
 
+    // A weapon worth going for, when a hand is free or holds one that no longer fires: the
+    // nearest remembered one not given up on.
+    const bool hand_free = cur_rating == 0.0f || other_rating == 0.0f;
+    int fetch = -1;
+    if (hand_free && (!threat || !armed)) {
+        float nearest = armed ? 20.0f : 60.0f;
+        for (int k = 0; k < m.weapon_count; ++k) {
+            const KnownWeapon& w = m.weapons[k];
+            if (weapon_rating(w.weapon, w.rounds, w.spare) == 0.0f || given_up(plan, w.pos)) continue;
+            const float d = flat_distance(w.pos, me.pos) + 3.0f * std::fabs(w.pos.y - me.pos.y);
+            if (d < nearest && nav.reachable(w.pos)) {
+                nearest = d;
+                fetch = k;
+            }
+        }
+    }
+
+    const bool fetch_near = fetch >= 0 && flat_distance(m.weapons[fetch].pos, me.pos) < 3.0f;
+
     // Weapons: reload an empty magazine (or change to the loaded one in a fight), take the
     // better weapon, let go of an empty one.
     const bool empty = firearm(weapon) && me.rounds[cur] == 0;
@@ -318,8 +346,14 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
                 in.reload = true;
                 want_cover = threat;
             }
+        } else if (fetch_near && weapon != WEAPON_NONE && cur_rating == 0.0f) {
+            in.drop = true;  // a hand for the weapon ahead
+        } else if (fetch_near && cur_rating > 0.0f && other_rating == 0.0f) {
+            in.switch_weapon = true;  // to the hand that will take it
         } else if (cur_rating == 0.0f) {
-            if (other_rating > 0.0f) {
+            if (weapon == WEAPON_NONE && fetch_near) {
+                // The empty hand stays selected to pick the weapon up.
+            } else if (other_rating > 0.0f) {
                 in.switch_weapon = true;
             } else if (weapon != WEAPON_NONE) {
                 in.drop = true;
@@ -379,26 +413,9 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         in.pitch = 0.0f;
     }
 
-    // A weapon worth going for: when a hand is free (or holds nothing that fires), or the
-    // ammunition runs low; the nearest remembered one.
-    const bool hand_free = me.weapon[0] == WEAPON_NONE || me.weapon[1] == WEAPON_NONE || cur_rating == 0.0f;
-    const bool low = me.rounds[0] + me.spare[0] + me.rounds[1] + me.spare[1] < ws.magazine;
-    int fetch = -1;
-    if ((hand_free || low) && (!threat || !armed)) {
-        float nearest = armed ? 20.0f : 60.0f;
-        for (int k = 0; k < m.weapon_count; ++k) {
-            const KnownWeapon& w = m.weapons[k];
-            if (weapon_rating(w.weapon, w.rounds, w.spare) == 0.0f) continue;
-            const float d = flat_distance(w.pos, me.pos) + 3.0f * std::fabs(w.pos.y - me.pos.y);
-            if (d < nearest && nav.reachable(w.pos)) {
-                nearest = d;
-                fetch = k;
-            }
-        }
-    }
-
     // Where to go.
     Steer steer;
+    if (target < 0 && lost < 0) plan.hold_since = m.frame;
     if (want_cover) {
         const Vec3 from = target >= 0 ? m.contacts[target].pos : lost >= 0 ? m.contacts[lost].pos : me.pos;
         if (m.frame - plan.cover_planned > 20) {
@@ -409,7 +426,7 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
         if (plan.in_cover_move) {
             steer = walk_to(p, t, nav, plan.cover, 0.3f);
         } else if (!armed && fetch >= 0) {
-            steer = walk_to(p, t, nav, m.weapons[fetch].pos, 0.05f);
+            steer = walk_to(p, t, nav, m.weapons[fetch].pos, 0.15f);
         }
     } else if (shooting) {
         // Side steps while trading shots up close, now this way, now that; still further off,
@@ -429,14 +446,18 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
             steer.move = true;
             steer.yaw = in.yaw + plan.strafe_side * HALF_PI_F;
         }
-    } else if (lost >= 0 && m.frame - lost_seen < 60) {
-        // Hold still a moment: the enemy is near and will show itself.
+    } else if (lost >= 0 && m.frame - lost_seen < 60 && m.frame - plan.hold_since < HOLD_FRAMES) {
+        // Hold still a moment: the enemy is near and will show itself. (Not for ever: one that
+        // only flickers into sight is gone after.)
     } else if (fetch >= 0) {
-        steer = walk_to(p, t, nav, m.weapons[fetch].pos, 0.05f);
-        // The hand that holds nothing must be the one selected to pick it up.
-        if (ready && weapon != WEAPON_NONE && me.weapon[other] == WEAPON_NONE && cur_rating > 0.0f &&
-            flat_distance(m.weapons[fetch].pos, me.pos) < 3.0f)
-            in.switch_weapon = true;
+        steer = walk_to(p, t, nav, m.weapons[fetch].pos, 0.15f);
+        // One that is not in hand after a while cannot be got at: given up.
+        if (vec3_length(m.weapons[fetch].pos - plan.fetch_pos) > 0.3f) {
+            plan.fetch_pos = m.weapons[fetch].pos;
+            plan.fetch_since = m.frame;
+        } else if (m.frame - plan.fetch_since > FETCH_FRAMES && plan.given_up.size() < 32) {
+            plan.given_up.push_back(plan.fetch_pos);
+        }
     } else {
         // The objective the map shows, else the places not yet searched.
         bool has_goal = false;
@@ -456,9 +477,34 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
             has_goal = true;
         }
         if (!has_goal) has_goal = next_search_point(p, plan, goal);
-        if (has_goal) steer = walk_to(p, t, nav, goal, 0.6f);
+        if (has_goal) {
+            steer = walk_to(p, t, nav, goal, 0.6f);
+            // No nearer for a long while: a search place is given up; on the way to anything
+            // else, a long sidestep to find another way.
+            if (vec3_length(goal - plan.progress_goal) > 1.0f) {
+                plan.progress_goal = goal;
+                plan.progress_best = 1e9f;
+                plan.progress_frame = m.frame;
+            }
+            const float d = vec3_length(goal - me.pos);
+            if (d < plan.progress_best - 0.5f) {
+                plan.progress_best = d;
+                plan.progress_frame = m.frame;
+            } else if (m.frame - plan.progress_frame > GIVE_UP_FRAMES) {
+                plan.progress_frame = m.frame;
+                plan.progress_best = d;
+                if (plan.search_target >= 0 &&
+                    vec3_length(plan.search_points[static_cast<size_t>(plan.search_target)] - goal) < 0.01f) {
+                    plan.searched[static_cast<size_t>(plan.search_target)] = 1;
+                } else {
+                    plan.unstick_turn = 45;
+                    plan.unstick_side = (hands.random() & 1) != 0 ? 1.0f : -1.0f;
+                }
+            }
+        }
     }
-    // Walking: the view goes along the way, a little down the path ahead.
+    // Walking: the view goes along the way, a little down the path ahead (not for the last
+    // steps onto a spot, where the way's direction swings about).
     if (steer.move && !in.look) {
         in.look = true;
         in.yaw = steer.yaw;

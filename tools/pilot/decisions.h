@@ -37,6 +37,16 @@ struct Plan {
     int watch_id = -1;
     long watch_until = 0;
     long last_reload_try = -1000;
+    long hold_since = 0;
+    // The weapon being fetched and since when; those that could not be got at.
+    Vec3 fetch_pos;
+    long fetch_since = 0;
+    std::vector<Vec3> given_up;
+    long hold_since_unused = 0;  // since when the pilot has waited for a lost foe to show
+    // Progress towards the goal walked to: the nearest it has come, and when.
+    Vec3 progress_goal;
+    float progress_best = 1e9f;
+    long progress_frame = 0;
 };
 
 // The intent of one frame.
