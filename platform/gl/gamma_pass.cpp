@@ -1,9 +1,8 @@
 #include "platform/gl/gamma_pass.h"
 
-#include <epoxy/gl.h>
-
 #include <cmath>
 
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_program.h"
 
 namespace korvane {
@@ -48,7 +47,7 @@ void main() {
 bool GammaPass::init(bool in_place) {
     if (program_ != 0) return true;
     GLuint p = 0;
-    if (in_place && epoxy_has_gl_extension("GL_EXT_shader_framebuffer_fetch"))
+    if (in_place && gl_has_extension("GL_EXT_shader_framebuffer_fetch"))
         p = link_program(VERTEX, FRAGMENT_IN_PLACE, "");
     in_place_ = p != 0;
     if (p == 0) p = link_program(VERTEX, FRAGMENT, "");
@@ -104,7 +103,12 @@ void GammaPass::copy_picture(int x, int y, int w, int h) {
     glBindTexture(GL_TEXTURE_2D, texture_);
     glBindSampler(1, 0);
     if (w != texture_w_ || h != texture_h_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        // ES copies only into a format with no channel the framebuffer lacks, and a page's
+        // framebuffer may have no alpha: the pass reads colour alone.
+        if (GL_IS_ES)
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB8, w, h, 0, GL_RGB, GL_UNSIGNED_BYTE, nullptr);
+        else
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 0);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);

@@ -1,13 +1,12 @@
 // Executing a draw list: the frame's set-up, each command in order as a Direct3D 8 device would
 // run it, the device states it sets, and the programs and blending a draw needs.
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
 #include "game/render/draw_list.h"
 #include "game/render/resources.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_state.h"
 
@@ -55,7 +54,8 @@ void GlRenderer::draw(const DrawList& list, int drawable_w, int drawable_h) {
     }
     s.finish_frame(list, drawable_w);
     if (s.drawn != nullptr) glDeleteSync(s.drawn);
-    s.drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
+    // A page cannot wait for its picture: the browser shows it once the frame's callback returns.
+    if (!GL_IS_ES) s.drawn = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0);
 }
 
 void GlRenderer::State::begin_frame(const DrawList& list, int drawable_w, int drawable_h_now) {
@@ -381,6 +381,14 @@ GLint GlRenderer::State::stream(const BlockVertex* v, size_t count) {
     // waiting: an ordinary upload into a buffer the rasteriser still reads waits until every
     // draw before it has finished.
     glBindBuffer(GL_ARRAY_BUFFER, stream_vbo);
+    if (GL_IS_ES) {
+        // WebGL maps no buffer: a mapping would be a copy made in the page and uploaded anyway.
+        glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(stream_offset), static_cast<GLsizeiptr>(bytes),
+                        v);
+        const GLint first = static_cast<GLint>(stream_offset / sizeof(BlockVertex));
+        stream_offset += bytes;
+        return first;
+    }
     void* to = glMapBufferRange(GL_ARRAY_BUFFER, static_cast<GLintptr>(stream_offset),
                                 static_cast<GLsizeiptr>(bytes),
                                 GL_MAP_WRITE_BIT | GL_MAP_INVALIDATE_RANGE_BIT | GL_MAP_UNSYNCHRONIZED_BIT);

@@ -1,11 +1,10 @@
 // The 2D layer: rectangles and lines in the 640 x 480 layout, gathered into one batch of
 // triangles until a command of another kind comes, and fills stretched over a wide picture.
-#include <epoxy/gl.h>
-
 #include <cmath>
 #include <utility>
 
 #include "game/render/draw_list.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_state.h"
 

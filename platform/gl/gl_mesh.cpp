@@ -1,12 +1,11 @@
 // Meshes on the GPU: each subset in buffers of its own, drawn with the current world matrix and
 // texture in white (the files' materials are not used, and there is no lighting).
-#include <epoxy/gl.h>
-
 #include <cstddef>
 #include <cstdio>
 #include <vector>
 
 #include "platform/assets/mesh.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_state.h"
 

@@ -1,8 +1,7 @@
 // After the list: brightness over the finished picture, the bars beside it, and the wait for the
 // rasteriser to finish it.
-#include <epoxy/gl.h>
-
 #include "game/render/draw_list.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_state.h"
 

@@ -6,7 +6,7 @@ namespace {
 
 GLuint compile(GLenum type, const char* source, const char* defines) {
     const GLuint sh = glCreateShader(type);
-    const char* parts[3] = {"#version 330 core\n", defines, source};
+    const char* parts[3] = {GLSL_PREAMBLE, defines, source};
     glShaderSource(sh, 3, parts, nullptr);
     glCompileShader(sh);
     GLint ok = 0;

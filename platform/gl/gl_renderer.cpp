@@ -3,8 +3,6 @@
 // layer gl_layer_2d.cpp, font text gl_text.cpp, the passes after the list gl_post.cpp.
 #include "platform/gl/gl_renderer.h"
 
-#include <epoxy/gl.h>
-
 #include <cstdio>
 #include <cstring>
 
@@ -12,6 +10,7 @@
 #include "game/render/resources.h"
 #include "platform/assets/image.h"
 #include "platform/gl/font_text.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_program.h"
 #include "platform/gl/gl_shaders.h"
 #include "platform/gl/gl_state.h"
@@ -32,7 +31,8 @@ DrawMatrix identity() {
 void setup_block_vertex_layout() {
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(BlockVertex), reinterpret_cast<void*>(0));
-    // ARGB in a little-endian word is B, G, R, A in memory.
+    // ARGB in a little-endian word is B, G, R, A in memory. ES reads it as RGBA (its GL_BGRA is
+    // four channels), and its shader swaps them back (COLOR_BGRA).
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, GL_BGRA, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(BlockVertex),
                           reinterpret_cast<void*>(12));
@@ -50,7 +50,7 @@ bool GlRenderer::ready() const {
 
 bool GlRenderer::init() {
     State& s = *s_;
-    if (epoxy_gl_version() < 33) return false;
+    if (!gl_version_enough()) return false;
     for (int i = 0; i < State::PROGRAM_COUNT; ++i) {
         const bool screen = (i & State::PROGRAM_SCREEN) != 0;
         const bool textured = (i & State::PROGRAM_TEXTURED) != 0;

@@ -21,7 +21,11 @@ out vec2 v_uv;
 out float v_fog;
 #endif
 void main() {
+#if COLOR_BGRA
+    v_color = a_color.bgra;
+#else
     v_color = a_color;
+#endif
     v_uv = a_uv;
 #if SCREEN
     // u_screen: the layout position of the viewport's top-left corner and half the viewport's

@@ -4,7 +4,8 @@
 
 namespace korvane {
 
-// Desktop OpenGL 3.3 core: link_program puts "#version 330 core" and the defines before them.
+// link_program puts the GL's GLSL_PREAMBLE (gl_api.h: OpenGL 3.3 core or ES 3.0) and the defines
+// before them.
 extern const char* const WORLD_VERTEX_SHADER;
 extern const char* const WORLD_FRAGMENT_SHADER;
 

@@ -9,11 +9,10 @@
 //
 // The opaque head keeps its own order: drawn front to back, faces that meet at exactly the same
 // depth (a window set into its wall, a hand round a grip) would take the other face's colour.
-#include <epoxy/gl.h>
-
 #include <algorithm>
 
 #include "game/render/draw_list.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_state.h"
 

@@ -5,8 +5,6 @@
 // gl_shaders.cpp.
 #pragma once
 
-#include <epoxy/gl.h>
-
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -18,6 +16,7 @@
 #include "game/render/resources.h"
 #include "platform/gl/font_text.h"
 #include "platform/gl/gamma_pass.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 
 namespace korvane {

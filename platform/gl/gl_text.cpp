@@ -1,7 +1,5 @@
 // Font text: the two fonts opened at the picture's scale, each text rendered once into a picture
 // of its own (kept in a small cache while it is drawn), drawn clipped to its corner.
-#include <epoxy/gl.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -9,6 +7,7 @@
 #include "game/render/draw_list.h"
 #include "game/render/resources.h"
 #include "platform/gl/font_text.h"
+#include "platform/gl/gl_api.h"
 #include "platform/gl/gl_renderer.h"
 #include "platform/gl/gl_state.h"
 

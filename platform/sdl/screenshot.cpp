@@ -1,6 +1,5 @@
 #include "platform/sdl/screenshot.h"
 
-#include <epoxy/gl.h>
 #include <stb_image_write.h>
 #include <sys/stat.h>
 
@@ -13,6 +12,7 @@
 #include "game/render/draw_list.h"
 #include "game/shell/game.h"
 #include "platform/files/write_file.h"
+#include "platform/gl/gl_api.h"
 #include "platform/system/system_paths.h"
 
 namespace korvane {
