@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <string>
@@ -28,6 +29,30 @@
 
 namespace korvane {
 namespace {
+
+// The whole of [first, last) as a number, or false.
+bool read_double(const char* first, const char* last, double& d) {
+#if defined(__EMSCRIPTEN__)
+    // The C++ library of the web build reads no floating-point number with from_chars; strtod
+    // reads the same text in the C locale a page always has, once the forms from_chars refuses
+    // (space, hexadecimal) are refused first.
+    char text[64];
+    const size_t n = static_cast<size_t>(last - first);
+    if (n == 0 || n >= sizeof text) return false;
+    std::memcpy(text, first, n);
+    text[n] = '\0';
+    for (size_t i = 0; i < n; ++i)
+        if (text[i] == 'x' || text[i] == 'X' || text[i] == ' ' || text[i] == '\t' || text[i] == '\n' ||
+            text[i] == '\r')
+            return false;
+    char* end = nullptr;
+    d = std::strtod(text, &end);
+    return end == text + n;
+#else
+    auto [ptr, ec] = std::from_chars(first, last, d);
+    return ec == std::errc() && ptr == last;
+#endif
+}
 
 constexpr size_t X_HEADER_SIZE = 16;
 constexpr size_t MSZIP_BLOCK_MAX = 32768;
@@ -158,8 +183,7 @@ class Lexer {
             return true;
         }
         double d = 0;
-        auto [ptr, ec] = std::from_chars(first, last, d);
-        if (ec != std::errc() || ptr != last) return false;
+        if (!read_double(first, last, d)) return false;
         t.kind = Tok::Float;
         t.f = d;
         return true;

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
+#endif
 
 #include <cstring>
 
@@ -12,6 +14,7 @@ namespace korvane {
 
 namespace {
 
+#if !defined(__EMSCRIPTEN__)
 // The file of the best match for `pattern`, when `accept` likes the match.
 std::string match_font(const char* pattern_text, bool need_japanese, const char* family) {
     std::string file;
@@ -43,6 +46,8 @@ std::string match_font(const char* pattern_text, bool need_japanese, const char*
     return file;
 }
 
+#endif
+
 bool valid_utf8(const unsigned char* s, size_t n) {
     size_t i = 0;
     while (i < n) {
@@ -70,12 +75,17 @@ bool valid_utf8(const unsigned char* s, size_t n) {
 }  // namespace
 
 std::string find_game_font_file() {
+#if defined(__EMSCRIPTEN__)
+    // The page carries its font beside the data pack.
+    return WEB_FONT_FILE;
+#else
     if (!FcInit()) return {};
     std::string file = match_font("IPAGothic", false, "IPAGothic");
     if (file.empty()) file = match_font("monospace:lang=ja:spacing=mono", true, nullptr);
     if (file.empty()) file = match_font("monospace:lang=ja", true, nullptr);
     if (file.empty()) file = match_font("monospace", false, nullptr);
     return file;
+#endif
 }
 
 std::string game_text_to_utf8(const char* text, size_t length) {

@@ -1,6 +1,8 @@
 #include "platform/sdl/desktop_scale.h"
 
+#if !defined(__EMSCRIPTEN__)
 #include <X11/Xlib.h>
+#endif
 
 #include <cstdlib>
 #include <cstring>
@@ -23,6 +25,7 @@ float xft_dpi_of(const char* resources) {
 }
 
 float desktop_dpi(const char* video_driver) {
+#if !defined(__EMSCRIPTEN__)
     if (video_driver != nullptr && std::strcmp(video_driver, "x11") == 0) {
         if (Display* d = XOpenDisplay(nullptr)) {
             const float dpi = xft_dpi_of(XResourceManagerString(d));
@@ -30,6 +33,7 @@ float desktop_dpi(const char* video_driver) {
             if (dpi > 0) return dpi;
         }
     }
+#endif
     if (video_driver != nullptr && std::strcmp(video_driver, "wayland") == 0) return 96.0f;
     if (const char* gdk = std::getenv("GDK_SCALE")) {
         const int scale = std::atoi(gdk);

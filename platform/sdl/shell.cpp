@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#if !defined(__EMSCRIPTEN__)
 #include <sys/prctl.h>
+#endif
 
 #include <algorithm>
 #include <cstdio>
@@ -65,9 +67,16 @@ constexpr ContextAttempt context_attempts[] = {{1, 24, 8}, {1, 16, 0}, {-1, 16, 
 
 void set_context_attributes(const ContextAttempt& a) {
     SDL_GL_ResetAttributes();
+#if defined(__EMSCRIPTEN__)
+    // A page's GL: WebGL2, which is OpenGL ES 3.0.
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
     SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
     SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
     SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
@@ -465,9 +474,11 @@ bool Korvane::start_up() {
                          sound.off_reason().c_str());
     }
     platform.set_cursor_hidden(true);
+#if !defined(__EMSCRIPTEN__)
     // The sleeps of the frame pace end on time, not up to 50 us late.
     old_slack = prctl(PR_GET_TIMERSLACK, 0, 0, 0, 0);
     prctl(PR_SET_TIMERSLACK, 1UL, 0, 0, 0);
+#endif
     const uint32_t seed =
         static_cast<uint32_t>(options.play_seed >= 0 ? options.play_seed : std::time(nullptr));
     start_opening(g, seed);
@@ -532,7 +543,9 @@ int Korvane::shut_down() {
     }
 
     // Shutdown, in the game's order.
+#if !defined(__EMSCRIPTEN__)
     if (old_slack > 0) prctl(PR_SET_TIMERSLACK, static_cast<unsigned long>(old_slack), 0, 0, 0);
+#endif
     platform.set_relative_mouse(false);
     platform.set_cursor_hidden(false);
     player_input.stop();
