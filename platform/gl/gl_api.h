@@ -4,10 +4,12 @@
 
 #if defined(__EMSCRIPTEN__)
 #include <GLES3/gl3.h>
-// ES clears the depth buffer with a float and reads no BGRA attribute (the shader swaps; see
-// COLOR_BGRA below).
+// ES takes depths as floats and reads no BGRA attribute (the shader swaps; see COLOR_BGRA below).
 inline void glClearDepth(double depth) {
     glClearDepthf(static_cast<float>(depth));
+}
+inline void glDepthRange(double near_depth, double far_depth) {
+    glDepthRangef(static_cast<float>(near_depth), static_cast<float>(far_depth));
 }
 #define GL_BGRA 4
 #else
