@@ -19,6 +19,8 @@ const web = process.env.KORVANE_WEB_DIR;
 const sim = process.env.KORVANE_SIM;
 const { chromium } = require(path.join(web, 'driver/node_modules/playwright-core'));
 
+// A run file: a 40-byte header (game/shell/run_header.h), then 260 bytes a step.
+const HEADER_BYTES = 40;
 const RECORD_BYTES = 260;
 const VK_LBUTTON = 0x01;
 const VK_ESCAPE = 0x1b;
@@ -103,13 +105,13 @@ function fileSize(page, file) {
 }
 
 async function steps(page, file) {
-  return Math.floor(Math.max(0, await fileSize(page, file)) / RECORD_BYTES);
+  return Math.floor(Math.max(0, (await fileSize(page, file)) - HEADER_BYTES) / RECORD_BYTES);
 }
 
 // Waits until the game has run `n` more steps than now.
 async function runSteps(page, file, n) {
   const target = (await steps(page, file)) + n;
-  await page.waitForFunction(([f, t]) => FS.analyzePath(f).exists && FS.stat(f).size >= t * 260,
+  await page.waitForFunction(([f, t]) => FS.analyzePath(f).exists && FS.stat(f).size >= 40 + t * 260,
     [file, target], { timeout: 60000 });
 }
 
@@ -190,17 +192,18 @@ test('keys, mouse look, fire and the pause reach the game as the desktop game ge
   const game = path.join(web, 'game');
   const summary = runSim(['--dir', game, '--seed', '7', '--play', file]);
   assert.strictEqual(summaryOf(summary, 'state'), '3', 'no mission started:\n' + summary);
-  const records = input.length / RECORD_BYTES;
-  const held = (k) => {
+  const records = (input.length - HEADER_BYTES) / RECORD_BYTES;
+  const at = (r) => HEADER_BYTES + r * RECORD_BYTES;
+  const held = (k, from, to) => {
     let n = 0;
-    for (let r = inMission; r < records; ++r) if (input[r * RECORD_BYTES + k] & 0x80) ++n;
+    for (let r = from; r < to; ++r) if (input[at(r) + k] & 0x80) ++n;
     return n;
   };
-  assert.ok(held(VK_LBUTTON) > 0, 'the fire button never reached a step');
+  assert.ok(held(VK_LBUTTON, inMission, records) > 0, 'the fire button never reached a step');
   // The same input without the look, and without the shots, is another game.
   const without = (edit) => {
     const copy = Buffer.from(input);
-    for (let r = inMission; r < records; ++r) edit(copy, r * RECORD_BYTES);
+    for (let r = inMission; r < records; ++r) edit(copy, at(r));
     fs.writeFileSync(file, copy);
     return runSim(['--dir', game, '--seed', '7', '--play', file]);
   };
@@ -211,7 +214,7 @@ test('keys, mouse look, fire and the pause reach the game as the desktop game ge
     'the mouse did not turn the view');
   assert.notStrictEqual(summaryOf(quiet, 'checksum'), summaryOf(summary, 'checksum'),
     'the fire button shot nothing');
-  assert.ok(input.some((v, i) => i % RECORD_BYTES === VK_ESCAPE && (v & 0x80)), 'Escape never reached a step');
+  assert.ok(held(VK_ESCAPE, 0, inMission) > 0, 'Escape never reached a step');
   assert.deepStrictEqual(said.errors, []);
   await context.close();
 });
@@ -223,13 +226,11 @@ for (const mission of ['05', '09']) {
       'args=--play /pack/runs/m' + mission + '.rec --summary /tmp/summary.txt');
     await page.waitForFunction(() => FS.analyzePath('/tmp/summary.txt').exists, null, { timeout: 120000 });
     const inPage = (await readFile(page, '/tmp/summary.txt')).toString('utf8');
-    const seed = fs.readFileSync(path.join(web, 'runs/runs.tsv'), 'utf8').split('\n')
-      .map((l) => l.split('\t')).find((c) => c[0] === String(Number(mission)))[1];
-    // The page's game plays on after the run, with no key down, until it is back in the menu:
-    // korvane-sim plays as many frames.
+    // The run file says its mission and seed. The page's game plays on after the run, with no
+    // key down, until it is back in the menu: korvane-sim plays as many frames.
     const frames = summaryOf(inPage, 'frames');
-    const headless = runSim(['--dir', path.join(web, 'game'), '--mission', String(Number(mission)), '--seed', seed,
-      '--play', path.join(web, 'runs/m' + mission + '.rec'), '--frames', frames]);
+    const headless = runSim(['--dir', path.join(web, 'game'), '--play', path.join(web, 'runs/m' + mission + '.rec'),
+      '--frames', frames]);
     assert.strictEqual(inPage, headless);
     assert.match(inPage, new RegExp('^result 1 mission ' + Number(mission) + ' ', 'm'));
     assert.deepStrictEqual(said.errors, []);
