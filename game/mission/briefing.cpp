@@ -19,9 +19,16 @@ struct MemorySource {
     int operator()() { return at < size ? data[at++] : -1; }
 };
 
+// A briefing's bytes up to its kind's limit: one with no line feed (or one that grows as it is
+// read) ends there, not at the end of whatever the file is.
 struct FileSource {
     std::FILE* file;
-    int operator()() { return std::fgetc(file); }
+    uint64_t left = BRIEFING_FILE.max_bytes;
+    int operator()() {
+        if (left == 0) return -1;
+        --left;
+        return std::fgetc(file);
+    }
 };
 
 // Reads one line into out (BRIEFING_NAME_MAX + 1 bytes). Returns false when the source ended

@@ -83,6 +83,34 @@ TEST(DataFileFailure, MissingOrAFolderTakesTheOpenFailurePath) {
     }
 }
 
+// A briefing opened the plain way, as the null platform opens it, is read no further than a
+// briefing's limit: a first line longer than that leaves no second name, sky or text, and a
+// sparse 10 GB one with no line feed ends there too instead of minutes later.
+TEST(DataFileFailure, ABriefingIsReadNoFurtherThanItsLimit) {
+    test::TempGameDir dir;
+    auto g = std::make_unique<Game>();
+    NullPlatform platform;
+    g->platform = &platform;
+    g->running = 1;
+    dir.use_for(*g);
+    const Mission& m = missions[1];
+    const std::string briefing = std::string(m.map_dir) + m.file_stem + ".txt";
+    std::vector<uint8_t> bytes(BRIEFING_FILE.max_bytes + 10, 'a');
+    for (const char c : std::string("\r\nsecond\r\n3\r\nText")) bytes.push_back(static_cast<uint8_t>(c));
+    ASSERT_TRUE(dir.write(briefing, bytes));
+    g->mission_index = 1;
+    start_briefing(*g);
+    EXPECT_EQ(g->game_state, STATE_BRIEFING);
+    EXPECT_EQ(g->sky_number, 0) << "the sky digit lies past the limit";
+    EXPECT_STREQ(g->briefing_text, "");
+
+    ASSERT_TRUE(dir.write(briefing, {'a'}));
+    std::filesystem::resize_file(dir.file(briefing), uintmax_t{10} << 30);
+    start_briefing(*g);
+    EXPECT_EQ(g->running, 1);
+    EXPECT_STREQ(g->briefing_text, "");
+}
+
 TEST(DataFileFailure, AnEmptyFileStillOpens) {
     // Empty is data (no blocks, no points), not a failure: only what cannot be read as a file is.
     test::TempGameDir dir;
