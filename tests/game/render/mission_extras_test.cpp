@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <string>
+#include <vector>
 
 #include "game/mission/mission_tables.h"
 #include "game/render/build_frame.h"
@@ -110,7 +111,8 @@ TEST(MissionExtras, TheMapWhileItsKeyIsHeld) {
     }
     EXPECT_TRUE(player) << "the player's white mark at the centre";
     // The title and the panel lie wholly on the screen, the title above the panel.
-    const TextRun* title = find_text(text_runs(*f.list), "MAP");
+    const std::vector<TextRun> runs = text_runs(*f.list);
+    const TextRun* title = find_text(runs, "MAP");
     ASSERT_NE(title, nullptr);
     EXPECT_GE(title->y, 0.0f) << "not cut off at the top";
     EXPECT_LE(title->y + title->h, m.y0 - 8) << "above the panel";

@@ -205,8 +205,8 @@ TEST(SmoothViewScreens, EveryScreenIsDrawnAsTheGameDrawsIt) {
     ASSERT_EQ(d.g.game_state, STATE_MISSION);
     auto list = std::make_unique<DrawList>();
     build_frame(d.g, *list);
-    EXPECT_NE(render_test::find_text(render_test::text_runs(*list), "TIME 0:07  SHOTS 11  HITS 7  KILLS 2"),
-              nullptr)
+    const std::vector<render_test::TextRun> runs = render_test::text_runs(*list);
+    EXPECT_NE(render_test::find_text(runs, "TIME 0:07  SHOTS 11  HITS 7  KILLS 2"), nullptr)
         << "the results line was among the screens";
 }
 
