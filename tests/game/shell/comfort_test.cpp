@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "common/virtual_keys.h"
 #include "game/human/humans.h"
@@ -16,6 +18,7 @@
 #include "game/world/bullets.h"
 #include "game/world/mission_tally.h"
 #include "tests/game/mission/mission_fixture.h"
+#include "tests/game/render/render_test_util.h"
 #include "tests/support/combat_game.h"
 
 namespace korvane {
@@ -247,6 +250,15 @@ TEST(ResultsEnter, AfterTheFadeEnterStillStartsWhatTheResultsLineOffered) {
         const int under_pointer = menu_hit_test(r.g.state_counter, r.g.cursor_x, r.g.cursor_y);
         ASSERT_GE(under_pointer, 0) << "the parked pointer is over a row";
         ASSERT_NE(under_pointer, c.row);
+        // The menu highlights the row Enter will start, and only that one.
+        auto list = std::make_unique<DrawList>();
+        build_frame(r.g, *list);
+        const std::vector<render_test::TextRun> runs = render_test::text_runs(*list);
+        for (int row : {c.row, under_pointer}) {
+            const render_test::TextRun* name = render_test::find_text(runs, missions[row].menu_name);
+            ASSERT_NE(name, nullptr) << missions[row].menu_name;
+            EXPECT_EQ(name->color == 0xFFFF0000u, row == c.row) << missions[row].menu_name;
+        }
         r.frame({VK_RETURN});
         EXPECT_EQ(r.g.game_state, STATE_BRIEFING);
         EXPECT_EQ(r.g.mission_index, c.row) << "not the row under the parked pointer";
