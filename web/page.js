@@ -80,6 +80,13 @@ Module.onRuntimeInitialized = function () {
   });
 };
 
+// The game's last frame has run (Escape in the menu, a run shown to its end, a data file that
+// would not open): what it wrote is kept, and the page says so.
+Module.korvaneEnded = function (status) {
+  korvaneKeep();
+  korvaneStatus(status === 0 ? 'The game has ended.' : 'The game has ended (status ' + status + ').');
+};
+
 window.addEventListener('pagehide', function () { korvaneKeep(); });
 
 // A data folder of the player's own: kept in the browser under its name, then played as --dir.

@@ -168,7 +168,11 @@ bool MainLoop::frame() {
     if (!shell_.focused()) {
         // Frozen while another window has the focus: nothing runs, nothing is drawn, and the
         // beat starts again when the focus comes back.
+#if !defined(__EMSCRIPTEN__)
+        // (A page waits for nothing: the browser calls again at its next frame, and a hidden
+        // page gets none.)
         SDL_WaitEventTimeout(nullptr, 10);
+#endif
         s.clock.restart();
         s.unfocused = true;
         return true;

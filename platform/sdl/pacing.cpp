@@ -3,10 +3,6 @@
 #include <cerrno>
 #include <ctime>
 
-#if defined(__EMSCRIPTEN__)
-#include <emscripten.h>
-#endif
-
 namespace korvane {
 
 int64_t monotonic_us() {
@@ -36,10 +32,8 @@ void wait_until(int64_t deadline_us, int64_t (*now)(), void (*sleep_until)(int64
 
 void wait_until_us(int64_t deadline_us) {
 #if defined(__EMSCRIPTEN__)
-    // A page never spins: the wait hands the browser its turn (its pictures, its events) and
-    // comes back when its timer fires, a little late at worst.
-    const int64_t left = deadline_us - monotonic_us();
-    emscripten_sleep(left > 0 ? static_cast<unsigned>((left + 999) / 1000) : 0);
+    // A page never waits: the browser calls the loop again at its next frame.
+    (void)deadline_us;
 #else
     wait_until(deadline_us, monotonic_us, sleep_until_us);
 #endif

@@ -2,7 +2,9 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#if !defined(__EMSCRIPTEN__)
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#else
 #include <sys/prctl.h>
 #endif
 
@@ -365,6 +367,8 @@ struct Korvane {
     // the graphics device, the resources, the sound and the opening (or the run to show).
     // False when the game cannot start; its message has been said and what it made is undone.
     bool start_up();
+    // The main loop's options for this start.
+    LoopOptions loop_options();
     // The main loop, until the game ends.
     void play();
     // What the run leaves behind (the summary, the recording, the stats, korvane.cfg), then
@@ -500,17 +504,21 @@ bool Korvane::start_up() {
     return true;
 }
 
-void Korvane::play() {
-    if (!started) return;
-    auto paused = std::make_unique<DrawList>();
-    LoopSide side(shell, screenshots, playback, summary, player_input, *paused, recording);
+LoopOptions Korvane::loop_options() {
     LoopOptions loop;
     loop.classic = !shell.display.smooth;
     loop.cap_hz = frame_cap_hz(shell.display.frame_cap, refresh_rate(shell.window));
     loop.start_us = options.start_us;
     loop.steps = &stats;
     loop.pictures = &present_stats;
-    run_main_loop(g, side, loop);
+    return loop;
+}
+
+void Korvane::play() {
+    if (!started) return;
+    auto paused = std::make_unique<DrawList>();
+    LoopSide side(shell, screenshots, playback, summary, player_input, *paused, recording);
+    run_main_loop(g, side, loop_options());
 }
 
 int Korvane::shut_down() {
@@ -562,13 +570,57 @@ int Korvane::shut_down() {
     return !options.play_file.empty() && playback.ran_out() ? 4 : 0;
 }
 
+#if defined(__EMSCRIPTEN__)
+// In a web page the browser drives the loop: a pass at each of its frames, and nothing waits in
+// between (the browser's frame is the pace). The game outlives run_korvane, which returns once the
+// loop is handed over; the last pass shuts it down.
+struct PagePlay {
+    ShellOptions options;
+    Korvane korvane{options};
+    std::unique_ptr<DrawList> paused = std::make_unique<DrawList>();
+    std::unique_ptr<LoopSide> side;
+    std::unique_ptr<MainLoop> loop;
+    explicit PagePlay(const ShellOptions& o) : options(o) {}
+};
+
+void page_frame(void* arg) {
+    auto* play = static_cast<PagePlay*>(arg);
+    if (play->loop->frame()) return;
+    play->loop->finish();
+    emscripten_cancel_main_loop();
+    const int status = play->korvane.shut_down();
+    delete play;
+    // The page says the game has ended (page.js).
+    char said[80];
+    std::snprintf(said, sizeof said, "if (Module.korvaneEnded) Module.korvaneEnded(%d);", status);
+    emscripten_run_script(said);
+}
+#endif
+
 }  // namespace
 
 int run_korvane(const ShellOptions& options) {
+#if defined(__EMSCRIPTEN__)
+    auto play = std::make_unique<PagePlay>(options);
+    Korvane& k = play->korvane;
+    if (!k.start_up()) return 1;
+    if (!k.started) return k.shut_down();
+    play->side = std::make_unique<LoopSide>(k.shell, k.screenshots, k.playback, k.summary, k.player_input,
+                                            *play->paused, k.recording);
+    LoopOptions loop = k.loop_options();
+    // The browser's frames are the pictures' pace, and classic motion's 30 ms beat has no frame
+    // callback to keep it: a page always plays in smooth motion, its steps on their 30 ms grid.
+    loop.classic = false;
+    loop.cap_hz = 0;
+    play->loop = std::make_unique<MainLoop>(k.g, *play->side, loop);
+    emscripten_set_main_loop_arg(page_frame, play.release(), 0, 0);
+    return 0;
+#else
     auto korvane = std::make_unique<Korvane>(options);
     if (!korvane->start_up()) return 1;
     korvane->play();
     return korvane->shut_down();
+#endif
 }
 
 }  // namespace korvane
