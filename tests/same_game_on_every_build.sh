@@ -21,6 +21,17 @@ for mission in 1 33 35 38; do
     fi
   done
 done
+# The pilot's own arithmetic (its view, its hands) is the same on both builds too, so a mission
+# played by the pilot is the same game on each.
+for seed in 3 41; do
+  args=(--dir "$work/game" --mission 1 --seed "$seed" --frames 3000 --pilot)
+  "$release/korvane-sim" "${args[@]}" >"$work/r.txt" 2>/dev/null
+  "$asan/korvane-sim" "${args[@]}" >"$work/a.txt" 2>/dev/null
+  if ! diff -u "$work/r.txt" "$work/a.txt"; then
+    echo "mission 1 seed $seed: the pilot played different games on the two builds" >&2
+    status=1
+  fi
+done
 # Without --mission the run starts at the opening and goes through the menu's demos.
 "$release/korvane-sim" --dir "$work/game" --seed 9 --frames 4000 >"$work/r.txt" 2>/dev/null
 "$asan/korvane-sim" --dir "$work/game" --seed 9 --frames 4000 >"$work/a.txt" 2>/dev/null

@@ -61,8 +61,8 @@ InputRecord Hands::act(const Intent& want, const HandView& view) {
         if (aim_id_ >= 0) {
             const float size = L.first_aim_error_degrees * (0.5f + 0.5f * uniform());
             const float a = TWO_PI_F * uniform();
-            err_yaw_ = size * std::cos(a);
-            err_pitch_ = 0.6f * size * std::sin(a);
+            err_yaw_ = size * float_cos(a);
+            err_pitch_ = 0.6f * size * float_sin(a);
         } else {
             err_yaw_ = err_pitch_ = 0;
         }

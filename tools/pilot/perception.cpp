@@ -67,12 +67,14 @@ bool in_view_field(const Vec3& eye, float yaw, float pitch, const Vec3& p) {
     const float dx = p.x - eye.x, dy = p.y - eye.y, dz = p.z - eye.z;
     const float dist2 = dx * dx + dy * dy + dz * dz;
     if (dist2 > L.sight_distance * L.sight_distance) return false;
-    const float sy = std::sin(yaw), cy = std::cos(yaw), sp = std::sin(pitch), cp = std::cos(pitch);
+    // The game's own sine and cosine: the same on every build, so a run of the pilot is too.
+    const float sy = float_sin(yaw), cy = float_cos(yaw), sp = float_sin(pitch), cp = float_cos(pitch);
     const float fwd = dx * cp * sy + dy * sp + dz * cp * cy;
     if (fwd < 0.1f) return false;
     const float right = dx * cy - dz * sy;
     const float up = -dx * sp * sy + dy * cp - dz * sp * cy;
-    const float half_v = std::tan(0.5f * L.view_vertical_degrees * DEG_TO_RAD);
+    const float half_angle = 0.5f * L.view_vertical_degrees * DEG_TO_RAD;
+    const float half_v = float_sin(half_angle) / float_cos(half_angle);
     const float half_h = half_v * L.view_aspect;
     return std::fabs(up) <= half_v * fwd && std::fabs(right) <= half_h * fwd;
 }

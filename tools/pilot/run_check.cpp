@@ -78,8 +78,8 @@ void RunCheck::frame(const Game& g, const InputRecord& rec) {
             report_.fire_frames += 1;
             // The foe nearest the cross, among those in sight (one falling counts: the finger
             // that fired at it comes off a moment after).
-            const float fy = std::cos(p.self.pitch) * std::sin(p.self.yaw), fu = std::sin(p.self.pitch);
-            const float fz = std::cos(p.self.pitch) * std::cos(p.self.yaw);
+            const float fy = float_cos(p.self.pitch) * float_sin(p.self.yaw), fu = float_sin(p.self.pitch);
+            const float fz = float_cos(p.self.pitch) * float_cos(p.self.yaw);
             int at = -1;
             float best = 1e9f;
             for (int i = 0; i < MAX_HUMANS; ++i) {
@@ -89,13 +89,12 @@ void RunCheck::frame(const Game& g, const InputRecord& rec) {
                                 c.pos.z - p.self.eye.z};
                 const float len = vec3_length(d);
                 if (len < 1e-3f) continue;
-                const float cosine = (d.x * fy + d.y * fu + d.z * fz) / len;
-                const float angle = std::acos(cosine < -1.0f  ? -1.0f
-                                              : cosine > 1.0f ? 1.0f
-                                                              : cosine) *
-                                    RAD_TO_DEG;
+                // The angle between the view and the foe, from its cosine and sine.
+                const float along = d.x * fy + d.y * fu + d.z * fz;
+                const Vec3 across = {d.y * fz - d.z * fu, d.z * fy - d.x * fz, d.x * fu - d.y * fy};
+                const float angle = angle_of(vec3_length(across), along) * RAD_TO_DEG;
                 const float allowed =
-                    std::fmax(NEAR_CROSS_DEGREES, std::atan(BODY_HALF_WIDTH / len) * RAD_TO_DEG);
+                    std::fmax(NEAR_CROSS_DEGREES, angle_of(BODY_HALF_WIDTH, len) * RAD_TO_DEG);
                 if (angle <= allowed && angle < best) {
                     best = angle;
                     at = i;
