@@ -25,5 +25,9 @@ struct DecodeResult {
 // (platform/files/read_file.h). Fails with a reason when it cannot be opened, is larger than the
 // kind may be or cannot be read.
 DecodeResult read_file_bytes(const char* path, const FileKind& kind, std::vector<uint8_t>& out);
+// Whether read_file_bytes failed only because nothing is there: the usual case of a missing data
+// file (or of a texture slot with no name, which opens its folder), which the game takes
+// silently; any other refusal (a FIFO, a size, a link out of data/) is worth saying.
+bool nothing_there(const DecodeResult& r);
 
 }  // namespace korvane

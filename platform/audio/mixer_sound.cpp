@@ -113,7 +113,12 @@ bool MixerSound::load(int id, const char* path) {
     samples.clear();
     std::vector<uint8_t> bytes;
     Sound wav;
-    if (!read_file_bytes(path, SOUND_FILE, bytes)) return false;  // a missing file: the sound is silent
+    // A missing file: the sound is silent; one refused for what it is is said.
+    if (const DecodeResult read = read_file_bytes(path, SOUND_FILE, bytes); !read) {
+        if (!nothing_there(read))
+            std::fprintf(stderr, "korvane: %s: not loaded: %s\n", path, read.reason.c_str());
+        return false;
+    }
     if (const DecodeResult r = decode_wav(bytes.data(), bytes.size(), wav); !r) {
         std::fprintf(stderr, "korvane: %s: not loaded: %s\n", path, r.reason.c_str());
         return false;

@@ -16,7 +16,12 @@ bool GlRenderer::load_mesh(int id, const char* path) {
     std::vector<uint8_t> bytes;
     Mesh mesh;
     release_mesh(id);
-    if (!read_file_bytes(path, MESH_FILE, bytes)) return false;  // a missing file: the id keeps no subsets
+    // A missing file: the id keeps no subsets; one refused for what it is is said.
+    if (const DecodeResult read = read_file_bytes(path, MESH_FILE, bytes); !read) {
+        if (!nothing_there(read))
+            std::fprintf(stderr, "korvane: %s: not loaded: %s\n", path, read.reason.c_str());
+        return false;
+    }
     // A file that does not decode, or would take the meshes past what they may draw together,
     // is a missing file too, and says so.
     DecodeResult r = decode_x_mesh(bytes.data(), bytes.size(), mesh);

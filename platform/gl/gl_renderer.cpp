@@ -169,7 +169,10 @@ bool GlRenderer::load_texture(int slot, const char* path, const TextureParams& p
     // Whoever loads into a slot first releases what it held.
     release_texture(slot);
     Image image;
-    if (!load_texture_file(path, params, image)) return false;
+    if (const DecodeResult r = load_texture_file(path, params, image); !r) {
+        if (!nothing_there(r)) std::fprintf(stderr, "korvane: %s: not loaded: %s\n", path, r.reason.c_str());
+        return false;
+    }
     return set_texture(slot, image, params.linear_filter);
 }
 

@@ -41,6 +41,10 @@ TEST(ReadFileBytes, OnlyARegularFileIsRead) {
         EXPECT_FALSE(r.ok) << c.path;
         EXPECT_NE(r.reason.find(c.reason_part), std::string::npos) << c.path << ": " << r.reason;
         EXPECT_TRUE(bytes.empty());
+        // Only a missing file (or a folder: a slot with no name) is the game's silent case.
+        EXPECT_EQ(nothing_there(r),
+                  c.reason_part == std::string("No such file") || c.reason_part == std::string("a folder"))
+            << c.path;
     }
     std::filesystem::remove_all(dir);
 }
