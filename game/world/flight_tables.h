@@ -1,5 +1,6 @@
-// How the world's loose things fly: what a step takes from a thrown grenade's or a dropped
-// weapon's speed, and what a face gives back. grenades.cpp and ground_weapons.cpp apply them.
+// How the world's loose things fly: what a step takes from a thrown grenade's, a dropped
+// weapon's or a destroyed small object's speed, and what a face gives back. grenades.cpp,
+// ground_weapons.cpp and small_objects.cpp apply them.
 #pragma once
 
 namespace korvane {
@@ -19,5 +20,11 @@ constexpr float GROUND_WEAPON_GRAVITY = 0.015f;
 constexpr float GROUND_WEAPON_FALL_LIMIT = 0.18f;
 constexpr float GROUND_WEAPON_DRAG = 0.98f;
 constexpr float GROUND_WEAPON_REST_DEPTH = 0.08f;
+
+// A small object that is destroyed flies in hundredths: its speeds (and its size, which lifts it
+// off the floor it stands on) count in SMALL_OBJECT_UNIT, and each step it falls by
+// SMALL_OBJECT_GRAVITY of them.
+constexpr float SMALL_OBJECT_UNIT = 0.01f;
+constexpr int SMALL_OBJECT_GRAVITY = 1;
 
 }  // namespace korvane

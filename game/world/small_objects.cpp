@@ -2,6 +2,7 @@
 
 #include "game/map/collision.h"
 #include "game/shell/game.h"
+#include "game/world/flight_tables.h"
 
 namespace korvane {
 
@@ -24,7 +25,7 @@ int add_small_object(Game& g, float x, float y, float z, float angle, int type, 
         // Stand it on a floor found within 1.0 below, lifted by its size.
         Vec3 hit;
         if (segment_hits_blocks(g, {x, y, z}, {x, y - 1.0f, z}, &hit) != -1) {
-            o.pos = {hit.x, hit.y + static_cast<float>(t.size) * 0.01f, hit.z};
+            o.pos = {hit.x, hit.y + static_cast<float>(t.size) * SMALL_OBJECT_UNIT, hit.z};
         }
     }
     o.rot_x = 0;
@@ -44,12 +45,12 @@ int add_small_object(Game& g, float x, float y, float z, float angle, int type, 
 void update_small_objects(SmallObjectState& objects) {
     for (SmallObject& o : objects.small_objects) {
         if (o.hp >= 0) continue;
-        o.pos.x += static_cast<float>(o.vel[0]) * 0.01f;
-        o.pos.y += static_cast<float>(o.vel[1]) * 0.01f;
-        o.pos.z += static_cast<float>(o.vel[2]) * 0.01f;
+        o.pos.x += static_cast<float>(o.vel[0]) * SMALL_OBJECT_UNIT;
+        o.pos.y += static_cast<float>(o.vel[1]) * SMALL_OBJECT_UNIT;
+        o.pos.z += static_cast<float>(o.vel[2]) * SMALL_OBJECT_UNIT;
         o.rot_x += static_cast<float>(o.spin_x) * DEG_TO_RAD;
         o.rot_y += static_cast<float>(o.spin_y) * DEG_TO_RAD;
-        o.vel[1] = static_cast<int8_t>(o.vel[1] - 1);
+        o.vel[1] = static_cast<int8_t>(o.vel[1] - SMALL_OBJECT_GRAVITY);
         o.hp = static_cast<int8_t>(o.hp + 1);
     }
 }
