@@ -144,6 +144,13 @@ Module.canvas.requestPointerLock = function () {
 };
 
 // A click on the game gives it the keys. In a mission the game holds the pointer itself (SDL asks
-// the browser for the lock at the next click); a hidden page takes the focus away, and the game
-// stands still until it comes back, as behind another window.
+// the browser for the lock at the next click).
 Module.canvas.addEventListener('click', function () { Module.canvas.focus(); });
+
+// A hidden page holds the game still, whatever frames the browser still gives it: no pass runs
+// until the page is shown again, and the steps then start again on a fresh beat.
+document.addEventListener('visibilitychange', function () {
+  if (!Module.korvaneStarted) return;
+  if (document.visibilityState === 'hidden') Module.pauseMainLoop();
+  else Module.resumeMainLoop();
+});

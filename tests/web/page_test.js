@@ -219,6 +219,24 @@ test('keys, mouse look, fire and the pause reach the game as the desktop game ge
   await context.close();
 });
 
+test('a hidden page holds the game still, and it goes on when shown', async () => {
+  const rec = '/tmp/input.rec';
+  const { page, said, context } = await openGame('args=--record ' + rec);
+  await runSteps(page, rec, 20);
+  const show = (state) => page.evaluate((v) => {
+    Object.defineProperty(document, 'visibilityState', { value: v, configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, state);
+  await show('hidden');
+  const hiddenAt = await steps(page, rec);
+  await page.waitForTimeout(1500);
+  assert.strictEqual(await steps(page, rec), hiddenAt, 'steps ran while the page was hidden');
+  await show('visible');
+  await runSteps(page, rec, 20);
+  assert.deepStrictEqual(said.errors, []);
+  await context.close();
+});
+
 // The recorded winning runs the same in the page as in korvane-sim, byte for byte.
 for (const mission of ['05', '09']) {
   test('the winning run of mission ' + mission + ' ends in the page with korvane-sim\'s summary', async () => {
