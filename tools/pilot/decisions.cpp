@@ -470,7 +470,7 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
             has_goal = true;
         } else if (p.markers.has_target) {
             goal = p.markers.target_pos;
-            if (!nav.reachable(goal)) goal = nav.vantage(t.blocks(), goal);
+            if (!nav.reachable(goal)) goal = t.vantage(nav, goal);
             has_goal = true;
         } else if (lost >= 0) {
             goal = m.contacts[lost].pos;

@@ -6,6 +6,7 @@
 #include "game/map/collision.h"
 #include "game/shell/game.h"
 #include "tools/pilot/limits.h"
+#include "tools/pilot/nav_grid.h"
 
 namespace korvane {
 
@@ -107,6 +108,14 @@ bool figure_visible(const Game& g, const Vec3& eye, float yaw, float pitch, cons
 
 bool Terrain::line_open(const Vec3& a, const Vec3& b) const {
     return clear_line(g_, a, b);
+}
+
+void Terrain::build_walking_map(NavGrid& nav, const Vec3& start) const {
+    nav.build(g_, start);
+}
+
+Vec3 Terrain::vantage(NavGrid& nav, const Vec3& spot) const {
+    return nav.vantage(g_, spot);
 }
 
 void perceive(const Game& g, const PerceptQuery& q, Percept& out) {

@@ -16,6 +16,7 @@
 namespace korvane {
 
 struct Game;
+class NavGrid;
 
 // A human in sight this frame.
 struct SeenHuman {
@@ -97,7 +98,10 @@ class Terrain {
    public:
     explicit Terrain(const Game& g) : g_(g) {}
     bool line_open(const Vec3& a, const Vec3& b) const;
-    const Game& blocks() const { return g_; }  // for the walking map's build only
+    // The walking map of these blocks, from `start`; and for a spot where nobody walks, the
+    // nearest floor on it that sees the spot.
+    void build_walking_map(NavGrid& nav, const Vec3& start) const;
+    Vec3 vantage(NavGrid& nav, const Vec3& spot) const;
 
    private:
     const Game& g_;

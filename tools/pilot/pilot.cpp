@@ -15,7 +15,7 @@ InputRecord Pilot::next(const Game& g) {
     remember(memory_, percept_);
     const Terrain terrain(g);
     if (!nav_built_ && percept_.in_mission && percept_.self.alive) {
-        nav_.build(terrain.blocks(), percept_.self.pos);
+        terrain.build_walking_map(nav_, percept_.self.pos);
         hands_.bind(g.settings);
         nav_built_ = true;
     }
