@@ -85,7 +85,9 @@ async function openGame(query, context) {
   const said = { errors: [], lines: [], dialogs: [] };
   page.on('console', (m) => {
     said.lines.push(m.text());
-    if (m.type() === 'error') said.errors.push(m.text());
+    // Chromium says a GL error as a warning: the page's brightness pass (a copy of the
+    // picture, on by default) once made one every frame.
+    if (m.type() === 'error' || /WebGL|GL_INVALID/.test(m.text())) said.errors.push(m.text());
   });
   page.on('pageerror', (e) => said.errors.push(String(e)));
   page.on('dialog', (d) => {
