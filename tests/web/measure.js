@@ -32,9 +32,9 @@ async function main() {
     const gz = zlib.gzipSync(bytes, { level: 9 }).length;
     total += bytes.length;
     totalGz += gz;
-    console.log(`${name.padEnd(14)} ${(bytes.length / 1e6).toFixed(2).padStart(7)} MB, gzip ${(gz / 1e6).toFixed(2).padStart(7)} MB`);
+    console.log(`${name.padEnd(14)} ${(bytes.length / 1e3).toFixed(1).padStart(9)} kB, gzip ${(gz / 1e3).toFixed(1).padStart(9)} kB`);
   }
-  console.log(`${'the page'.padEnd(14)} ${(total / 1e6).toFixed(2).padStart(7)} MB, gzip ${(totalGz / 1e6).toFixed(2).padStart(7)} MB`);
+  console.log(`${'the page'.padEnd(14)} ${(total / 1e3).toFixed(1).padStart(9)} kB, gzip ${(totalGz / 1e3).toFixed(1).padStart(9)} kB`);
 
   const server = http.createServer((req, res) => {
     const file = path.join(web, path.normalize(decodeURIComponent(new URL(req.url, 'http://x').pathname)));
