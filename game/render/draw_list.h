@@ -290,12 +290,8 @@ struct DrawList {
     void set_projection(const DrawMatrix& m) { set_matrix(DRAW_SET_PROJECTION, m); }
     void set_view(const DrawMatrix& m) { set_matrix(DRAW_SET_VIEW, m); }
     void set_world(const DrawMatrix& m) { set_matrix(DRAW_SET_WORLD, m); }
-    void set_clip(float x1, float y1, float x2, float y2) {
-        if (DrawCommand* c = push(DRAW_SET_CLIP)) c->clip = {x1, y1, x2, y2, 1};
-    }
-    void clear_clip() {
-        if (DrawCommand* c = push(DRAW_SET_CLIP)) c->clip = {0, 0, 0, 0, 0};
-    }
+    void set_clip(float x1, float y1, float x2, float y2) { write_clip(x1, y1, x2, y2, 1); }
+    void clear_clip() { write_clip(0, 0, 0, 0, 0); }
     void set_texture(int slot) {
         if (DrawCommand* c = push(DRAW_SET_TEXTURE)) {
             c->texture = slot;
@@ -320,7 +316,20 @@ struct DrawList {
         if (DrawCommand* c = push(DRAW_SET_AREA)) c->area = a;
     }
     void draw_rect(const DrawRect& r) {
-        if (DrawCommand* c = push(DRAW_RECT)) c->rect = r;
+        // Field by field: copying the record whole would bring the caller's padding bytes along.
+        if (DrawCommand* c = push(DRAW_RECT)) {
+            c->rect.x1 = r.x1;
+            c->rect.y1 = r.y1;
+            c->rect.x2 = r.x2;
+            c->rect.y2 = r.y2;
+            c->rect.u1 = r.u1;
+            c->rect.v1 = r.v1;
+            c->rect.u2 = r.u2;
+            c->rect.v2 = r.v2;
+            c->rect.color = r.color;
+            c->rect.kind = r.kind;
+            c->rect.glyph = r.glyph;
+        }
     }
     void draw_line(float x1, float y1, float x2, float y2, uint32_t color) {
         if (DrawCommand* c = push(DRAW_LINE)) c->line = {x1, y1, x2, y2, color};
@@ -347,8 +356,20 @@ struct DrawList {
             return nullptr;
         }
         DrawCommand* c = &commands[count++];
+        // Cleared whole, so the bytes a short command leaves of the union are zero rather than
+        // what the slot held before: two lists of the same frame are then equal byte for byte.
+        *c = DrawCommand{};
         c->op = op;
         return c;
+    }
+    void write_clip(float x1, float y1, float x2, float y2, uint8_t on) {
+        if (DrawCommand* c = push(DRAW_SET_CLIP)) {
+            c->clip.x1 = x1;
+            c->clip.y1 = y1;
+            c->clip.x2 = x2;
+            c->clip.y2 = y2;
+            c->clip.on = on;
+        }
     }
     void set_matrix(DrawOp op, const DrawMatrix& m) {
         if (DrawCommand* c = push(op)) c->matrix = m;
