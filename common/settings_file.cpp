@@ -158,6 +158,9 @@ bool write_file_atomically(SettingsFiles& files, const char* path, const uint8_t
         set_reason(reason, reason_size, "cannot replace ", path, ": ", refusal);
         return false;
     }
+    // Through a link to a settings file, the file it leads to is replaced and the link stays.
+    char target[1024];
+    if (files.link_target(path, target, sizeof target)) path = target;
 
     // The folder the file lives in: the temporary file goes there so the rename stays within
     // one file system, and the folder is synced after the rename.

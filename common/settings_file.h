@@ -82,6 +82,14 @@ class SettingsFiles {
         (void)path;
         return nullptr;
     }
+    // When `path` is a link to a regular file: true, with the file it leads to (every link
+    // followed) in out.
+    virtual bool link_target(const char* path, char* out, size_t out_size) {
+        (void)path;
+        (void)out;
+        (void)out_size;
+        return false;
+    }
     // Removes what saves of `path` that were killed left behind: temporary files of the writer's
     // own pattern (path + "." + tag + "-" + n + ".tmp") whose writing process is gone.
     virtual void remove_stale_temporaries(const char* path) { (void)path; }

@@ -2,7 +2,9 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -115,6 +117,17 @@ void PosixSettingsFiles::sync_folder(const char* folder) {
 
 const char* PosixSettingsFiles::refusal_to_replace(const char* path) {
     return ::korvane::refusal_to_replace(path);
+}
+
+bool PosixSettingsFiles::link_target(const char* path, char* out, size_t out_size) {
+    struct stat link {};
+    struct stat file {};
+    if (::lstat(path, &link) != 0 || !S_ISLNK(link.st_mode)) return false;
+    if (::stat(path, &file) != 0 || !S_ISREG(file.st_mode)) return false;
+    char resolved[PATH_MAX];
+    if (::realpath(path, resolved) == nullptr || std::strlen(resolved) >= out_size) return false;
+    std::snprintf(out, out_size, "%s", resolved);
+    return true;
 }
 
 const char* PosixSettingsFiles::error_text() {

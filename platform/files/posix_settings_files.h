@@ -18,6 +18,7 @@ class PosixSettingsFiles : public SettingsFiles {
     const char* error_text() override;
     void remove_stale_temporaries(const char* path) override;
     const char* refusal_to_replace(const char* path) override;
+    bool link_target(const char* path, char* out, size_t out_size) override;
 
    private:
     int fd_ = -1;

@@ -104,6 +104,14 @@ TEST(WriteFile, OnlyARegularFileIsReplaced) {
     EXPECT_EQ(contents(plain), "linked");
     EXPECT_TRUE(write_whole_file(dir.path + "/made.txt", "", 0, &why)) << why;
     EXPECT_EQ(type_of(dir.path + "/made.txt"), S_IFREG);
+    // The settings' writer replaces the file a link leads to, and the link stays a link.
+    PosixSettingsFiles files;
+    char reason[256] = {};
+    EXPECT_TRUE(write_file_atomically(files, (dir.path + "/to-plain").c_str(),
+                                      reinterpret_cast<const uint8_t*>("settings"), 8, reason, sizeof reason))
+        << reason;
+    EXPECT_EQ(type_of(dir.path + "/to-plain"), S_IFLNK);
+    EXPECT_EQ(contents(plain), "settings");
 }
 
 // A write that does not reach the file (here the process's file size limit, which fails a write
