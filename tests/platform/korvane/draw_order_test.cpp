@@ -23,24 +23,39 @@ namespace {
 
 struct Still {
     int mission;   // a row of runs/runs.tsv, and of the mission table
-    int step;      // after so many steps of its recorded run
     int sky;       // the sky it shows (0: none, indoors)
-    bool effects;  // smoke, blood or flashes in view
+    bool effects;  // smoke, blood or flashes in view at one of its steps at least
     const char* what;
 };
 
 // Each still is told what it shows, so a change of the runs that leaves it showing something else
-// fails here rather than quietly testing less.
+// fails here rather than quietly testing less. The runs are made again whenever a mission's content
+// changes, so a still is not one step of its run but STEPS_A_RUN steps spread over the run's length
+// (from runs.tsv): every one of them is compared, and one of them at least must show effects.
 constexpr Still STILLS[] = {
-    {8, 100, 1, true, "the busiest mission outdoors, in a fight"},
-    {8, 700, 1, true, "the same street, the player's view across it"},
-    {2, 117, 0, true, "underground, no sky, the most effects of all runs"},
-    {16, 179, 2, false, "an alley with windows set into its walls"},
-    {20, 158, 3, true, "another alley under the third sky, in a fight"},
-    {9, 186, 4, true, "a warehouse under the fourth sky"},
-    {21, 1671, 3, true, "down a long tunnel, the world reaching the far plane"},
-    {31, 2000, 0, true, "a school at night"},
+    {8, 1, true, "the busiest mission outdoors, in a fight"},
+    {2, 0, true, "underground, no sky, in a fight"},
+    {16, 2, false, "an alley with windows set into its walls"},
+    {20, 3, true, "another alley under the third sky, in a fight"},
+    {9, 4, true, "a warehouse under the fourth sky"},
+    {21, 3, true, "the long tunnel, where the world reaches the far plane"},
+    {31, 0, true, "a school at night"},
 };
+constexpr int STEPS_A_RUN = 5;
+
+// The frames of a mission's recorded run, from the runs' table; 0 if it has none.
+int run_frames(int mission) {
+    std::FILE* f = std::fopen((std::string(KORVANE_RUNS_DIR) + "/runs.tsv").c_str(), "r");
+    if (f == nullptr) return 0;
+    char line[256];
+    int frames = 0;
+    while (frames == 0 && std::fgets(line, sizeof line, f) != nullptr) {
+        int m = 0, seed = 0, n = 0;
+        if (std::sscanf(line, "%d\t%d\t%d", &m, &seed, &n) == 3 && m == mission) frames = n;
+    }
+    std::fclose(f);
+    return frames;
+}
 
 struct StillLine {
     int sky = -1, effects = -1;
@@ -81,59 +96,82 @@ TEST(DrawOrder, SkyLastPicturesAreTheListOrdersPixelForPixel) {
 
     for (const Still& still : STILLS) {
         SCOPED_TRACE(still.what);
+        const int frames = run_frames(still.mission);
+        ASSERT_GT(frames, STEPS_A_RUN) << "mission " << still.mission << " has no recorded run in runs.tsv";
+        int steps[STEPS_A_RUN];
+        std::string step_list;
+        for (int k = 0; k < STEPS_A_RUN; ++k) {
+            steps[k] = frames * (k + 1) / (STEPS_A_RUN + 1);
+            step_list += (k ? "," : "") + std::to_string(steps[k]);
+        }
         char run[32];
         std::snprintf(run, sizeof run, "/m%02d.rec", still.mission);
         std::string out;
-        const int status = run_program(
-            {KORVANE_MEASURE, "--dir", pack.path(), "--pictures", pictures, "--play",
-             std::string(KORVANE_RUNS_DIR) + run, "--mission", std::to_string(still.mission), "--steps",
-             std::to_string(still.step), "--wide", "--size", "640x480", "--size", "1280x720"},
-            {"ASAN_OPTIONS=detect_leaks=0"}, 180000, &out);
+        const int status =
+            run_program({KORVANE_MEASURE, "--dir", pack.path(), "--pictures", pictures, "--play",
+                         std::string(KORVANE_RUNS_DIR) + run, "--mission", std::to_string(still.mission),
+                         "--steps", step_list, "--wide", "--size", "640x480", "--size", "1280x720"},
+                        {"ASAN_OPTIONS=detect_leaks=0"}, 180000, &out);
         if (status != 0 && out.find("renderer:") == std::string::npos)
             GTEST_SKIP() << "no OpenGL 3.3 context for korvane-measure: " << out;
         ASSERT_EQ(status, 0) << out;
 
-        for (const auto& size : sizes) {
-            const int w = size[0], h = size[1];
-            StillLine line;
-            ASSERT_TRUE(find_line(out, still.mission, still.step, w, h, line)) << out;
-            EXPECT_EQ(line.sky, still.sky);
-            EXPECT_EQ(line.effects > 0, still.effects) << line.effects << " effects";
-            // The sky-last order was taken where there is a sky: it shades fewer samples.
-            if (still.sky != 0) {
-                EXPECT_LT(line.sky_last_samples, line.classic_samples - 0.05);
-            }
-
-            char name[64];
-            Frame frames[2];
-            const char* orders[2] = {"classic", "sky-last"};
-            for (int o = 0; o < 2; ++o) {
-                std::snprintf(name, sizeof name, "/m%02d-s%05d-%dx%d-%s.png", still.mission, still.step, w, h,
-                              orders[o]);
-                ASSERT_TRUE(load_png(pictures + name, frames[o])) << pictures + name;
-            }
-            ASSERT_EQ(frames[0].w, w);
-            ASSERT_EQ(frames[1].w, w);
-            ASSERT_EQ(frames[0].rgba.size(), frames[1].rgba.size());
-            long differ = 0;
-            size_t first = 0;
-            for (size_t i = 0; i < frames[0].rgba.size(); i += 4) {
-                bool same = true;
-                for (size_t k = 0; k < 3; ++k) same = same && frames[0].rgba[i + k] == frames[1].rgba[i + k];
-                if (!same && differ++ == 0) first = i / 4;
-            }
-            if (differ != 0) {
-                std::filesystem::create_directories(KORVANE_FAILED_FRAMES_DIR);
-                for (int o = 0; o < 2; ++o) {
-                    std::snprintf(name, sizeof name, "/m%02d-s%05d-%dx%d-%s.png", still.mission, still.step,
-                                  w, h, orders[o]);
-                    std::filesystem::copy_file(pictures + name, std::string(KORVANE_FAILED_FRAMES_DIR) + name,
-                                               std::filesystem::copy_options::overwrite_existing);
+        bool effects_seen = false, fewer_seen = false;
+        for (const int step : steps) {
+            for (const auto& size : sizes) {
+                const int w = size[0], h = size[1];
+                SCOPED_TRACE("step " + std::to_string(step) + " at " + std::to_string(w) + "x" +
+                             std::to_string(h));
+                StillLine line;
+                ASSERT_TRUE(find_line(out, still.mission, step, w, h, line)) << out;
+                EXPECT_EQ(line.sky, still.sky);
+                effects_seen = effects_seen || line.effects > 0;
+                // The sky-last order was taken where there is a sky: it never shades more samples,
+                // and where the world covers some of the picture, fewer.
+                if (still.sky != 0) {
+                    EXPECT_LE(line.sky_last_samples, line.classic_samples);
+                    fewer_seen = fewer_seen || line.sky_last_samples < line.classic_samples - 0.05;
                 }
+
+                char name[64];
+                Frame pictures_of[2];
+                const char* orders[2] = {"classic", "sky-last"};
+                for (int o = 0; o < 2; ++o) {
+                    std::snprintf(name, sizeof name, "/m%02d-s%05d-%dx%d-%s.png", still.mission, step, w, h,
+                                  orders[o]);
+                    ASSERT_TRUE(load_png(pictures + name, pictures_of[o])) << pictures + name;
+                }
+                ASSERT_EQ(pictures_of[0].w, w);
+                ASSERT_EQ(pictures_of[1].w, w);
+                ASSERT_EQ(pictures_of[0].rgba.size(), pictures_of[1].rgba.size());
+                long differ = 0;
+                size_t first = 0;
+                for (size_t i = 0; i < pictures_of[0].rgba.size(); i += 4) {
+                    bool same = true;
+                    for (size_t k = 0; k < 3; ++k)
+                        same = same && pictures_of[0].rgba[i + k] == pictures_of[1].rgba[i + k];
+                    if (!same && differ++ == 0) first = i / 4;
+                }
+                if (differ != 0) {
+                    std::filesystem::create_directories(KORVANE_FAILED_FRAMES_DIR);
+                    for (int o = 0; o < 2; ++o) {
+                        std::snprintf(name, sizeof name, "/m%02d-s%05d-%dx%d-%s.png", still.mission, step, w,
+                                      h, orders[o]);
+                        std::filesystem::copy_file(pictures + name,
+                                                   std::string(KORVANE_FAILED_FRAMES_DIR) + name,
+                                                   std::filesystem::copy_options::overwrite_existing);
+                    }
+                }
+                EXPECT_EQ(differ, 0) << "the first at (" << first % static_cast<size_t>(w) << ", "
+                                     << first / static_cast<size_t>(w) << "); both pictures are in "
+                                     << KORVANE_FAILED_FRAMES_DIR;
             }
-            EXPECT_EQ(differ, 0) << w << "x" << h << ": the first at (" << first % static_cast<size_t>(w)
-                                 << ", " << first / static_cast<size_t>(w) << "); both pictures are in "
-                                 << KORVANE_FAILED_FRAMES_DIR;
+        }
+        if (still.effects) {
+            EXPECT_TRUE(effects_seen) << "no step of the run shows smoke, blood or a flash";
+        }
+        if (still.sky != 0) {
+            EXPECT_TRUE(fewer_seen) << "no step shades fewer samples in the sky-last order";
         }
     }
 }
