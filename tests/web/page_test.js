@@ -117,6 +117,18 @@ async function runSteps(page, file, n) {
     [file, target], { timeout: 60000 });
 }
 
+// Waits until the step count has stood still for a second (at most a minute); returns it.
+async function settledSteps(page, file) {
+  let last = await steps(page, file);
+  for (let waited = 0; waited < 60000; waited += 1000) {
+    await page.waitForTimeout(1000);
+    const now = await steps(page, file);
+    if (now === last) return now;
+    last = now;
+  }
+  assert.fail('the steps never stopped: ' + last + ' steps a minute on');
+}
+
 async function readFile(page, file) {
   return Buffer.from(await page.evaluate((f) => Array.from(FS.readFile(f)), file));
 }
@@ -179,10 +191,10 @@ test('keys, mouse look, fire and the pause reach the game as the desktop game ge
   await runSteps(page, rec, 10);
   await page.mouse.up();
   await runSteps(page, rec, 5);
-  // P: the steps stop until P again.
+  // P: the steps stop until P again. The key reaches the game with its next frame, which on
+  // software WebGL can be slow: the pause is taken from when the count stops changing.
   await page.keyboard.press('p');
-  await page.waitForTimeout(300);
-  const pausedAt = await steps(page, rec);
+  const pausedAt = await settledSteps(page, rec);
   await page.waitForTimeout(1500);
   assert.strictEqual(await steps(page, rec), pausedAt, 'steps ran in the pause');
   await page.keyboard.press('p');
@@ -288,7 +300,7 @@ test('a data folder opened in the page is played, and kept with the settings', a
   where.on('console', (m) => lines.push(m.text()));
   await where.goto(base + '?dir=mine&args=--where');
   await where.waitForFunction(() => window.Module && Module.korvaneStarted, null, { timeout: 60000 });
-  await where.waitForTimeout(500);
+  await waitForLine({ lines, dialogs: [] }, '/home/web_user/folders/mine');
   assert.ok(lines.some((l) => l.includes('/home/web_user/folders/mine')), lines.join('\n'));
   assert.ok(!lines.some((l) => l.includes('wrote the default settings')), lines.join('\n'));
   const played = await context.newPage();

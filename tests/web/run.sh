@@ -10,12 +10,8 @@ root=$(cd "$here/../.." && pwd)
 web=$(cd "${1:-$root/build/web}" && pwd)
 sim=${2:-$root/build/release/bin/korvane-sim}
 driver=$web/driver
-if ! command -v npm >/dev/null 2>&1; then
-  # Debian's own nodejs comes without npm.
-  sudo=""
-  if [ "$(id -u)" -ne 0 ]; then sudo="sudo"; fi
-  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends npm
-fi
+# node, npm (Debian's own nodejs comes without it) and chromium: scripts/packages.txt.
+"$root/scripts/install-deps"
 if ! cmp -s "$here/package-lock.json" "$driver/package-lock.json" || [ ! -d "$driver/node_modules/playwright-core" ]; then
   mkdir -p "$driver"
   cp "$here/package.json" "$here/package-lock.json" "$driver/"
