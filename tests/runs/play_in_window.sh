@@ -24,11 +24,26 @@ for i in $(seq 1 1200); do [ -s "$work/display" ] && break; kill -0 $xvfb 2>/dev
 export DISPLAY=:$(cat "$work/display")
 # What the inner scripts share: the game's window, and waiting for its steps.
 cat >"$work/wait.sh" <<'INNER'
+# A game this script started ends with it, even when a last guard's timeout ends the script, so
+# that its window is not left for the next part to find.
+trap 'kill ${pid:-} 2>/dev/null' EXIT
+trap 'exit 1' TERM
 # step WHAT: says which step the script is on, in STEP_FILE, for the failure's message.
 step() { echo "$*" >"$STEP_FILE"; }
 # find_window: the game's window id once it is shown (mapped: the focus and the pointer can be
-# given to it), waiting up to two minutes for it.
-find_window() { timeout 120 xdotool search --sync --onlyvisible --name '^Korvane$' 2>/dev/null | head -1; }
+# given to it), or nothing when the game ends first. Asked again and again rather than once with
+# --sync: a window that goes away while xdotool looks at it (the game's start makes and drops
+# some) ends xdotool with BadWindow, and a single search then found nothing.
+find_window() {
+  local w
+  for i in $(seq 1 1200); do
+    w=$(timeout 60 xdotool search --onlyvisible --name '^Korvane$' 2>/dev/null | head -1)
+    [ -n "$w" ] && { echo "$w"; return 0; }
+    kill -0 $pid 2>/dev/null || return 1
+    sleep 0.1
+  done
+  return 1
+}
 # give_focus WINDOW: the keyboard's focus to the game's window (the game takes it itself when its
 # window is shown; this makes sure), waiting until the X server says the window has it.
 give_focus() { timeout 60 xdotool windowfocus --sync "$1" 2>/dev/null; }
