@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "common/value_settings.h"
 #include "game/mission/mission_tables.h"
 
 namespace korvane {
@@ -14,6 +15,21 @@ constexpr uint8_t START_OPENING = 0;
 constexpr uint8_t START_CHOSEN = 1;
 constexpr uint8_t KNOWN_FLAGS = RUN_FLAG_AUTOPLAY | RUN_FLAG_RESTART;
 constexpr size_t KEYS_AT = 16;
+constexpr size_t SENSITIVITY_AT = 34;
+constexpr size_t INVERT_MOUSE_AT = 35;
+constexpr size_t BLOOD_AT = 36;
+// The keys end where the mouse's settings begin, and those end inside the header.
+static_assert(KEYS_AT + ACTION_COUNT <= SENSITIVITY_AT, "the header's keys run into its sensitivity");
+static_assert(BLOOD_AT < RUN_HEADER_SIZE, "the header's settings run past its end");
+
+// The value setting's range as config.dat's settings offer it; a header outside it is refused.
+bool refuse_out_of_range(ValueSettingId id, uint8_t value, char* why, size_t why_size) {
+    const ValueSetting& setting = value_settings[id];
+    if (value >= setting.min && value <= setting.max) return false;
+    std::snprintf(why, why_size, "its %s is %u; config.dat's settings allow %u to %u", setting.name,
+                  unsigned{value}, unsigned{setting.min}, unsigned{setting.max});
+    return true;
+}
 
 void put16(uint8_t* out, uint16_t v) {
     out[0] = static_cast<uint8_t>(v);
@@ -64,9 +80,9 @@ void write_run_header(const RunHeader& header, uint8_t out[RUN_HEADER_SIZE]) {
     out[10] = header.flags;
     put32(out + 12, header.seed);
     std::memcpy(out + KEYS_AT, header.keys, ACTION_COUNT);
-    out[34] = header.sensitivity;
-    out[35] = header.invert_mouse;
-    out[36] = header.blood;
+    out[SENSITIVITY_AT] = header.sensitivity;
+    out[INVERT_MOUSE_AT] = header.invert_mouse;
+    out[BLOOD_AT] = header.blood;
 }
 
 RunHeaderRead read_run_header(const uint8_t* bytes, size_t size, RunHeader& header, char* why,
@@ -108,13 +124,17 @@ RunHeaderRead read_run_header(const uint8_t* bytes, size_t size, RunHeader& head
                       (flags & ~KNOWN_FLAGS) != 0 ? "" : " for a run from the opening");
         return RunHeaderRead::BAD;
     }
+    if (refuse_out_of_range(VALUE_SENSITIVITY, bytes[SENSITIVITY_AT], why, why_size) ||
+        refuse_out_of_range(VALUE_INVERT_MOUSE, bytes[INVERT_MOUSE_AT], why, why_size) ||
+        refuse_out_of_range(VALUE_BLOOD, bytes[BLOOD_AT], why, why_size))
+        return RunHeaderRead::BAD;
     header.mission = start == START_CHOSEN ? static_cast<int>(mission) : -1;
     header.flags = bytes[10];
     header.seed = get32(bytes + 12);
     std::memcpy(header.keys, bytes + KEYS_AT, ACTION_COUNT);
-    header.sensitivity = bytes[34];
-    header.invert_mouse = bytes[35];
-    header.blood = bytes[36];
+    header.sensitivity = bytes[SENSITIVITY_AT];
+    header.invert_mouse = bytes[INVERT_MOUSE_AT];
+    header.blood = bytes[BLOOD_AT];
     return RunHeaderRead::GOOD;
 }
 

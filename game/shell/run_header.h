@@ -25,6 +25,7 @@
 #include <cstdint>
 
 #include "common/settings.h"
+#include "common/settings_file.h"
 
 namespace korvane {
 
@@ -39,9 +40,10 @@ struct RunHeader {
     uint8_t flags = 0;
     // What of config.dat the replay depends on.
     uint8_t keys[ACTION_COUNT] = {};
-    uint8_t sensitivity = 0;
+    // config.dat's defaults, so that a header written from these reads back.
+    uint8_t sensitivity = DEFAULT_SENSITIVITY;
     uint8_t invert_mouse = 0;
-    uint8_t blood = 0;
+    uint8_t blood = 1;
 };
 
 // The replay's settings taken from, or put into, a settings record; the rest of it (the

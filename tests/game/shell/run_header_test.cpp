@@ -125,6 +125,46 @@ TEST(RunHeader, OneThatDoesNotFitIsRefusedWithItsReason) {
     EXPECT_STREQ(why, "its header is cut short (12 of 40 bytes)");
 }
 
+TEST(RunHeader, SettingsOutsideConfigDatsRangesAreRefused) {
+    struct Case {
+        size_t at;
+        uint8_t value;
+        const char* why;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {34, 0, "its sensitivity is 0; config.dat's settings allow 10 to 50"},
+        {34, 9, "its sensitivity is 9; config.dat's settings allow 10 to 50"},
+        {34, 51, "its sensitivity is 51; config.dat's settings allow 10 to 50"},
+        {34, 255, "its sensitivity is 255; config.dat's settings allow 10 to 50"},
+        {35, 2, "its invert_mouse is 2; config.dat's settings allow 0 to 1"},
+        {35, 255, "its invert_mouse is 255; config.dat's settings allow 0 to 1"},
+        {36, 2, "its blood is 2; config.dat's settings allow 0 to 1"},
+        {36, 128, "its blood is 128; config.dat's settings allow 0 to 1"},
+        {34, 10, nullptr},
+        {34, 50, nullptr},
+        {35, 0, nullptr},
+        {35, 1, nullptr},
+        {36, 0, nullptr},
+        {36, 1, nullptr},
+    };
+    for (const Case& c : cases) {
+        uint8_t bytes[RUN_HEADER_SIZE];
+        write_run_header(sample_header(), bytes);
+        bytes[c.at] = c.value;
+        RunHeader h;
+        char why[160] = {};
+        const RunHeaderRead read = read_run_header(bytes, sizeof bytes, h, why, sizeof why);
+        if (c.why != nullptr) {
+            EXPECT_EQ(read, RunHeaderRead::BAD) << c.why;
+            EXPECT_STREQ(why, c.why);
+        } else {
+            EXPECT_EQ(read, RunHeaderRead::GOOD)
+                << "byte " << c.at << " = " << unsigned{c.value} << ": " << why;
+            EXPECT_EQ(c.at == 34 ? h.sensitivity : c.at == 35 ? h.invert_mouse : h.blood, c.value);
+        }
+    }
+}
+
 TEST(RunHeader, TheCommandLineMustAgreeWithIt) {
     const RunHeader h = sample_header();
     struct Case {
