@@ -315,6 +315,9 @@ struct DrawList {
     void set_area(DrawArea a) {
         if (DrawCommand* c = push(DRAW_SET_AREA)) c->area = a;
     }
+    // DrawRect's size with its fields as they are: a new field changes it, and must be copied
+    // below too, or the list carries the zero of the cleared slot instead of the caller's value.
+    static_assert(sizeof(DrawRect) == 40, "DrawRect changed: copy its new field in draw_rect");
     void draw_rect(const DrawRect& r) {
         // Field by field: copying the record whole would bring the caller's padding bytes along.
         if (DrawCommand* c = push(DRAW_RECT)) {
@@ -362,6 +365,8 @@ struct DrawList {
         c->op = op;
         return c;
     }
+    // As draw_rect's: a new field of DrawClip changes its size, and must be written here too.
+    static_assert(sizeof(DrawClip) == 20, "DrawClip changed: write its new field in write_clip");
     void write_clip(float x1, float y1, float x2, float y2, uint8_t on) {
         if (DrawCommand* c = push(DRAW_SET_CLIP)) {
             c->clip.x1 = x1;
