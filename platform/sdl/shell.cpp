@@ -373,7 +373,8 @@ struct Korvane {
     void play();
     // What the run leaves behind (the summary, the recording, the stats, korvane.cfg), then
     // shut-down in the game's order. Returns the exit status: 1 when the game did not start or
-    // a file asked for was not written, 4 when a run shown ran out of records before its end.
+    // a file asked for or korvane.cfg's change was not written, 4 when a run shown ran out of records before
+    // its end.
     int shut_down();
 };
 
@@ -522,7 +523,8 @@ void Korvane::play() {
 }
 
 int Korvane::shut_down() {
-    // A file the player asked for that did not reach the disk ends the game with an error.
+    // A file the player asked for, or korvane.cfg with a change to keep, that did not reach the
+    // disk ends the game with an error.
     bool written = true;
     std::string why;
     const auto told = [&written](bool ok, const std::string& file, const std::string& reason) {
@@ -546,8 +548,9 @@ int Korvane::shut_down() {
     if (shell.ext_changed) {
         char reason[256] = {};
         ext_file.values = g.ext_settings.values;
-        if (!save_ext_settings_file(ext_path.c_str(), ext_file, reason, sizeof reason))
-            std::fprintf(stderr, "korvane: %s: %s\n", ext_path.c_str(), reason);
+        // Not asked for by name, but a setting the player changed (the window's size or mode,
+        // a choice in the menu) that is not kept is a lost write all the same.
+        told(save_ext_settings_file(ext_path.c_str(), ext_file, reason, sizeof reason), ext_path, reason);
     }
 
     // Shutdown, in the game's order.
