@@ -41,6 +41,12 @@ bool OutputFile::fail(int error) {
 }
 
 bool OutputFile::open(const std::string& path, std::string* why) {
+    // An open one is refused rather than left behind: its descriptor would leak and what it
+    // holds in its buffer, and whether it reached the disk, would never be told.
+    if (fd_ >= 0) {
+        if (why != nullptr) *why = "another file is still open in its place; close it first";
+        return false;
+    }
     error_ = 0;
     used_ = 0;
     if (const char* refusal = refusal_to_replace(path.c_str())) {

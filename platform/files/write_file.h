@@ -26,7 +26,7 @@ class OutputFile {
     ~OutputFile();
 
     // Creates `path` or empties the regular file there; false with the reason when it cannot
-    // (refusal_to_replace's, or the system's).
+    // (refusal_to_replace's, or the system's). One already open is refused and stays as it is.
     bool open(const std::string& path, std::string* why);
     bool is_open() const { return fd_ >= 0; }
     // False once any write has failed; the first failure's reason is kept for close().

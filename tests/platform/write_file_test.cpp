@@ -116,6 +116,39 @@ TEST(WriteFile, OnlyARegularFileIsReplaced) {
 
 // A write that does not reach the file (here the process's file size limit, which fails a write
 // as a full disk does) is a failure with the system's reason, found at the latest by close.
+size_t open_descriptors() {
+    size_t n = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd")) {
+        (void)entry;
+        ++n;
+    }
+    return n;
+}
+
+// Opening one that is open is refused: the first file stays open and is written and closed as
+// usual, the second is not made, and no descriptor is left behind.
+TEST(WriteFile, OpeningAnOpenFileIsRefused) {
+    Folder dir;
+    ASSERT_FALSE(dir.path.empty());
+    const size_t before = open_descriptors();
+    {
+        OutputFile file;
+        std::string why;
+        ASSERT_TRUE(file.open(dir.path + "/first", &why)) << why;
+        EXPECT_FALSE(file.open(dir.path + "/second", &why));
+        EXPECT_EQ(why, "another file is still open in its place; close it first");
+        EXPECT_TRUE(file.is_open());
+        EXPECT_FALSE(std::filesystem::exists(dir.path + "/second"));
+        ASSERT_TRUE(file.write("abc", 3));
+        EXPECT_TRUE(file.close(&why)) << why;
+        EXPECT_EQ(contents(dir.path + "/first"), "abc");
+        // Once closed it opens again.
+        EXPECT_TRUE(file.open(dir.path + "/second", &why)) << why;
+        EXPECT_TRUE(file.close(&why)) << why;
+    }
+    EXPECT_EQ(open_descriptors(), before);
+}
+
 TEST(WriteFile, AFailedWriteIsAFailure) {
     Folder dir;
     ASSERT_FALSE(dir.path.empty());
