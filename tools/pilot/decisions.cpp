@@ -5,6 +5,7 @@
 #include <tuple>
 
 #include "game/human/human_tables.h"
+#include "tools/pilot/angle.h"
 #include "tools/pilot/limits.h"
 
 namespace korvane {
@@ -22,12 +23,6 @@ constexpr float SPREAD_STEP_RADIANS = 0.0026179934f;  // a step of the crosshair
 constexpr long HOLD_FRAMES = 90;                      // the longest wait for a lost foe to show
 constexpr long FETCH_FRAMES = 450;                    // the longest try for one weapon
 constexpr long GIVE_UP_FRAMES = 200;                  // no nearer to a goal for this long: stuck
-
-float wrapped(float a) {
-    while (a > PI_F) a -= TWO_PI_F;
-    while (a < -PI_F) a += TWO_PI_F;
-    return a;
-}
 
 float flat_distance(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;

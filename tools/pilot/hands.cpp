@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "game/math/vec3.h"
+#include "tools/pilot/angle.h"
 #include "tools/pilot/limits.h"
 
 namespace korvane {
@@ -13,12 +14,6 @@ constexpr int CENTRE_X = 320;
 constexpr int CENTRE_Y = 240;
 constexpr int PRESS_FRAMES = 2;  // a deliberate press of a button: down two frames
 constexpr int REPRESS_GAP = 6;   // and up a fifth of a second before the next
-
-float wrapped(float a) {
-    while (a > PI_F) a -= TWO_PI_F;
-    while (a < -PI_F) a += TWO_PI_F;
-    return a;
-}
 
 }  // namespace
 

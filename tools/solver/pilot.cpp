@@ -7,6 +7,7 @@
 #include "game/human/human_tables.h"
 #include "game/map/collision.h"
 #include "game/shell/game.h"
+#include "tools/pilot/angle.h"
 #include "tools/pilot/nav_grid.h"
 
 namespace korvane {
@@ -17,12 +18,6 @@ constexpr float EYE = 1.9f;     // bullets and eyes leave 1.9 above the feet
 constexpr float SIGHT = 70.0f;  // the furthest the pilot shoots at
 constexpr int CENTRE_X = 320;
 constexpr int CENTRE_Y = 240;
-
-float wrapped(float a) {
-    while (a > PI_F) a -= TWO_PI_F;
-    while (a < -PI_F) a += TWO_PI_F;
-    return a;
-}
 
 float flat_distance(const Vec3& a, const Vec3& b) {
     const float dx = a.x - b.x, dz = a.z - b.z;
