@@ -8,11 +8,12 @@
 # (binomial, one-sided): with 10 seeds, a line of 12 of 20 fails below 3 wins, 16 of 20 below 6,
 # 19 of 20 below 8; with 20 seeds, 12 of 20 fails below 8 and an upper line of 17 of 20 fails at
 # 20 wins. The thresholds are worked out from the table, and printed, so the table is all there
-# is to change.
+# is to change. The games run KORVANE_JOBS at a time (4 when it is not set).
 set -uo pipefail
 bin=$1
 content=$2
 lines=$3
+jobs=${KORVANE_JOBS:-4}
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 ASAN_OPTIONS=detect_leaks=0 "$bin/korvane-datagen" "$work/game" >/dev/null || { echo "korvane-datagen failed"; exit 1; }
@@ -39,7 +40,7 @@ export BIN=$bin WORK=$work
 grep -v '^#' "$lines" | while IFS=$'\t' read -r row min max seeds; do
   [ -n "$row" ] || continue
   for s in $(seq 1 "$seeds"); do echo "$row $s"; done
-done | xargs -P 4 -n 2 bash -c '"$BIN/korvane-sim" --dir "$WORK/game" --mission "$0" --seed "$1" --pilot --frames 9000 \
+done | xargs -P "$jobs" -n 2 bash -c '"$BIN/korvane-sim" --dir "$WORK/game" --mission "$0" --seed "$1" --pilot --frames 9000 \
     2>/dev/null | sed -n "s/^result \([0-9]\).*/\1/p" >"$WORK/$0.$1"'
 
 failed=0
