@@ -1,6 +1,20 @@
 // The real korvane under an X server of its own, played with xdotool as a player would, and
 // watched through the screen's pixels. Each test skips when no X server can be made; every
 // process has a deadline and is killed past it.
+//
+// Sections, each opening with a "// ---- " line (grep for it):
+//   Helpers                 the records written, the colours the tests look for
+//   The fixture             a game folder, an X server, the game and its pictures
+//   Starting and ending     the opening, a mission, the focus, config.dat, missing maps
+//   The window              full screen, wide, resized, Alt+Enter, a HiDPI desktop
+//   Missing devices         no audio, no usable OpenGL, no display
+//   The default data pack   and the screenshot key
+//   Placed sound            what is heard from which side, and how loud
+//   The first click         brightness, the menu and briefing by keys
+//   Comfort in play         pause, the question before leaving, the map, the wheel, Escape
+//   The mouse's flick       and the turn scale
+//   A recorded game         played again; the wheel and side buttons
+//   Help                    and unknown options
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -28,6 +42,8 @@
 
 namespace korvane::test {
 namespace {
+
+// ---- Helpers: the records written, the colours the tests look for.
 
 // The records korvane --record wrote so far (after the run's header), and all of them.
 long records_written(const std::string& path) {
@@ -57,6 +73,8 @@ bool cyanish(Rgb8 c) {
 bool blackish(Rgb8 c) {
     return c.r < 25 && c.g < 25 && c.b < 25;
 }
+
+// ---- The fixture: a game folder, an X server, the game and its pictures.
 
 class KorvaneGame : public ::testing::Test {
    protected:
@@ -252,6 +270,8 @@ class KorvaneGame : public ::testing::Test {
     }
 };
 
+// ---- Starting and ending: the opening, a mission, the focus, config.dat, missing maps.
+
 TEST_F(KorvaneGame, OpeningThenAClickToTheMenuAndEscapeQuits) {
     write_game({});
     start_game();
@@ -429,6 +449,8 @@ TEST_F(KorvaneGame, MissingMapOfTheChosenMissionEndsTheGame) {
         dir.path() + "/./data/map9/temp.bd1: No such file or directory\nerror: block data open failed\n");
 }
 
+// ---- The window: full screen, wide, resized, Alt+Enter, a HiDPI desktop.
+
 TEST_F(KorvaneGame, FullScreenTakesTheDesktopWithBarsBesideThePicture) {
     // A wide screen of its own for this test.
     x.stop();
@@ -579,6 +601,8 @@ TEST_F(KorvaneGame, HiDpiDesktopOpensTheWindowAtItsScale) {
     EXPECT_EQ(exit_status(5000), 0);
 }
 
+// ---- Missing devices: no audio, no usable OpenGL, no display.
+
 TEST_F(KorvaneGame, WithoutAnAudioDeviceTheGameIsSilentAndSaysSoOnce) {
     write_game({.sound = true});
     start_game("--window", {"SDL_AUDIODRIVER=no-such-driver"});
@@ -643,6 +667,8 @@ TEST(KorvaneWithoutADisplay, AStartWithNowhereToShowEndsAndSaysSo) {
 }
 
 #if defined(KORVANE_DATAGEN) && defined(KORVANE_MAPC) && defined(KORVANE_CONFIG)
+// ---- The default data pack and the screenshot key.
+
 // The road of scripts/play: the default data pack and a default config.dat, made by the tools,
 // and the game played in it.
 TEST_F(KorvaneGame, TheDefaultDataPackPlays) {
@@ -736,6 +762,8 @@ TEST_F(KorvaneGame, ScreenshotKeySavesThePictureAndSaysWhere) {
     press("Escape");
     EXPECT_EQ(exit_status(5000), 0);
 }
+
+// ---- Placed sound: what is heard from which side, and how loud.
 
 // What the disk audio driver wrote from byte `from` on: how loud each side was and how many
 // samples sat at full scale. The device plays signed 16-bit stereo, left first.
@@ -851,6 +879,8 @@ TEST_F(PlacedSound, ClassicSoundIsMonoAndClips) {
     EXPECT_EQ(exit_status(5000), 0);
 }
 
+// ---- The first click, brightness, the menu and briefing by keys.
+
 // The click that leaves the briefing is still held as the mission begins: the player's MAC10
 // (full automatic) does not fire until the button has been let go and pressed again.
 TEST_F(KorvaneGame, TheStartClickDoesNotShoot) {
@@ -944,7 +974,7 @@ TEST_F(KorvaneGame, MenuAndBriefingByKeys) {
     escape_to_the_menu_and_quit();
 }
 
-// ---- Comfort in play: pause, the question before leaving, the mouse's flick, the wheel.
+// ---- Comfort in play: pause, the question before leaving, the map, the wheel, Escape.
 
 class Comfort : public KorvaneGame {
    protected:
@@ -1304,6 +1334,8 @@ TEST_F(Comfort, ClassicEscapeLeavesTheMissionAtOnce) {
     EXPECT_EQ(read_text(log), "");
 }
 
+// ---- The mouse's flick and the turn scale.
+
 // A flick of 480 counts in one frame, then the same counts back in four moves of 120: carried,
 // the view comes back to where it was; cut at 127 as the classic setting does, it turns 353
 // counts past it.
@@ -1397,6 +1429,8 @@ TEST_F(Flick, AFinerScaleTurnsByItsShareOfTheCountsInClassicMotionToo) {
     quarter_scale_turns("classic");
 }
 
+// ---- A recorded game played again, the wheel and side buttons.
+
 // korvane --seed S --record FILE: korvane-sim --play FILE, told nothing else (the file's header
 // names the opening and the seed), plays the recorded input to the window's own summary, the
 // player's walk and turns included (the world's checksum holds where he stands and looks), and
@@ -1450,6 +1484,8 @@ TEST_F(Comfort, TheWheelAndASideButtonChangeWeapon) {
     sleep_ms(1500);
     EXPECT_EQ(weapon_name_length(shot()), after_up) << "the side button switched";
 }
+
+// ---- Help and unknown options.
 
 TEST_F(KorvaneGame, HelpAndUnknownOptions) {
     std::string out;
