@@ -520,6 +520,28 @@ TEST_F(KorvaneGame, AResizedWindowKeepsThePictureAndTheCursor) {
     quit_from_the_opening();
 }
 
+// A resized window's size that cannot be kept (a folder stands where korvane.cfg goes by the
+// time the game ends) is a failed write: said on standard error and the exit status is 1.
+TEST_F(KorvaneGame, AKorvaneCfgThatCannotBeSavedIsAFailedWrite) {
+    write_game({});
+    start_game();
+    find_game_window();
+    ASSERT_TRUE(wait_for("the opening", [&](const Shot& s) { return opening(s, *this); }));
+    x.xdotool({"windowmove", std::to_string(window), "0", "0"});
+    x.xdotool({"windowsize", std::to_string(window), "1100", "600"});
+    sleep_ms(500);
+    ASSERT_TRUE(x.window_rect(window, wx, wy, ww, wh));
+    ASSERT_EQ(ww, 1100);
+    std::filesystem::remove(dir.path() + "/korvane.cfg");
+    std::filesystem::create_directory(dir.path() + "/korvane.cfg");
+    press("Escape");
+    ASSERT_TRUE(wait_for("the menu", [&](const Shot& s) { return menu(s); }));
+    press("Escape");
+    EXPECT_EQ(exit_status(5000), 1);
+    EXPECT_NE(read_text(log).find("korvane: cannot write " + dir.path() + "/korvane.cfg"), std::string::npos)
+        << read_text(log);
+}
+
 // Alt+Enter switches between a window and full screen on the desktop, the game never sees its
 // Enter (in the menu that would start the hovered mission), korvane.cfg keeps the choice for the
 // next start, and config.dat stays as it was.
