@@ -34,7 +34,7 @@ struct Still {
 // (from runs.tsv): every one of them is compared, and one of them at least must show effects.
 constexpr Still STILLS[] = {
     {8, 1, true, "the busiest mission outdoors, in a fight"},
-    {2, 0, true, "underground, no sky, in a fight"},
+    {10, 0, true, "underground, no sky, in a fight"},
     {16, 2, false, "an alley with windows set into its walls"},
     {20, 3, true, "another alley under the third sky, in a fight"},
     {9, 4, true, "a warehouse under the fourth sky"},
