@@ -42,7 +42,8 @@ allowed=$(
           for (j = 1; j <= k; ++j) { a = trim(alt[j]); if (a != "") queue[++tail] = a }
         }
       }
-      for (name in seen) if (name in have) print name
+      # A name only provided (npm by a nodejs from outside Debian) is there through its provider.
+      for (name in seen) if (name in have || providers[name] != "") print name
     }')
 for pkg in $wanted; do
   if ! grep -qx "$pkg" <<<"$allowed"; then
