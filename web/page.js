@@ -20,13 +20,33 @@ function korvaneStatus(text) {
   if (s) s.textContent = text;
 }
 
-// Writes what is in memory of the kept folders to the browser's storage.
+// Writes what is in memory of the kept folders to the browser's storage; `done`, when given, is
+// called once it has. One write at a time: a call while one runs is taken by a write started
+// after it, so that what changed in between is kept too.
+var korvaneKeeping = false;
+var korvaneKeepWaiting = null;
 function korvaneKeep(done) {
+  if (korvaneKeeping) {
+    korvaneKeepWaiting = korvaneKeepWaiting || [];
+    korvaneKeepWaiting.push(done);
+    return;
+  }
+  korvaneKeeping = true;
   FS.syncfs(false, function (err) {
     if (err) console.warn('korvane: the settings could not be kept: ' + err);
+    korvaneKeeping = false;
+    var waiting = korvaneKeepWaiting;
+    korvaneKeepWaiting = null;
+    if (waiting) {
+      korvaneKeep(function () {
+        waiting.forEach(function (d) { if (d) d(); });
+      });
+    }
     if (done) done();
   });
 }
+// The game calls it when it has written korvane.cfg (a setting changed).
+Module.korvaneKeep = korvaneKeep;
 
 Module.preRun.push(function () {
   FS.mkdirTree(KORVANE_SETTINGS);

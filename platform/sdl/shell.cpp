@@ -376,6 +376,11 @@ struct Korvane {
     // a file asked for or korvane.cfg's change was not written, 4 when a run shown ran out of records before
     // its end.
     int shut_down();
+    // korvane.cfg written back with the settings the game holds now; false, with the reason, when
+    // it was not.
+    bool write_ext_settings(std::string& why);
+    // A change to korvane.cfg that a page could not write: shut-down tries it again.
+    bool ext_unkept = false;
 };
 
 bool Korvane::start_up() {
@@ -522,6 +527,14 @@ void Korvane::play() {
     run_main_loop(g, side, loop_options());
 }
 
+bool Korvane::write_ext_settings(std::string& why) {
+    char reason[256] = {};
+    ext_file.values = g.ext_settings.values;
+    const bool ok = save_ext_settings_file(ext_path.c_str(), ext_file, reason, sizeof reason);
+    why = reason;
+    return ok;
+}
+
 int Korvane::shut_down() {
     // A file the player asked for, or korvane.cfg with a change to keep, that did not reach the
     // disk ends the game with an error.
@@ -545,12 +558,10 @@ int Korvane::shut_down() {
         (last_w != shell.shape.w || last_h != shell.shape.h) &&
         remember_window_size(g.ext_settings, last_w, last_h))
         shell.ext_changed = true;
-    if (shell.ext_changed) {
-        char reason[256] = {};
-        ext_file.values = g.ext_settings.values;
+    if (shell.ext_changed || ext_unkept) {
         // Not asked for by name, but a setting the player changed (the window's size or mode,
         // a choice in the menu) that is not kept is a lost write all the same.
-        told(save_ext_settings_file(ext_path.c_str(), ext_file, reason, sizeof reason), ext_path, reason);
+        told(write_ext_settings(why), ext_path, why);
     }
 
     // Shutdown, in the game's order.
@@ -588,7 +599,21 @@ struct PagePlay {
 
 void page_frame(void* arg) {
     auto* play = static_cast<PagePlay*>(arg);
-    if (play->loop->frame()) return;
+    if (play->loop->frame()) {
+        // A page is closed, never ended: a setting kept in korvane.cfg (Alt+Enter's window_mode)
+        // is written when it changes, and the page keeps it in the browser's storage at once.
+        Korvane& k = play->korvane;
+        if (k.shell.ext_changed) {
+            k.shell.ext_changed = false;
+            std::string why;
+            k.ext_unkept = !k.write_ext_settings(why);
+            if (k.ext_unkept)
+                std::fprintf(stderr, "korvane: cannot write %s: %s\n", k.ext_path.c_str(), why.c_str());
+            else
+                emscripten_run_script("if (Module.korvaneKeep) Module.korvaneKeep();");
+        }
+        return;
+    }
     play->loop->finish();
     emscripten_cancel_main_loop();
     const int status = play->korvane.shut_down();

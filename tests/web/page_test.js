@@ -1,7 +1,8 @@
 // The web build in the machine's own Chromium, headless, on software WebGL: the page opens without
 // a console error and plays; the input the page's game steps ran on is played again by
 // korvane-sim, which says what the keys, the mouse and the pause did; a recorded run played in
-// the page ends with korvane-sim's summary; the player's own data folder is read.
+// the page ends with korvane-sim's summary; the player's own data folder is read; a setting changed
+// in the page (Alt+Enter's window_mode) is back after a reload.
 //
 // Run by tests/web/run.sh (scripts/test): KORVANE_WEB_DIR is the built page (build/web),
 // KORVANE_SIM korvane-sim, KORVANE_CHROMIUM the browser (default: chromium on PATH).
@@ -321,5 +322,64 @@ test('a broken data folder gives the game\'s own message', async () => {
   await waitForLine(said, 'block data open failed');
   const all = said.lines.concat(said.dialogs).join('\n');
   assert.match(all, /folders\/broken\/(\.\/)?data\/map10\/temp\.bd1: No such file or directory/);
+  await context.close();
+});
+
+// The stored korvane.cfg's window_mode line, in the page's memory or in the browser's storage
+// (IDBFS keeps a file under its path in its mount's database), '' when there is none.
+const KEPT_CFG = '/home/web_user/.config/korvane/korvane.cfg';
+function windowModeIn(text) {
+  const m = /^window_mode = (.*)$/m.exec(text || '');
+  return m ? m[1] : '';
+}
+async function windowModeInMemory(page) {
+  return windowModeIn(await page.evaluate((f) => (FS.analyzePath(f).exists ? FS.readFile(f, { encoding: 'utf8' }) : ''), KEPT_CFG));
+}
+async function windowModeStored(page) {
+  return windowModeIn(await page.evaluate((f) => new Promise((resolve) => {
+    const open = indexedDB.open('/home/web_user/.config');
+    open.onerror = () => resolve('');
+    open.onsuccess = () => {
+      const db = open.result;
+      try {
+        const get = db.transaction(['FILE_DATA'], 'readonly').objectStore('FILE_DATA').get(f);
+        get.onsuccess = () => {
+          const v = get.result;
+          db.close();
+          resolve(v && v.contents ? new TextDecoder().decode(v.contents) : '');
+        };
+        get.onerror = () => { db.close(); resolve(''); };
+      } catch (e) { db.close(); resolve(''); }
+    };
+  }), KEPT_CFG));
+}
+
+// A page is closed, never ended: a setting kept in korvane.cfg is written and kept in the
+// browser's storage when it changes, and the next load of the page finds it.
+test('Alt+Enter\'s window_mode is kept in korvane.cfg across a reload of the page', async () => {
+  const rec = '/tmp/input.rec';
+  const { page, said, context } = await openGame('args=--record ' + rec);
+  await runSteps(page, rec, 20);
+  assert.ok(!['window', 'full'].includes(await windowModeInMemory(page)), 'Alt+Enter\'s choice before any');
+  await page.keyboard.press('Alt+Enter');
+  await runSteps(page, rec, 5);
+  const chosen = await windowModeInMemory(page);
+  assert.ok(['window', 'full'].includes(chosen), 'korvane.cfg was not written: window_mode "' + chosen + '"');
+  // In the browser's storage, not only in the page's memory, with the game still running.
+  let stored = '';
+  for (let i = 0; i < 100 && stored !== chosen; ++i) {
+    await page.waitForTimeout(100);
+    stored = await windowModeStored(page);
+  }
+  assert.strictEqual(stored, chosen, 'the browser\'s storage never got korvane.cfg\'s window_mode');
+  await page.reload();
+  await page.waitForFunction(() => window.Module && Module.korvaneStarted, null, { timeout: 60000 });
+  assert.strictEqual(await windowModeInMemory(page), chosen);
+  // The game opened as it was left: Alt+Enter now goes the other way.
+  await runSteps(page, rec, 20);
+  await page.keyboard.press('Alt+Enter');
+  await runSteps(page, rec, 5);
+  assert.strictEqual(await windowModeInMemory(page), chosen === 'full' ? 'window' : 'full');
+  assert.deepStrictEqual(said.errors, []);
   await context.close();
 });
