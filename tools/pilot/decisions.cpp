@@ -33,14 +33,14 @@ bool firearm(int w) {
     return w > WEAPON_NONE && w < WEAPON_COUNT && w != WEAPON_GRENADE && w != WEAPON_CASE;
 }
 
-const WeaponSpec& spec(int w) {
+const WeaponSpec& weapon_row(int w) {
     return weapon_specs[static_cast<size_t>(w > 0 && w < WEAPON_COUNT ? w : 0)];
 }
 
 // Damage a frame out of a weapon, a semi-automatic one at a person's clicking speed.
 float weapon_rating(int w, int rounds, int spare) {
     if (!firearm(w) || rounds + spare == 0) return 0.0f;
-    const WeaponSpec& s = spec(w);
+    const WeaponSpec& s = weapon_row(w);
     float interval = static_cast<float>(s.fire_interval < 1 ? 1 : s.fire_interval);
     if (s.semi_auto == 1 && interval < 7.0f) interval = 7.0f;
     float r = static_cast<float>(s.damage) / interval;
@@ -58,26 +58,7 @@ Vec3 way_point(const Terrain& t, NavGrid& nav, const Vec3& from, const Vec3& goa
     const std::vector<float>& field = nav.field_to(end);
     if (field[static_cast<size_t>(start)] >= NAV_FAR) return goal;
     int chain[10];
-    int n = 0;
-    int cur = start;
-    int around[8 * NAV_LEVELS];
-    while (n < 10) {
-        const int count = nav.neighbours(cur, around);
-        int best = -1;
-        float best_d = field[static_cast<size_t>(cur)];
-        for (int k = 0; k < count; ++k) {
-            const int v = around[k];
-            if (field[static_cast<size_t>(v)] < best_d && nav.step(cur, v) != NavStep::none) {
-                best_d = field[static_cast<size_t>(v)];
-                best = v;
-            }
-        }
-        if (best < 0) break;
-        if (n == 0) jump = nav.step(cur, best) == NavStep::jump;
-        chain[n++] = best;
-        cur = best;
-        if (cur == end) break;
-    }
+    const int n = nav.descend(field, start, end, chain, 10, jump);
     if (n == 0) return goal;
     Vec3 target = nav.node_pos(chain[0]);
     for (int k = n - 1; k > 0; --k) {
@@ -193,7 +174,7 @@ bool given_up(const Plan& plan, const Vec3& p) {
 // rifle's reach across the map.
 float effective_range(int w) {
     if (!firearm(w)) return 0.0f;
-    const WeaponSpec& s = spec(w);
+    const WeaponSpec& s = weapon_row(w);
     if (s.scope == 2) return 60.0f;
     if (s.scope == 1) return 45.0f;
     if (s.semi_auto == 1) return 22.0f;
@@ -244,7 +225,7 @@ Intent decide(const Percept& p, const PilotMemory& m, const Terrain& t, NavGrid&
     }
     const int cur = me.slot, other = 1 - cur;
     const int weapon = me.weapon[cur];
-    const WeaponSpec& ws = spec(weapon);
+    const WeaponSpec& ws = weapon_row(weapon);
     const float cur_rating = weapon_rating(weapon, me.rounds[cur], me.spare[cur]);
     const float other_rating = weapon_rating(me.weapon[other], me.rounds[other], me.spare[other]);
     const bool armed = cur_rating > 0.0f || other_rating > 0.0f;
