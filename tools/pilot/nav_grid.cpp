@@ -272,6 +272,31 @@ int NavGrid::neighbours(int node, int out[8 * NAV_LEVELS]) const {
     return n;
 }
 
+int NavGrid::descend(const std::vector<float>& field, int start, int end, int chain[], int most,
+                     bool& jump) const {
+    int n = 0;
+    int cur = start;
+    int around[8 * NAV_LEVELS];
+    while (n < most) {
+        const int count = neighbours(cur, around);
+        int best = -1;
+        float best_d = field[static_cast<size_t>(cur)];
+        for (int k = 0; k < count; ++k) {
+            const int v = around[k];
+            if (field[static_cast<size_t>(v)] < best_d && step(cur, v) != NavStep::none) {
+                best_d = field[static_cast<size_t>(v)];
+                best = v;
+            }
+        }
+        if (best < 0) break;
+        if (n == 0) jump = step(cur, best) == NavStep::jump;
+        chain[n++] = best;
+        cur = best;
+        if (cur == end) break;
+    }
+    return n;
+}
+
 const std::vector<float>& NavGrid::field_to(int goal) {
     auto found = fields_.find(goal);
     if (found != fields_.end()) return found->second;

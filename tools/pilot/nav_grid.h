@@ -38,6 +38,9 @@ class NavGrid {
 
     // Walking distance of every node to `goal` (NAV_FAR: no way), kept for later calls.
     const std::vector<float>& field_to(int goal);
+    // Up to `most` nodes of the way from `start` down the walking field of `field`'s goal `end`,
+    // each a step nearer, written to chain; their count. jump: the first step is a jump.
+    int descend(const std::vector<float>& field, int start, int end, int chain[], int most, bool& jump) const;
     int node_count() const { return static_cast<int>(floors_.size()); }
     // Whether `node` is a floor that can be walked to from the start.
     bool node_reached(int node) const {

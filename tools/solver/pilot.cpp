@@ -109,26 +109,7 @@ Vec3 way_point(const Game& g, NavGrid& nav, const Vec3& from, const Vec3& goal, 
     if (field[static_cast<size_t>(start)] >= NAV_FAR) return goal;
     if (start == end) return goal;
     int chain[8];
-    int n = 0;
-    int cur = start;
-    int around[8 * NAV_LEVELS];
-    while (n < 8) {
-        const int count = nav.neighbours(cur, around);
-        int best = -1;
-        float best_d = field[static_cast<size_t>(cur)];
-        for (int k = 0; k < count; ++k) {
-            const int v = around[k];
-            if (field[static_cast<size_t>(v)] < best_d && nav.step(cur, v) != NavStep::none) {
-                best_d = field[static_cast<size_t>(v)];
-                best = v;
-            }
-        }
-        if (best < 0) break;
-        if (n == 0) jump = nav.step(cur, best) == NavStep::jump;
-        chain[n++] = best;
-        cur = best;
-        if (cur == end) break;
-    }
+    const int n = nav.descend(field, start, end, chain, 8, jump);
     if (n == 0) return goal;
     Vec3 target = nav.node_pos(chain[0]);
     for (int k = n - 1; k > 0; --k) {
